@@ -1,0 +1,96 @@
+#pragma once
+// Database connections: the embedded SQLite file or an ODBC data source.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/db/value.h"
+
+namespace db {
+
+// Which SQL the connection's server speaks; the system always writes SQL Server's dialect.
+enum class Dialect { SqlServer, Firebird, Sqlite };
+enum class Backend { Sqlite, Odbc };
+
+// A failure of the database layer: what failed and why, with the driver's own code.
+class Error : public std::runtime_error {
+public:
+    Error(std::string message, std::string native_code = {}, std::string statement = {});
+    const std::string& native_code() const { return native_code_; }
+    const std::string& statement() const { return statement_; }
+
+private:
+    std::string native_code_;
+    std::string statement_;
+};
+
+// Rows of one answer, read forward.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual bool next() = 0;                              // false at the end
+    virtual int column_count() const = 0;
+    virtual std::string column_name(int i) const = 0;     // from 0
+    virtual Cell column(int i) const = 0;                 // from 0, of the current row
+    Row row() const;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual Backend backend() const = 0;
+    virtual Dialect dialect() const = 0;
+    // Runs a statement written in SQL Server's dialect; returns rows changed.
+    virtual long long execute(std::string_view sql, const Params& params = {}) = 0;
+    virtual std::unique_ptr<Cursor> query(std::string_view sql, const Params& params = {}) = 0;
+
+    // Transactions; nested begin() opens a savepoint.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual int transaction_depth() const = 0;
+
+    // Convenience: first row or an empty row.
+    Row first_row(std::string_view sql, const Params& params = {});
+};
+
+// How every thread of the process opens its connection.
+struct Settings {
+    Backend backend = Backend::Sqlite;
+    std::string sqlite_path;              // the embedded database file
+    std::string odbc_connection;          // "DSN=…;UID=…" or "DRIVER=…;Database=…"
+    Dialect odbc_dialect = Dialect::SqlServer;   // what the ODBC peer speaks
+    int busy_timeout_ms = 15000;
+    // Runs once on a connection to a database file that had to be created (schema, seed rows).
+    std::function<void(Connection&)> on_create;
+};
+
+void configure(Settings settings);
+const Settings& settings();
+// The calling thread's connection, opened on first use; closed when the thread ends.
+Connection& thread_connection();
+void close_thread_connection();
+
+// Opens a connection now (tests, tools); the thread connection uses the same code.
+std::unique_ptr<Connection> open(const Settings& settings);
+
+// Every statement sent, as it was written (before translation) and with its parameters.
+struct LoggedStatement {
+    std::string sql;
+    std::vector<std::string> params;
+    unsigned long thread_id;              // rt thread number when known, else an OS id hash
+};
+using StatementListener = std::function<void(const LoggedStatement&)>;
+// Listeners see statements of every thread; a transcript keeps those of its own thread.
+int add_statement_listener(StatementListener listener);
+void remove_statement_listener(int id);
+// The calling thread's statement log (tests read it).
+std::vector<LoggedStatement>& thread_statement_log();
+
+// Largest statement any backend accepts; longer ones are refused, never cut.
+constexpr std::size_t kMaxStatementChars = 64000;
+
+}  // namespace db

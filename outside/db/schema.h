@@ -1,0 +1,14 @@
+#pragma once
+// What the SQL translator must know of the schema: amount columns and their scale.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// Registered by the data library for every DECIMAL column of every declared table.
+void register_amount_column(std::string_view table, std::string_view column, int scale);
+// Scale of table.column when it is an amount column; names compare without case.
+std::optional<int> amount_scale(std::string_view table, std::string_view column);
+
+}  // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+// Stand-ins for the server's own functions and stored procedures on the embedded database.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/db/connection.h"
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace db::server {
+
+// A scalar function (CF_…, SF_…, getdate, dateadd, …) as SQLite sees it.
+struct Function {
+    std::string name;
+    int args;   // -1: any number
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+};
+
+// A stored procedure (CP_…, CPJ_…): gets the connection and its arguments, answers rows.
+using ProcedureResult = std::vector<Row>;
+struct Procedure {
+    std::string name;
+    std::vector<std::string> columns;   // names of the answer's columns
+    std::function<ProcedureResult(Connection&, const std::vector<Cell>& args)> run;
+};
+
+// Registration happens at load time from each stand-in's file, e.g.
+//   static const bool registered = db::server::add_function({"CF_Cotiza", 2, &cf_cotiza});
+bool add_function(Function f);
+bool add_procedure(Procedure p);
+const std::vector<Function>& functions();
+const Procedure* find_procedure(std::string_view name);   // names compare without case
+
+// Installs every registered function, the collation and LIKE on a fresh SQLite handle.
+void install(sqlite3* handle);
+
+}  // namespace db::server

@@ -1,0 +1,27 @@
+#pragma once
+// INI files by section and key, as GETINI/PUTINI read and write them.
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// One INI file. Every call reads or rewrites the file so that several processes and threads see one
+// another's writes; sections and keys compare without case.
+class IniFile {
+public:
+    explicit IniFile(std::string path);
+    const std::string& path() const { return path_; }
+    std::string get(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    void put(std::string_view section, std::string_view key, std::string_view value);
+    void remove(std::string_view section, std::string_view key);
+
+private:
+    std::string path_;
+    mutable std::mutex mutex_;
+};
+
+// ".\Ventanas.cfg" style names: a leading ".\" is the current folder; backslashes become slashes.
+std::string local_path(std::string_view windows_path);
+
+}  // namespace rt

@@ -1,0 +1,40 @@
+#include "outside/datos/globals.h"
+
+thread_local std::uint8_t GlobalRequest = 0;
+thread_local std::uint8_t GlobalResponse = 0;
+thread_local std::uint8_t VCRRequest = 0;
+
+datos::Globals GLO;
+
+namespace datos {
+namespace {
+thread_local std::uint8_t t_trans_error_code = 0;
+}  // namespace
+
+SharedDate::SharedDate(std::string_view name) { rt::register_shared(name, this); }
+
+rt::Value SharedDate::get_value() const { return rt::Value(static_cast<long long>(get())); }
+
+void SharedDate::set_value(const rt::Value& v) {
+    if (v.is_text()) {
+        // Scripts give dates as ISO text; a blank text is "no date".
+        const std::string text = v.text();
+        if (auto d = rt::date_from_iso(text)) {
+            set(*d);
+            return;
+        }
+    }
+    set(static_cast<rt::Date>(v.integer()));
+}
+
+TransErrorCode::TransErrorCode(std::string_view name) { rt::register_shared(name, this); }
+
+void TransErrorCode::set(std::uint8_t v) {
+    value_.store(v, std::memory_order_relaxed);
+    t_trans_error_code = v;
+}
+
+std::uint8_t TransErrorCode::thread_code() { return t_trans_error_code; }
+void TransErrorCode::reset_thread_code() { t_trans_error_code = 0; }
+
+}  // namespace datos

@@ -22,6 +22,7 @@
 namespace datos {
 
 class Record;
+class TableDef;
 
 enum class FieldType { Byte, Short, Long, Real, Decimal, String, CString, Date, Time, DateTime, Group };
 
@@ -62,6 +63,7 @@ public:
     virtual std::string text() const { return get().text(); }
 
 protected:
+    friend class Record;
     Field(Record* record, std::string_view name, FieldType type, int size);
     FieldInfo info_;
     Record* record_;
@@ -212,6 +214,7 @@ public:
     rt::Date date = 0;
     rt::Time time = 0;
     rt::Value get() const override { return rt::Value(text()); }
+    // Text in any ISO form date_time.h reads; a number sets the date and clears the time.
     void set(const rt::Value& v) override;
     void clear() override { date = 0; time = 0; }
     bool is_blank() const override { return date == 0 && time == 0; }
@@ -237,15 +240,19 @@ public:
 class Record {
 public:
     explicit Record(std::string_view prefix);
+    // A table's buffer on the calling thread: listed by TableDef::thread_buffer() while it lives.
+    Record(std::string_view prefix, const TableDef& table);
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
-    virtual ~Record() = default;
+    virtual ~Record();
 
     const std::string& prefix() const { return prefix_; }
+    const TableDef* table() const { return table_; }   // null for records that are no table buffer
     const std::vector<Field*>& fields() const { return fields_; }
     // By name ("DESCRIPCION") or label ("TTEL:DESCRIPCION"), without case.
     Field* find(std::string_view name) const;
-    int index_of(const Field& f) const;
+    int index_of(const Field& f) const;                // -1 when f is not a field of this record
+    Field& field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
 
     void clear();
     void copy_from(const Record& other);    // same record type
@@ -253,11 +260,19 @@ public:
 
 private:
     friend class Field;
+    friend class Group;
     void add(Field* f);
+    void open_group(int index, int members);
+    bool overlaid(int index) const;          // declared over another field, itself or a group holding it
+
+    struct OpenGroup {
+        int index;
+        int members_left;
+    };
     std::string prefix_;
+    const TableDef* table_ = nullptr;
     std::vector<Field*> fields_;
-    int open_group_ = -1;        // index of the group still taking members
-    int group_members_left_ = 0;
+    std::vector<OpenGroup> open_groups_;     // groups still taking members, innermost last
 };
 
 }  // namespace datos

@@ -1,0 +1,335 @@
+#include "outside/datos/file_manager.h"
+
+#include <mutex>
+
+#include "outside/datos/sql_text.h"
+#include "outside/datos/table.h"
+#include "outside/datos/view_manager.h"
+#include "outside/db/connection.h"
+
+namespace datos {
+
+namespace {
+
+std::mutex reporter_mutex;
+ErrorReporter& installed_reporter() {
+    static ErrorReporter reporter;
+    return reporter;
+}
+
+// "k1 = ? AND k2 = ?" over the key's fields as the buffer holds them.
+SqlPart key_condition(const Key& key, const Record& buffer) {
+    SqlPart out;
+    for (const KeyPart& p : key.parts()) {
+        if (!out.sql.empty()) out.sql += " AND ";
+        SqlPart eq = equal_to(p.field, buffer.field(p.index).param());
+        out.sql += eq.sql;
+        out.params.insert(out.params.end(), eq.params.begin(), eq.params.end());
+    }
+    return out;
+}
+
+std::string column_list(const TableDef& table) {
+    std::string out;
+    for (int i : table.stored_fields()) {
+        if (!out.empty()) out += ", ";
+        out += table.prototype().field(i).name();
+    }
+    return out;
+}
+
+}  // namespace
+
+void set_error_reporter(ErrorReporter reporter) {
+    std::lock_guard lock(reporter_mutex);
+    installed_reporter() = std::move(reporter);
+}
+
+FileManager::FileManager(const TableDef& table) : table_(&table) {}
+
+FileManager::~FileManager() = default;
+
+Record& FileManager::buffer() const { return table_->buffer(); }
+
+int FileManager::succeed() {
+    rt::clear_error();
+    error_ = rt::ErrorState{};
+    return 0;
+}
+
+int FileManager::fail(int code, std::string_view file_code, std::string_view file_text) {
+    rt::set_error(code, file_code, file_text);
+    error_ = rt::error_state();
+    return code;
+}
+
+int FileManager::fail(const std::exception& e) {
+    if (const auto* dbe = dynamic_cast<const db::Error*>(&e)) return fail(rt::kFileSystemError, dbe->native_code(), dbe->what());
+    return fail(rt::kFileSystemError, {}, e.what());
+}
+
+int FileManager::report(std::string_view operation, int code) {
+    if (code == 0) return kLevelBenign;
+    ErrorReporter reporter;
+    {
+        std::lock_guard lock(reporter_mutex);
+        reporter = installed_reporter();
+    }
+    if (!reporter) return kLevelNotify;
+    const rt::ErrorState keep = error_;
+    const int level = reporter(*this, operation);
+    // Showing the error must not change what the caller reads of it.
+    error_ = keep;
+    rt::error_state() = keep;
+    return level;
+}
+
+// ---- Open / Close ----
+
+int FileManager::TryOpen() {
+    if (use_count_ > 0) {
+        ++use_count_;
+        return succeed();
+    }
+    register_amount_columns();
+    try {
+        auto probe = db::thread_connection().query("SELECT 1 FROM " + table_->sql_name() + " WHERE 1 = 0");
+        probe->next();
+    } catch (const db::Error& e) {
+        return fail(rt::kFileNotFound, e.native_code(), e.what());
+    } catch (const std::exception& e) {
+        return fail(e);
+    }
+    ++use_count_;
+    return succeed();
+}
+
+int FileManager::Open() { return report("Open", TryOpen()); }
+
+int FileManager::Close() {
+    if (use_count_ == 0) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    if (--use_count_ == 0) {
+        sql_.reset();
+        ordered_.reset();
+    }
+    return succeed();
+}
+
+int FileManager::UseFile(int kind) {
+    if (!opened()) return report("UseFile", fail(rt::kFileNotOpen, {}, table_->name() + " is not open"));
+    use_kind_ = kind;
+    return succeed();
+}
+
+// ---- Keyed reads and writes ----
+
+int FileManager::TryFetch(const Key& key) {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    Record& b = buffer();
+    SqlPart where = key_condition(key, b);
+    std::string sql = "SELECT TOP 1 " + column_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + where.sql;
+    if (!key.unique()) {
+        sql += " ORDER BY ";
+        for (std::size_t i = 0; i < key.parts().size(); ++i)
+            sql += (i ? ", " : "") + key.parts()[i].field + (key.parts()[i].descending ? " DESC" : "");
+        if (const Key* pk = table_->primary_key()) {
+            for (const KeyPart& p : pk->parts()) sql += ", " + p.field;
+        }
+    }
+    try {
+        auto cursor = db::thread_connection().query(sql, where.params);
+        if (!cursor->next()) {
+            // What was looked for stays; the rest of the buffer is cleared.
+            std::vector<rt::Value> keep;
+            for (const KeyPart& p : key.parts()) keep.push_back(b.field(p.index).get());
+            b.clear();
+            for (std::size_t i = 0; i < keep.size(); ++i) b.field(key.parts()[i].index).set(keep[i]);
+            return fail(rt::kRecordNotFound);
+        }
+        const auto stored = table_->stored_fields();
+        for (std::size_t i = 0; i < stored.size(); ++i) b.field(stored[i]).load(cursor->column(static_cast<int>(i)));
+    } catch (const std::exception& e) {
+        return fail(e);
+    }
+    return succeed();
+}
+
+int FileManager::Fetch(const Key& key) { return report("Fetch", TryFetch(key)); }
+
+bool FileManager::duplicate_key() {
+    const Record& b = buffer();
+    for (const Key* k : table_->keys()) {
+        if (!k->unique()) continue;
+        SqlPart where = key_condition(*k, b);
+        try {
+            auto cursor = db::thread_connection().query("SELECT TOP 1 1 FROM " + table_->sql_name() + " WHERE " + where.sql,
+                                                        where.params);
+            if (cursor->next()) return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return false;
+}
+
+int FileManager::TryInsert() {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    const Record& b = buffer();
+    std::string marks;
+    db::Params params;
+    for (int i : table_->stored_fields()) {
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(b.field(i).param());
+    }
+    const std::string sql = "INSERT INTO " + table_->sql_name() + " (" + column_list(*table_) + ") VALUES (" + marks + ")";
+    try {
+        db::thread_connection().execute(sql, params);
+    } catch (const std::exception& e) {
+        if (duplicate_key()) {
+            const auto* dbe = dynamic_cast<const db::Error*>(&e);
+            return fail(rt::kDuplicateKey, dbe ? dbe->native_code() : "", e.what());
+        }
+        return fail(e);
+    }
+    return succeed();
+}
+
+int FileManager::Insert() { return report("Insert", TryInsert()); }
+
+int FileManager::write_by_primary(bool remove) {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    const Key* pk = table_->primary_key();
+    if (!pk) return fail(rt::kInvalidRecord, {}, table_->name() + " has no primary key");
+    const Record& b = buffer();
+    SqlPart where = key_condition(*pk, b);
+    std::string sql;
+    db::Params params;
+    if (remove) {
+        sql = "DELETE FROM " + table_->sql_name() + " WHERE " + where.sql;
+    } else {
+        for (int i : table_->stored_fields()) {
+            bool in_key = false;
+            for (const KeyPart& p : pk->parts()) in_key = in_key || p.index == i;
+            if (in_key) continue;
+            sql += (sql.empty() ? "" : ", ") + b.field(i).name() + " = ?";
+            params.push_back(b.field(i).param());
+        }
+        if (sql.empty()) {
+            // Nothing but the key: the row either is there or is not.
+            sql = "UPDATE " + table_->sql_name() + " SET " + pk->parts()[0].field + " = " + pk->parts()[0].field;
+        } else {
+            sql = "UPDATE " + table_->sql_name() + " SET " + sql;
+        }
+        sql += " WHERE " + where.sql;
+    }
+    params.insert(params.end(), where.params.begin(), where.params.end());
+    try {
+        if (db::thread_connection().execute(sql, params) == 0)
+            return fail(rt::kRecordNotAvailable, {}, "no row of " + table_->name() + " has that primary key");
+    } catch (const std::exception& e) {
+        if (!remove && duplicate_key()) return fail(rt::kDuplicateKey, {}, e.what());
+        return fail(e);
+    }
+    return succeed();
+}
+
+int FileManager::TryUpdate() { return write_by_primary(false); }
+
+int FileManager::Update() { return report("Update", TryUpdate()); }
+
+int FileManager::TryDelete() { return write_by_primary(true); }
+
+int FileManager::Delete() { return report("Delete", TryDelete()); }
+
+void FileManager::ClearBuffer() { buffer().clear(); }
+
+// ---- Ordered reads ----
+
+int FileManager::Set(const Key& key) {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    sql_.reset();
+    if (!ordered_) ordered_ = std::make_unique<ViewManager>(*table_);
+    ordered_->SetPageSize(page_rows_);
+    if (int rc = ordered_->SetOrder(key)) return fail(rc, {}, rt::error_state().file_text);
+    ordered_->opened_ = true;
+    const Record& b = buffer();
+    bool blank = true;
+    for (const KeyPart& p : key.parts()) blank = blank && b.field(p.index).is_blank();
+    if (blank) {
+        ordered_->Reset();
+    } else {
+        ordered_->ResetFromBuffer();
+    }
+    return succeed();
+}
+
+void FileManager::SetPageSize(int rows) {
+    page_rows_ = std::max(1, rows);
+    if (ordered_) ordered_->SetPageSize(page_rows_);
+}
+
+int FileManager::TryNext() {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    if (sql_) return read_sql_row();
+    if (!ordered_) return fail(rt::kRecordNotAvailable, {}, "no Set before reading " + table_->name());
+    if (ordered_->Next() != 0) {
+        error_ = rt::error_state();
+        return error_.code;
+    }
+    return succeed();
+}
+
+int FileManager::TryPrevious() {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    if (!ordered_ || sql_) return fail(rt::kRecordNotAvailable, {}, "no Set before reading " + table_->name());
+    if (ordered_->Previous() != 0) {
+        error_ = rt::error_state();
+        return error_.code;
+    }
+    return succeed();
+}
+
+int FileManager::Next() {
+    const int code = TryNext();
+    if (code == rt::kRecordNotAvailable) return kLevelNotify;   // the end is no error to show
+    return report("Next", code);
+}
+
+int FileManager::Previous() {
+    const int code = TryPrevious();
+    if (code == rt::kRecordNotAvailable) return kLevelNotify;
+    return report("Previous", code);
+}
+
+// ---- SQL text ----
+
+int FileManager::SetSQL(std::string_view sql, const db::Params& params) {
+    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
+    sql_.reset();
+    ordered_.reset();
+    try {
+        sql_ = db::thread_connection().query(sql, params);
+    } catch (const std::exception& e) {
+        return fail(e);
+    }
+    return succeed();
+}
+
+int FileManager::read_sql_row() {
+    try {
+        if (!sql_->next()) {
+            sql_.reset();
+            return fail(rt::kRecordNotAvailable);
+        }
+        Record& b = buffer();
+        const auto stored = table_->stored_fields();
+        const std::size_t n = std::min(stored.size(), static_cast<std::size_t>(sql_->column_count()));
+        for (std::size_t i = 0; i < n; ++i) b.field(stored[i]).load(sql_->column(static_cast<int>(i)));
+    } catch (const std::exception& e) {
+        sql_.reset();
+        return fail(e);
+    }
+    return succeed();
+}
+
+}  // namespace datos

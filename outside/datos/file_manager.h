@@ -1,0 +1,113 @@
+#pragma once
+// FileManager: one per table per thread; reads and writes the table's thread buffer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "outside/db/value.h"
+#include "outside/runtime/errors.h"
+
+namespace classlib {
+class ErrorClass;
+}
+namespace db {
+class Cursor;
+}
+
+namespace datos {
+
+class Key;
+class Record;
+class TableDef;
+class ViewManager;
+
+// Answers of the reporting operations, as the class library's levels.
+constexpr int kLevelBenign = 0;
+constexpr int kLevelFatal = 3;
+constexpr int kLevelNotify = 5;
+
+class FileManager;
+// Shows a failed reporting operation (Open, Fetch, Insert, …) through the error object the class
+// library installs, and answers the level to return. Without one the level is kLevelNotify.
+using ErrorReporter = std::function<int(FileManager& manager, std::string_view operation)>;
+void set_error_reporter(ErrorReporter reporter);
+
+// Each operation sets the runtime's error state (rt::error_state()) and keeps its own copy.
+// Try* operations answer the runtime error code and report nothing; the others answer a level
+// and report failures through the error reporter.
+class FileManager {
+public:
+    explicit FileManager(const TableDef& table);
+    FileManager(const FileManager&) = delete;
+    FileManager& operator=(const FileManager&) = delete;
+    ~FileManager();
+
+    const TableDef& table() const { return *table_; }
+    Record& buffer() const;                 // the calling thread's
+
+    // Counted: the table stays open until as many Close as Open. 2 when the table is missing.
+    int Open();
+    int TryOpen();
+    int Close();                            // 37 when not open
+    bool opened() const { return use_count_ > 0; }
+    int use_count() const { return use_count_; }
+    // Declares how the caller uses the open table (the kind is kept, not interpreted).
+    int UseFile(int kind = 0);
+    int use_kind() const { return use_kind_; }
+
+    // By the key's field values in the buffer. 35 when no row matches; the buffer is then cleared
+    // except those key fields.
+    int Fetch(const Key& key);
+    int TryFetch(const Key& key);
+    // Writes every stored field, each a bound parameter. 40 when a unique key is taken.
+    int Insert();
+    int TryInsert();
+    // Update and Delete find the row by the primary key values in the buffer; 33 when none.
+    int Update();
+    int TryUpdate();
+    int Delete();
+    int TryDelete();
+    void ClearBuffer();
+
+    // Ordered reads by key from the key values in the buffer (from the start when they are all
+    // blank), a page at a time. Next/Previous answer a level; TryNext/TryPrevious 0, 33 at the end.
+    int Set(const Key& key);
+    int Next();
+    int TryNext();
+    int Previous();
+    int TryPrevious();
+    void SetPageSize(int rows);
+
+    // The table's SQL text: runs the statement now; the following Next fill the stored fields,
+    // in declaration order, from the answer's columns. Answers the error code. Ends any Set.
+    int SetSQL(std::string_view sql, const db::Params& params = {});
+
+    // The last operation's error (0 when it succeeded).
+    int GetError() const { return error_.code; }
+    int ErrorCode() const { return error_.code; }
+    const rt::ErrorState& LastError() const { return error_; }
+
+    void SetErrors(classlib::ErrorClass* errors) { errors_ = errors; }
+    classlib::ErrorClass* Errors() const { return errors_; }
+
+private:
+    int succeed();
+    int fail(int code, std::string_view file_code = {}, std::string_view file_text = {});
+    int fail(const std::exception& e);
+    int report(std::string_view operation, int code);
+    int read_sql_row();
+    bool duplicate_key();
+    int write_by_primary(bool remove);
+
+    const TableDef* table_;
+    int use_count_ = 0;
+    int use_kind_ = 0;
+    int page_rows_ = 100;
+    rt::ErrorState error_;
+    classlib::ErrorClass* errors_ = nullptr;
+    std::unique_ptr<ViewManager> ordered_;  // Set / Next / Previous
+    std::unique_ptr<db::Cursor> sql_;       // SetSQL answer
+};
+
+}  // namespace datos

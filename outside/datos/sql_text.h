@@ -1,0 +1,40 @@
+#pragma once
+// Pieces of SQL the managers and views build: conditions with their bound values, in order.
+#include <string>
+#include <vector>
+
+#include "outside/db/value.h"
+#include "outside/runtime/value.h"
+
+namespace datos {
+
+class Record;
+struct FieldInfo;
+
+struct SqlPart {
+    std::string sql;
+    db::Params params;
+};
+
+bool is_null(const db::Param& p);
+db::Param param_of_cell(const db::Cell& c);
+// A value of the runtime as the parameter a field of that type binds.
+db::Param param_for(const FieldInfo& field, const rt::Value& value);
+
+// "col = ?", or "col IS NULL" for a null value (a blank date binds NULL).
+SqlPart equal_to(const std::string& column, const db::Param& value);
+
+struct SeekTerm {
+    std::string expr;
+    bool descending = false;
+    bool nullable = false;   // the column may hold NULL (dates); NULL sorts before any value
+};
+// Rows after `values` in the order of `terms` (before them when reading backwards), lexicographic,
+// each term in its own direction; `values` may cover only the leading terms. Inclusive keeps rows
+// equal to them.
+SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive);
+
+// The field that holds the column a field reads: itself when stored, else the field it lies over.
+int stored_base(const Record& record, int field);
+
+}  // namespace datos

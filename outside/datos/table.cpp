@@ -1,0 +1,306 @@
+#include "outside/datos/table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "outside/db/connection.h"
+#include "outside/db/schema.h"
+
+namespace datos {
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// Function-local so that tables of any file may register while the library loads.
+std::vector<const TableDef*>& table_registry() {
+    static std::vector<const TableDef*> tables;
+    return tables;
+}
+
+std::vector<const Relation*>& relation_registry() {
+    static std::vector<const Relation*> relations;
+    return relations;
+}
+
+struct ThreadBuffer {
+    const TableDef* table;
+    Record* buffer;
+};
+
+std::vector<ThreadBuffer>& thread_buffers() {
+    thread_local std::vector<ThreadBuffer> buffers;
+    return buffers;
+}
+
+const char* column_type(const FieldInfo& f) {
+    switch (f.type) {
+        case FieldType::Byte:
+        case FieldType::Short:
+        case FieldType::Long: return "INTEGER DEFAULT 0";
+        case FieldType::Real: return "REAL DEFAULT 0";
+        case FieldType::Decimal: return nullptr;   // NUMERIC(p,s), written by the caller
+        case FieldType::String:
+        case FieldType::CString: return "TEXT COLLATE ES_CI_AS DEFAULT ''";
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime: return "TEXT";
+        case FieldType::Group: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Key ----
+
+Key::Key(TableDef& table, std::string_view label, unsigned flags, std::initializer_list<std::string_view> fields)
+    : table_(&table), label_(label), flags_(flags) {
+    for (std::string_view name : fields) {
+        KeyPart part;
+        if (!name.empty() && (name.front() == '-' || name.front() == '+')) {
+            part.descending = name.front() == '-';
+            name.remove_prefix(1);
+        }
+        part.field = std::string(name);
+        if (const Field* f = table.prototype().find(name)) part.index = table.prototype().index_of(*f);
+        parts_.push_back(std::move(part));
+    }
+    table.keys_.push_back(this);
+}
+
+Key::Key(TableDef& alias, std::string_view label, const Key& same_as)
+    : table_(&alias), label_(label), same_as_(&same_as) {
+    alias.keys_.push_back(this);
+}
+
+const std::vector<KeyPart>& Key::parts() const { return same_as_ ? same_as_->parts() : parts_; }
+
+unsigned Key::flags() const { return same_as_ ? same_as_->flags() : flags_; }
+
+std::string Key::index_name() const {
+    std::string name = label_;
+    std::replace(name.begin(), name.end(), ':', '_');
+    return name;
+}
+
+// ---- TableDef ----
+
+TableDef::TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix,
+                   const Record& prototype, TableHooks hooks)
+    : name_(name), sql_name_(sql_name), prefix_(prefix), prototype_(&prototype), hooks_(hooks) {
+    table_registry().push_back(this);
+}
+
+TableDef::TableDef(std::string_view name, std::string_view prefix, const Record& prototype, TableHooks hooks,
+                   const TableDef& alias_of)
+    : name_(name), prefix_(prefix), prototype_(&prototype), hooks_(hooks), alias_of_(&alias_of) {
+    table_registry().push_back(this);
+}
+
+const std::string& TableDef::sql_name() const { return alias_of_ ? alias_of_->sql_name() : sql_name_; }
+
+Record* TableDef::thread_buffer() const {
+    for (const ThreadBuffer& b : thread_buffers()) {
+        if (b.table == this) return b.buffer;
+    }
+    return nullptr;
+}
+
+const Key* TableDef::primary_key() const {
+    for (const Key* k : keys_) {
+        if (k->primary()) return k;
+    }
+    for (const Key* k : keys_) {
+        if (k->unique()) return k;
+    }
+    return nullptr;
+}
+
+const Key* TableDef::find_key(std::string_view label) const {
+    for (const Key* k : keys_) {
+        if (same_name(k->label(), label)) return k;
+    }
+    return nullptr;
+}
+
+std::vector<int> TableDef::stored_fields() const {
+    std::vector<int> out;
+    const auto& fields = prototype_->fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i]->info().stored) out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+std::string TableDef::check() const {
+    std::string problems;
+    auto problem = [&](const std::string& text) {
+        if (!problems.empty()) problems += "; ";
+        problems += name_ + ": " + text;
+    };
+    if (alias_of_ && alias_of_->prototype().fields().size() != prototype_->fields().size())
+        problem("alias of " + alias_of_->name() + " with another record layout");
+    if (!primary_key()) problem("no primary or unique key");
+    for (const Key* k : keys_) {
+        if (k->parts().empty()) problem("key " + k->label() + " has no fields");
+        for (const KeyPart& p : k->parts()) {
+            if (p.index < 0 || !prototype_->field(p.index).info().stored)
+                problem("key " + k->label() + " names " + p.field + ", which is no stored field");
+        }
+    }
+    for (const Relation* r : relations_of(*this)) {
+        if (&r->child() != this) continue;
+        const auto indexes = r->child_indexes();
+        if (indexes.size() != r->parent_key().parts().size())
+            problem("relation to " + r->parent().name() + " pairs " + std::to_string(indexes.size()) +
+                    " fields with a key of " + std::to_string(r->parent_key().parts().size()));
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            if (indexes[i] < 0) problem("relation to " + r->parent().name() + " names " + r->child_fields()[i]);
+        }
+    }
+    return problems;
+}
+
+// ---- Relation ----
+
+Relation::Relation(const TableDef& child, const TableDef& parent, const Key& parent_key,
+                   std::initializer_list<std::string_view> child_fields)
+    : child_(&child), parent_(&parent), parent_key_(&parent_key) {
+    for (std::string_view f : child_fields) child_fields_.emplace_back(f);
+    relation_registry().push_back(this);
+}
+
+std::vector<int> Relation::child_indexes() const {
+    std::vector<int> out;
+    for (const std::string& name : child_fields_) {
+        const Field* f = child_->prototype().find(name);
+        out.push_back(f ? child_->prototype().index_of(*f) : -1);
+    }
+    return out;
+}
+
+// ---- Registry ----
+
+const std::vector<const TableDef*>& all_tables() { return table_registry(); }
+
+void for_each_table(const std::function<void(const TableDef&)>& fn) {
+    for (const TableDef* t : table_registry()) fn(*t);
+}
+
+const TableDef* find_table(std::string_view name_or_prefix) {
+    for (const TableDef* t : table_registry()) {
+        if (same_name(t->name(), name_or_prefix) || same_name(t->prefix(), name_or_prefix)) return t;
+    }
+    return nullptr;
+}
+
+const std::vector<const Relation*>& all_relations() { return relation_registry(); }
+
+std::vector<const Relation*> relations_of(const TableDef& table) {
+    std::vector<const Relation*> out;
+    for (const Relation* r : relation_registry()) {
+        if (&r->child() == &table || &r->parent() == &table) out.push_back(r);
+    }
+    return out;
+}
+
+const Relation* find_relation(const TableDef& child, const TableDef& parent) {
+    for (const Relation* r : relation_registry()) {
+        if (&r->child() == &child && &r->parent() == &parent) return r;
+    }
+    return nullptr;
+}
+
+// ---- Schema ----
+
+std::vector<std::string> schema_statements(const TableDef& table) {
+    if (table.alias_of()) return {};
+    const Record& proto = table.prototype();
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + table.sql_name() + " (";
+    bool first = true;
+    for (int i : table.stored_fields()) {
+        const FieldInfo& f = proto.field(i).info();
+        if (!first) sql += ", ";
+        first = false;
+        sql += f.name + " ";
+        if (f.type == FieldType::Decimal) {
+            sql += "NUMERIC(" + std::to_string(f.digits) + "," + std::to_string(f.scale) + ") DEFAULT 0";
+        } else {
+            sql += column_type(f);
+        }
+    }
+    const Key* primary = table.primary_key();
+    if (primary) {
+        sql += ", PRIMARY KEY (";
+        for (std::size_t i = 0; i < primary->parts().size(); ++i) {
+            if (i) sql += ", ";
+            sql += primary->parts()[i].field;
+        }
+        sql += ")";
+    }
+    sql += ")";
+    std::vector<std::string> out{sql};
+
+    for (const Key* k : table.keys()) {
+        if (k == primary) continue;
+        std::string index = std::string("CREATE ") + (k->unique() ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                            k->index_name() + " ON " + table.sql_name() + " (";
+        std::vector<std::string> columns;
+        for (const KeyPart& p : k->parts()) {
+            columns.push_back(p.field);
+            index += (columns.size() > 1 ? ", " : "") + p.field + (p.descending ? " DESC" : "");
+        }
+        // Reads order duplicates by the primary key: carrying it lets the index give that order.
+        if (!k->unique() && primary) {
+            for (const KeyPart& p : primary->parts()) {
+                if (std::find(columns.begin(), columns.end(), p.field) != columns.end()) continue;
+                columns.push_back(p.field);
+                index += ", " + p.field;
+            }
+        }
+        index += ")";
+        out.push_back(std::move(index));
+    }
+    return out;
+}
+
+void create_schema(db::Connection& connection) {
+    register_amount_columns();
+    for (const TableDef* t : table_registry()) {
+        for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
+    }
+}
+
+void register_amount_columns() {
+    static std::mutex mutex;
+    static std::size_t registered = 0;   // tables of the registry already told
+    std::lock_guard lock(mutex);
+    auto& tables = table_registry();
+    for (; registered < tables.size(); ++registered) {
+        const TableDef& t = *tables[registered];
+        if (t.alias_of()) continue;
+        for (int i : t.stored_fields()) {
+            const FieldInfo& f = t.prototype().field(i).info();
+            if (f.type == FieldType::Decimal) db::register_amount_column(t.sql_name(), f.name, f.scale);
+        }
+    }
+}
+
+namespace detail {
+
+void register_thread_buffer(const TableDef& table, Record* buffer) { thread_buffers().push_back({&table, buffer}); }
+
+void unregister_thread_buffer(const TableDef& table, Record* buffer) {
+    auto& list = thread_buffers();
+    std::erase_if(list, [&](const ThreadBuffer& b) { return b.table == &table && b.buffer == buffer; });
+}
+
+}  // namespace detail
+
+}  // namespace datos

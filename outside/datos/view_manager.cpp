@@ -1,0 +1,510 @@
+#include "outside/datos/view_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "outside/datos/sql_text.h"
+#include "outside/datos/table.h"
+#include "outside/db/connection.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/text.h"
+
+namespace datos {
+
+namespace {
+
+// Where a range takes its value when reading starts: a table buffer of the calling thread, or a
+// field of a record that is no table buffer.
+struct Source {
+    const TableDef* table = nullptr;
+    int field = -1;
+    const Field* direct = nullptr;
+
+    db::Param value() const {
+        if (table) return table->buffer().field(field).param();
+        return direct ? direct->param() : db::Param{db::Null{}};
+    }
+};
+
+Source source_of(const Field& f) {
+    if (const TableDef* t = f.record().table()) return {t, f.record().index_of(f), nullptr};
+    return {nullptr, -1, &f};
+}
+
+bool nullable(const FieldInfo& f) {
+    return f.type == FieldType::Date || f.type == FieldType::Time || f.type == FieldType::DateTime;
+}
+
+std::string letter(int position) { return std::string(1, static_cast<char>('A' + position)); }
+
+int fail_with(const std::exception& e) {
+    if (const auto* dbe = dynamic_cast<const db::Error*>(&e)) {
+        rt::set_error(rt::kFileSystemError, dbe->native_code(), dbe->what());
+    } else {
+        rt::set_error(rt::kFileSystemError, {}, e.what());
+    }
+    return rt::kFileSystemError;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool ends_with_word(std::string_view s, std::string_view word) {
+    if (s.size() <= word.size()) return false;
+    std::string_view tail = s.substr(s.size() - word.size());
+    if (!std::isspace(static_cast<unsigned char>(s[s.size() - word.size() - 1]))) return false;
+    return std::equal(tail.begin(), tail.end(), word.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// Top-level comma-separated terms of an order text.
+std::vector<std::string_view> split_terms(std::string_view text) {
+    std::vector<std::string_view> out;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || (text[i] == ',' && depth == 0)) {
+            if (auto term = trim(text.substr(start, i - start)); !term.empty()) out.push_back(term);
+            start = i + 1;
+        } else if (text[i] == '(') {
+            ++depth;
+        } else if (text[i] == ')') {
+            --depth;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct ViewManager::ViewTable {
+    struct Pair {
+        int field;           // of this table
+        Location other;      // of a table before it
+    };
+    const TableDef* def;
+    JoinKind kind = JoinKind::Inner;
+    std::vector<Pair> on;
+    std::vector<int> projected;
+};
+
+struct ViewManager::Term {
+    std::string expr;
+    bool descending = false;
+    Location field;          // the field the term reads, when it reads one
+    bool upper = false;      // UPPER(field)
+    bool nullable = false;
+};
+
+struct ViewManager::Range {
+    Location field;
+    Source equal_to;
+    bool between = false;
+    db::Param low, high;
+};
+
+ViewManager::ViewManager(const TableDef& primary) { tables_.push_back(ViewTable{&primary, JoinKind::Inner, {}, {}}); }
+
+ViewManager::~ViewManager() = default;
+
+int ViewManager::table_count() const { return static_cast<int>(tables_.size()); }
+
+const TableDef& ViewManager::table(int position) const { return *tables_.at(static_cast<std::size_t>(position)).def; }
+
+ViewManager::Location ViewManager::locate(const Field& field) const {
+    const Record& r = field.record();
+    for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
+        const TableDef* def = tables_[pos].def;
+        if (r.table() == def || &r == &def->prototype()) return {static_cast<int>(pos), r.index_of(field)};
+    }
+    return {};
+}
+
+std::string ViewManager::column(int table, int field) const {
+    const Record& proto = tables_[static_cast<std::size_t>(table)].def->prototype();
+    return letter(table) + "." + proto.field(stored_base(proto, field)).name();
+}
+
+int ViewManager::Join(const TableDef& table, JoinKind kind) {
+    for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
+        const TableDef& earlier = *tables_[pos].def;
+        ViewTable joined{&table, kind, {}, {}};
+        const Relation* r = find_relation(earlier, table);
+        if (r) {   // the joined table is the parent: its key = the earlier table's child fields
+            const auto child = r->child_indexes();
+            const auto& key = r->parent_key().parts();
+            for (std::size_t i = 0; i < key.size() && i < child.size(); ++i)
+                joined.on.push_back({key[i].index, {static_cast<int>(pos), child[i]}});
+        } else if ((r = find_relation(table, earlier))) {
+            const auto child = r->child_indexes();
+            const auto& key = r->parent_key().parts();
+            for (std::size_t i = 0; i < key.size() && i < child.size(); ++i)
+                joined.on.push_back({child[i], {static_cast<int>(pos), key[i].index}});
+        } else {
+            continue;
+        }
+        tables_.push_back(std::move(joined));
+        return static_cast<int>(tables_.size()) - 1;
+    }
+    return -1;
+}
+
+int ViewManager::Join(const TableDef& table, const std::vector<std::pair<const Field*, const Field*>>& on,
+                      JoinKind kind) {
+    ViewTable joined{&table, kind, {}, {}};
+    tables_.push_back(ViewTable{&table, kind, {}, {}});   // so that locate() finds the joined table's fields
+    const int position = static_cast<int>(tables_.size()) - 1;
+    for (const auto& [mine, theirs] : on) {
+        Location m = locate(*mine);
+        Location t = locate(*theirs);
+        if (m.table != position || t.table < 0 || t.table >= position) {
+            tables_.pop_back();
+            return -1;
+        }
+        joined.on.push_back({m.field, t});
+    }
+    tables_.back() = std::move(joined);
+    return position;
+}
+
+void ViewManager::Project(const Field& field) {
+    Location at = locate(field);
+    if (at.table < 0) return;
+    auto& projected = tables_[static_cast<std::size_t>(at.table)].projected;
+    if (std::find(projected.begin(), projected.end(), at.field) == projected.end()) projected.push_back(at.field);
+}
+
+std::vector<int> ViewManager::read_fields(int table) const {
+    const ViewTable& t = tables_[static_cast<std::size_t>(table)];
+    const Record& proto = t.def->prototype();
+    if (t.projected.empty()) return t.def->stored_fields();
+    std::vector<int> out;
+    auto add = [&](int i) {
+        if (i >= 0 && std::find(out.begin(), out.end(), i) == out.end()) out.push_back(i);
+    };
+    for (int i : t.projected) {
+        if (proto.field(i).info().type == FieldType::Group && proto.field(i).info().over < 0) {
+            for (int m : t.def->stored_fields()) {
+                for (int g = proto.field(m).info().group; g >= 0; g = proto.field(g).info().group) {
+                    if (g == i) add(m);
+                }
+            }
+        } else {
+            add(stored_base(proto, i));
+        }
+    }
+    if (table == 0) {
+        if (const Key* pk = t.def->primary_key()) {
+            for (const KeyPart& p : pk->parts()) add(p.index);
+        }
+    }
+    return out;
+}
+
+int ViewManager::SetOrder(const Key& key) {
+    std::vector<Term> terms;
+    for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
+        if (tables_[pos].def != &key.table()) continue;
+        const Record& proto = key.table().prototype();
+        for (const KeyPart& p : key.parts()) {
+            const int t = static_cast<int>(pos);
+            terms.push_back({column(t, p.index), p.descending, {t, p.index}, false, nullable(proto.field(p.index).info())});
+        }
+        order_ = std::move(terms);
+        return 0;
+    }
+    rt::set_error(rt::kInvalidRecord, {}, "key " + key.label() + " is of no table of the view");
+    return rt::kInvalidRecord;
+}
+
+int ViewManager::SetOrder(std::string_view order) {
+    std::vector<Term> terms;
+    for (std::string_view text : split_terms(order)) {
+        Term term;
+        if (text.front() == '+' || text.front() == '-') {
+            term.descending = text.front() == '-';
+            text = trim(text.substr(1));
+        }
+        if (ends_with_word(text, "DESC")) {
+            term.descending = true;
+            text = trim(text.substr(0, text.size() - 4));
+        } else if (ends_with_word(text, "ASC")) {
+            text = trim(text.substr(0, text.size() - 3));
+        }
+        std::string_view name = text;
+        const std::string upper = rt::upper(text.substr(0, std::min<std::size_t>(text.size(), 6)));
+        if (upper == "UPPER(" && text.back() == ')') {
+            term.upper = true;
+            name = trim(text.substr(6, text.size() - 7));
+        }
+        // A field named by label (TTEL:DESCRIPCION) or by the view's table letter (A.DESCRIPCION).
+        for (std::size_t pos = 0; pos < tables_.size() && term.field.table < 0; ++pos) {
+            const Record& proto = tables_[pos].def->prototype();
+            const Field* f = nullptr;
+            if (name.find(':') != std::string_view::npos) {
+                f = proto.find(name);
+            } else if (name.size() > 2 && name[1] == '.' && std::toupper(static_cast<unsigned char>(name[0])) == letter(static_cast<int>(pos))[0]) {
+                f = proto.find(name.substr(2));
+            }
+            if (f) term.field = {static_cast<int>(pos), proto.index_of(*f)};
+        }
+        if (term.field.table >= 0) {
+            const std::string col = column(term.field.table, term.field.field);
+            term.expr = term.upper ? "UPPER(" + col + ")" : col;
+            term.nullable = !term.upper && nullable(table(term.field.table).prototype().field(term.field.field).info());
+        } else if (name.find(':') != std::string_view::npos) {
+            rt::set_error(rt::kInvalidRecord, {}, "order term " + std::string(text) + " names no field of the view");
+            return rt::kInvalidRecord;
+        } else {
+            term.expr = std::string(text);
+            term.upper = false;
+        }
+        terms.push_back(std::move(term));
+    }
+    order_ = std::move(terms);
+    return 0;
+}
+
+std::vector<ViewManager::Term> ViewManager::full_order() const {
+    std::vector<Term> order = order_;
+    auto has = [&](Location at) {
+        return std::any_of(order.begin(), order.end(), [&](const Term& t) {
+            return !t.upper && t.field.table == at.table && t.field.field == at.field;
+        });
+    };
+    for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
+        const ViewTable& t = tables_[pos];
+        const Key* pk = t.def->primary_key();
+        if (!pk) continue;
+        // A joined row found by its whole primary key is one per row of the tables before it.
+        if (pos > 0 && std::all_of(pk->parts().begin(), pk->parts().end(), [&](const KeyPart& p) {
+                return std::any_of(t.on.begin(), t.on.end(), [&](const ViewTable::Pair& pr) { return pr.field == p.index; });
+            }))
+            continue;
+        for (const KeyPart& p : pk->parts()) {
+            Location at{static_cast<int>(pos), p.index};
+            if (has(at)) continue;
+            order.push_back({column(at.table, at.field), false, at, false,
+                             nullable(t.def->prototype().field(p.index).info())});
+        }
+    }
+    return order;
+}
+
+void ViewManager::AddRange(const Field& field) { AddRange(field, field); }
+
+void ViewManager::AddRange(const Field& field, const Field& value) {
+    Location at = locate(field);
+    if (at.table < 0) return;
+    ranges_.push_back({at, source_of(value), false, {}, {}});
+}
+
+void ViewManager::AddRange(const Field& field, const rt::Value& low, const rt::Value& high) {
+    Location at = locate(field);
+    if (at.table < 0) return;
+    const FieldInfo& info = table(at.table).prototype().field(at.field).info();
+    ranges_.push_back({at, {}, true, param_for(info, low), param_for(info, high)});
+}
+
+void ViewManager::AddRange(const Relation& relation) {
+    for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
+        if (tables_[pos].def != &relation.child()) continue;
+        const auto child = relation.child_indexes();
+        const auto& key = relation.parent_key().parts();
+        for (std::size_t i = 0; i < key.size() && i < child.size(); ++i)
+            ranges_.push_back({{static_cast<int>(pos), child[i]}, Source{&relation.parent(), key[i].index, nullptr}, false, {}, {}});
+        return;
+    }
+}
+
+void ViewManager::ClearRanges() { ranges_.clear(); }
+
+void ViewManager::SetFilter(std::string_view condition, db::Params params) {
+    filter_ = std::string(trim(condition));
+    filter_params_ = std::move(params);
+}
+
+void ViewManager::SetSQLFilter(std::string_view condition, db::Params params) {
+    sql_filter_ = std::string(trim(condition));
+    sql_filter_params_ = std::move(params);
+}
+
+void ViewManager::SetPageSize(int rows) { page_rows_ = std::max(1, rows); }
+
+int ViewManager::Open() {
+    for (const ViewTable& t : tables_) {
+        if (!t.def->access().opened()) {
+            rt::set_error(rt::kFileNotOpen, {}, t.def->name() + " is not open");
+            return rt::kFileNotOpen;
+        }
+    }
+    opened_ = true;
+    Reset();
+    rt::clear_error();
+    return 0;
+}
+
+int ViewManager::Close() {
+    opened_ = false;
+    page_.clear();
+    return 0;
+}
+
+int ViewManager::Reset() {
+    page_.clear();
+    last_position_.clear();
+    start_.clear();
+    exhausted_ = false;
+    forward_ = true;
+    return 0;
+}
+
+int ViewManager::ResetFromBuffer() {
+    Reset();
+    for (const Term& t : order_) {
+        if (t.field.table < 0) break;
+        db::Param v = table(t.field.table).buffer().field(t.field.field).param();
+        if (t.upper) {
+            if (const auto* s = std::get_if<std::string>(&v)) v = rt::upper(*s);
+        }
+        start_.push_back(std::move(v));
+    }
+    return 0;
+}
+
+std::string ViewManager::where_clause(const std::vector<Term>& order, bool forward, db::Params& params) const {
+    std::vector<SqlPart> parts;
+    const bool joins = !sql_filter_.empty() && sql_filter_.front() == '+';
+    if (sql_filter_.empty() || joins) {
+        if (!filter_.empty()) parts.push_back({"(" + filter_ + ")", filter_params_});
+        for (const Range& r : ranges_) {
+            const std::string col = column(r.field.table, r.field.field);
+            if (r.between) {
+                if (!is_null(r.low)) parts.push_back({col + " >= ?", {r.low}});
+                if (!is_null(r.high)) parts.push_back({col + " <= ?", {r.high}});
+            } else {
+                parts.push_back(equal_to(col, r.equal_to.value()));
+            }
+        }
+    }
+    if (!sql_filter_.empty()) {
+        std::string_view text = joins ? trim(std::string_view(sql_filter_).substr(1)) : std::string_view(sql_filter_);
+        if (!text.empty()) parts.push_back({"(" + std::string(text) + ")", sql_filter_params_});
+    }
+
+    std::vector<SeekTerm> seek_terms;
+    for (const Term& t : order) seek_terms.push_back({t.expr, t.descending, t.nullable});
+    if (!last_position_.empty()) {
+        db::Params values;
+        for (const db::Cell& c : last_position_) values.push_back(param_of_cell(c));
+        parts.push_back(seek_condition(seek_terms, values, forward, false));
+    } else if (!start_.empty()) {
+        parts.push_back(seek_condition(seek_terms, start_, forward, true));
+    }
+
+    std::string sql;
+    for (SqlPart& p : parts) {
+        if (p.sql.empty()) continue;
+        sql += sql.empty() ? " WHERE " : " AND ";
+        sql += p.sql;
+        params.insert(params.end(), p.params.begin(), p.params.end());
+    }
+    return sql;
+}
+
+int ViewManager::fetch_page(bool forward) {
+    const std::vector<Term> order = full_order();
+    std::string sql = "SELECT TOP " + std::to_string(page_rows_) + " ";
+    bool first = true;
+    for (int t = 0; t < table_count(); ++t) {
+        for (int f : read_fields(t)) {
+            sql += (first ? "" : ", ") + column(t, f);
+            first = false;
+        }
+    }
+    for (const Term& t : order) sql += ", " + t.expr;
+
+    sql += " FROM " + tables_[0].def->sql_name() + " A";
+    for (int t = 1; t < table_count(); ++t) {
+        const ViewTable& vt = tables_[static_cast<std::size_t>(t)];
+        sql += (vt.kind == JoinKind::Inner ? " INNER JOIN " : " LEFT OUTER JOIN ") + vt.def->sql_name() + " " + letter(t);
+        for (std::size_t i = 0; i < vt.on.size(); ++i) {
+            sql += (i ? " AND " : " ON ") + column(t, vt.on[i].field) + " = " +
+                   column(vt.on[i].other.table, vt.on[i].other.field);
+        }
+    }
+    db::Params params;
+    sql += where_clause(order, forward, params);
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sql += (i ? ", " : "") + order[i].expr + (order[i].descending == forward ? " DESC" : "");
+    }
+    last_statement_ = sql;
+
+    try {
+        auto cursor = db::thread_connection().query(sql, params);
+        int rows = 0;
+        while (cursor->next()) {
+            page_.push_back(cursor->row());
+            ++rows;
+        }
+        exhausted_ = rows < page_rows_;
+    } catch (const std::exception& e) {
+        return fail_with(e);
+    }
+    return 0;
+}
+
+void ViewManager::load_row(const db::Row& row) {
+    std::size_t col = 0;
+    for (int t = 0; t < table_count(); ++t) {
+        Record& buffer = table(t).buffer();
+        for (int f : read_fields(t)) {
+            if (col < row.size()) buffer.field(f).load(row[col]);
+            ++col;
+        }
+    }
+    last_position_.assign(row.begin() + static_cast<std::ptrdiff_t>(std::min(col, row.size())), row.end());
+}
+
+int ViewManager::step(bool forward) {
+    if (!opened_) {
+        rt::set_error(rt::kFileNotOpen, {}, "the view over " + table(0).name() + " is not open");
+        return rt::kFileNotOpen;
+    }
+    if (forward != forward_) {
+        page_.clear();
+        exhausted_ = false;
+        forward_ = forward;
+    }
+    for (;;) {
+        if (page_.empty()) {
+            if (exhausted_) break;
+            if (int rc = fetch_page(forward)) return rc;
+            if (page_.empty()) break;
+        }
+        db::Row row = std::move(page_.front());
+        page_.pop_front();
+        load_row(row);
+        const int verdict = validator_ ? validator_() : kRecordOK;
+        if (verdict == kRecordFiltered) continue;
+        if (verdict == kRecordOutOfRange) {
+            page_.clear();
+            exhausted_ = true;
+            break;
+        }
+        rt::clear_error();
+        return 0;
+    }
+    rt::set_error(rt::kRecordNotAvailable);
+    return rt::kRecordNotAvailable;
+}
+
+int ViewManager::Next() { return step(true); }
+
+int ViewManager::Previous() { return step(false); }
+
+}  // namespace datos

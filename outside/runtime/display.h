@@ -1,0 +1,41 @@
+#pragma once
+// What shows windows to a person or a script. One display serves the whole process; every call
+// comes from the thread that owns the window concerned.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "outside/runtime/message.h"
+#include "outside/runtime/window.h"
+
+namespace rt {
+
+struct FileDialog {
+    std::string title;
+    std::string file;          // proposed file name
+    std::string filter;        // "Texto|*.txt|Todos|*.*"
+    bool save = false;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void open(Window& w) = 0;
+    virtual void update(Window& w) = 0;      // properties or rows changed
+    virtual void close(Window& w) = 0;
+    // The next input for a window whose event loop has nothing else to do; blocks until there is
+    // one. Input::Stop ends the run (the script holds no input for this window).
+    virtual Input next_input(Window& w) = 0;
+    virtual int message(const Message& m) = 0;
+    virtual std::optional<std::string> file_dialog(const FileDialog& d) = 0;
+    virtual bool printer_dialog(std::string& printer) = 0;
+    virtual void beep() {}
+    virtual std::string name() const = 0;
+};
+
+// The display in force. Until one is installed: no input (every wait stops), boxes answer their
+// default button.
+Display& display();
+void install_display(Display* d);
+
+}  // namespace rt

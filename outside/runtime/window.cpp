@@ -1,0 +1,426 @@
+#include "outside/runtime/window.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "outside/runtime/display.h"
+#include "outside/runtime/events.h"
+#include "outside/runtime/keys.h"
+#include "outside/runtime/picture.h"
+#include "outside/runtime/text.h"
+#include "outside/runtime/thread.h"
+
+namespace rt {
+namespace {
+
+std::mutex resolver_mutex;
+UseResolver use_resolver;
+
+// The windows of the calling thread whose loops are running, innermost last.
+thread_local std::vector<Window*> open_windows;
+
+bool shows_value(int type) {
+    switch (type) {
+        case ctl::Entry: case ctl::Spin: case ctl::Text: case ctl::Combo: case ctl::DropList:
+        case ctl::DropCombo: case ctl::String: case ctl::Check: case ctl::Option: case ctl::Sheet:
+        case ctl::Progress: case ctl::Radio:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool takes_focus(const Control& c) {
+    if (c.hidden || c.disabled) return false;
+    switch (c.type) {
+        case ctl::Entry: case ctl::Button: case ctl::Check: case ctl::List: case ctl::Combo:
+        case ctl::Spin: case ctl::Text: case ctl::DropList: case ctl::DropCombo: case ctl::Radio:
+        case ctl::Rtf:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ControlDecl control(int type, std::string_view label, std::string_view text) {
+    ControlDecl d;
+    d.type = type;
+    d.label = label;
+    d.text = text;
+    return d;
+}
+
+void install_use_resolver(UseResolver resolver) {
+    std::lock_guard lock(resolver_mutex);
+    use_resolver = std::move(resolver);
+}
+
+Window* current_window() { return open_windows.empty() ? nullptr : open_windows.back(); }
+
+Window::Window(const WindowDecl& decl, std::string procedure)
+    : decl_(decl), procedure_(std::move(procedure)), thread_(thread_number()) {
+    title = decl.title;
+    mdi = decl.mdi;
+    build(decl.controls, 0);
+}
+
+Window::~Window() {
+    if (opened_ && !closed_) display_of().close(*this);
+    auto it = std::find(open_windows.begin(), open_windows.end(), this);
+    if (it != open_windows.end()) open_windows.erase(it);
+}
+
+void Window::build(const std::vector<ControlDecl>& decls, int parent) {
+    for (const auto& d : decls) {
+        auto c = std::make_unique<Control>();
+        c->number = static_cast<int>(controls_.size()) + 1;
+        c->type = d.type;
+        c->parent = parent;
+        c->label = d.label;
+        c->text = d.text;
+        c->picture = d.picture;
+        c->format = d.format;
+        c->icon = d.icon;
+        c->tip = d.tip;
+        c->msg = d.msg;
+        c->from = d.from;
+        c->use_name = d.use;
+        c->required = d.required;
+        c->hidden = d.hidden;
+        c->disabled = d.disabled;
+        c->read_only = d.read_only;
+        c->is_default = d.is_default;
+        c->x = d.x;
+        c->y = d.y;
+        c->width = d.width;
+        c->height = d.height;
+        int number = c->number;
+        controls_.push_back(std::move(c));
+        build(d.children, number);
+    }
+}
+
+Control* Window::control(int number) {
+    if (number < 1 || number > static_cast<int>(controls_.size())) return nullptr;
+    return controls_[number - 1].get();
+}
+
+const Control* Window::control(int number) const {
+    return const_cast<Window*>(this)->control(number);
+}
+
+Control* Window::find(std::string_view name) {
+    if (name.size() > 1 && name[0] == '#') {
+        int n = 0;
+        for (char ch : name.substr(1)) {
+            if (ch < '0' || ch > '9') return nullptr;
+            n = n * 10 + (ch - '0');
+        }
+        return control(n);
+    }
+    bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
+    std::string_view wanted = quoted ? name.substr(1, name.size() - 2) : name;
+    for (auto& c : controls_) {
+        if (!c) continue;
+        if (quoted ? c->text == wanted : compare_nocase(c->label, wanted) == 0) return c.get();
+    }
+    return nullptr;
+}
+
+int Window::first_control() const {
+    for (const auto& c : controls_)
+        if (c) return c->number;
+    return 0;
+}
+
+int Window::last_control() const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if (*it) return (*it)->number;
+    return 0;
+}
+
+int Window::create(int type, int parent, std::string_view label) {
+    auto c = std::make_unique<Control>();
+    c->number = static_cast<int>(controls_.size()) + 1;
+    c->type = type;
+    c->parent = parent;
+    c->label = label;
+    controls_.push_back(std::move(c));
+    return controls_.back()->number;
+}
+
+void Window::destroy(int number) {
+    if (!control(number)) return;
+    for (int child : children(number)) destroy(child);
+    controls_[number - 1].reset();
+    if (focus_ == number) focus_ = 0;
+}
+
+std::vector<int> Window::children(int number) const {
+    std::vector<int> out;
+    for (const auto& c : controls_)
+        if (c && c->parent == number) out.push_back(c->number);
+    return out;
+}
+
+void Window::bind(std::string_view name, Use* use) { bindings_[upper(name)] = use; }
+
+void Window::bind_controls() {
+    for (auto& owned_control : controls_) {
+        auto* c = owned_control.get();
+        if (!c || c->use_name.empty()) continue;
+        const std::string& name = c->use_name;
+        auto it = bindings_.find(upper(name));
+        if (it != bindings_.end()) {
+            c->use = it->second;
+            continue;
+        }
+        UseResolver resolver;
+        {
+            std::lock_guard lock(resolver_mutex);
+            resolver = use_resolver;
+        }
+        if (!resolver) continue;
+        if (auto owned = resolver(name)) {
+            c->use = owned.get();
+            owned_uses_.push_back(std::move(owned));
+        }
+    }
+}
+
+void Window::display(int number) {
+    for (auto& owned : controls_) {
+        Control* c = owned.get();
+        if (!c || !c->use || (number != 0 && c->number != number) || !shows_value(c->type)) continue;
+        Value v = c->use->get();
+        switch (c->type) {
+            case ctl::Check:
+                c->choice = v.truth() ? 1 : 0;
+                break;
+            case ctl::Sheet:
+                if (v.integer() > 0) c->choice = static_cast<int>(v.integer());
+                break;
+            case ctl::Progress:
+                c->choice = static_cast<int>(v.integer());
+                break;
+            default:
+                c->screen = c->picture.empty() ? std::string(clip(v.text())) : format(v, c->picture);
+                break;
+        }
+    }
+    refresh();
+}
+
+void Window::update(int number) {
+    for (auto& owned : controls_) {
+        Control* c = owned.get();
+        if (!c || !c->use || (number != 0 && c->number != number)) continue;
+        switch (c->type) {
+            case ctl::Entry: case ctl::Spin: case ctl::Text: case ctl::Combo: case ctl::DropList:
+            case ctl::DropCombo: {
+                if (c->picture.empty()) {
+                    c->use->set(Value(c->screen));
+                } else if (auto v = deformat(c->screen, c->picture)) {
+                    c->use->set(*v);
+                } else {
+                    c->use->set(Value(c->screen));
+                }
+                break;
+            }
+            case ctl::Check:
+                c->use->set(Value(c->choice));
+                break;
+            case ctl::Sheet:
+                c->use->set(Value(c->choice));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::select(int number) {
+    Control* c = control(number);
+    if (!c) return;
+    // Selecting a tab selects its sheet's tab; other controls take the focus.
+    if (c->type == ctl::Tab) {
+        if (Control* sheet = control(c->parent)) {
+            auto tabs = children(sheet->number);
+            auto it = std::find(tabs.begin(), tabs.end(), number);
+            sheet->choice = static_cast<int>(it - tabs.begin()) + 1;
+            if (sheet->use) sheet->use->set(Value(sheet->choice));
+            pending_.push_back({event::NewSelection, sheet->number});
+        }
+        refresh();
+        return;
+    }
+    focus_ = number;
+    pending_.push_back({event::Selected, number});
+}
+
+void Window::alert(int keycode) { alerts_.insert(keycode); }
+void Window::unalert(int keycode) { alerts_.erase(keycode); }
+bool Window::alerted(int keycode) const { return alerts_.count(keycode) != 0; }
+
+void Window::open() {
+    if (opened_) return;
+    opened_ = true;
+    open_windows.push_back(this);
+    bind_controls();
+    display();
+    if (focus_ == 0) {
+        for (auto& c : controls_)
+            if (c && takes_focus(*c) && c->parent == 0) {
+                focus_ = c->number;
+                break;
+            }
+    }
+    display_of().open(*this);
+    pending_.push_back({event::OpenWindow, 0});
+    if (focus_ != 0) pending_.push_back({event::Selected, focus_});
+}
+
+void Window::finish() {
+    closed_ = true;
+    display_of().close(*this);
+    auto it = std::find(open_windows.begin(), open_windows.end(), this);
+    if (it != open_windows.end()) open_windows.erase(it);
+}
+
+bool Window::accept() {
+    if (closed_) return false;
+    if (!opened_) open();
+    if (closing_) {
+        finish();
+        return false;
+    }
+    for (;;) {
+        if (!pending_.empty()) {
+            current_ = pending_.front();
+            pending_.erase(pending_.begin());
+            if (current_.event == event::CloseWindow) closing_ = true;
+            return true;
+        }
+        if (auto p = take_posted()) {
+            pending_.push_back({p->event, p->control});
+            continue;
+        }
+        display_of().update(*this);
+        Input in = display_of().next_input(*this);
+        if (in.kind == Input::Stop) {
+            stopped_ = true;
+            finish();
+            return false;
+        }
+        apply_input(in);
+    }
+}
+
+void Window::post(int event, int control) { pending_.push_back({event, control}); }
+
+void Window::close() { pending_.push_back({event::CloseWindow, 0}); }
+
+void Window::refresh() {
+    if (opened_ && !closed_) display_of().update(*this);
+}
+
+Display& Window::display_of() const { return rt::display(); }
+
+void Window::apply_input(const Input& in) {
+    Control* c = control(in.control);
+    switch (in.kind) {
+        case Input::Type:
+            if (!c) return;
+            if (focus_ != c->number) select(c->number);
+            c->screen = in.text;
+            update(c->number);
+            pending_.push_back({event::Accepted, c->number});
+            break;
+        case Input::Press:
+            if (!c) return;
+            if (focus_ != c->number && takes_focus(*c)) select(c->number);
+            if (c->type == ctl::Check) {
+                c->choice = c->choice ? 0 : 1;
+                update(c->number);
+            }
+            pending_.push_back({event::Accepted, c->number});
+            break;
+        case Input::Select:
+            if (!c) return;
+            if (focus_ != c->number) select(c->number);
+            c->selected = in.row;
+            pending_.push_back({event::NewSelection, c->number});
+            break;
+        case Input::Choose:
+            if (!c) return;
+            if (focus_ != c->number) select(c->number);
+            c->selected = in.row;
+            pending_.push_back({event::NewSelection, c->number});
+            pending_.push_back({event::Accepted, c->number, MouseLeft2});
+            break;
+        case Input::Tab: {
+            if (!c) return;
+            auto tabs = children(c->number);
+            if (in.row < 1 || in.row > static_cast<int>(tabs.size())) return;
+            pending_.push_back({event::TabChanging, c->number});
+            c->choice = in.row;
+            update(c->number);
+            pending_.push_back({event::NewSelection, c->number});
+            break;
+        }
+        case Input::Key: {
+            int target = c ? c->number : focus_;
+            if (alerted(in.keycode)) {
+                pending_.push_back({event::AlertKey, target, in.keycode});
+                break;
+            }
+            Control* f = control(target);
+            if (in.keycode == EscKey) {
+                pending_.push_back({event::CloseWindow, 0, in.keycode});
+            } else if (in.keycode == TabKey || in.keycode == TabKey + 0x100) {
+                move_focus(in.keycode == TabKey ? 1 : -1);
+            } else if (in.keycode == EnterKey) {
+                if (f && (f->type == ctl::List || f->type == ctl::Button)) {
+                    pending_.push_back({event::Accepted, f->number, in.keycode});
+                } else {
+                    if (f) pending_.push_back({event::Accepted, f->number, in.keycode});
+                    for (auto& d : controls_)
+                        if (d && d->is_default && !d->hidden && !d->disabled) {
+                            pending_.push_back({event::Accepted, d->number, in.keycode});
+                            break;
+                        }
+                }
+            }
+            // Other keys that no one alerted do nothing, as in the runtime.
+            break;
+        }
+        case Input::Close:
+            pending_.push_back({event::CloseWindow, 0});
+            break;
+        case Input::HeaderPress:
+            if (!c) return;
+            pending_.push_back({event::HeaderPressed, c->number, 0, in.row});
+            break;
+        case Input::Focus:
+            pending_.push_back({event::GainFocus, 0});
+            break;
+        case Input::Wake:
+        case Input::Stop:
+            break;
+    }
+}
+
+void Window::move_focus(int step) {
+    std::vector<int> order;
+    for (auto& c : controls_)
+        if (c && takes_focus(*c)) order.push_back(c->number);
+    if (order.empty()) return;
+    auto it = std::find(order.begin(), order.end(), focus_);
+    int at = it == order.end() ? 0 : static_cast<int>(it - order.begin());
+    int n = static_cast<int>(order.size());
+    select(order[((at + step) % n + n) % n]);
+}
+
+}  // namespace rt

@@ -1,0 +1,258 @@
+#pragma once
+// Windows and controls of the toolkit model: built from a resource declared in code, owned by the
+// runtime thread that opened them, shown by a display.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/runtime/events.h"
+#include "outside/runtime/value.h"
+
+namespace rt {
+
+class Display;
+class Window;
+
+// Control types by the runtime's numbers (events.h).
+namespace ctl = control_type;
+
+// The variable a control shows and edits (its USE): a record field, a local, a global.
+class Use {
+public:
+    virtual ~Use() = default;
+    virtual Value get() const = 0;
+    virtual void set(const Value& v) = 0;
+};
+
+// A Use over a plain C++ variable that converts from and to rt::Value.
+template <typename T>
+class VarUse final : public Use {
+public:
+    explicit VarUse(T& var) : var_(var) {}
+    Value get() const override { return Value(var_); }
+    void set(const Value& v) override {
+        if constexpr (std::is_same_v<T, std::string>) var_ = v.text();
+        else if constexpr (std::is_floating_point_v<T>) var_ = static_cast<T>(v.real());
+        else if constexpr (std::is_same_v<T, Decimal>) var_ = v.decimal();
+        else var_ = static_cast<T>(v.integer());
+    }
+
+private:
+    T& var_;
+};
+
+// Declaration of one control in a window resource. Children (a sheet's tabs, a tab's controls, a
+// group's or option's members) are numbered right after their parent, in declaration order.
+struct ControlDecl {
+    int type = 0;
+    std::string label;          // field label: "?TTEL:DESCRIPCION", "?CurrentTab", "?Cancelar"
+    std::string text;           // caption, prompt text, tab text
+    std::string picture;        // "@s50"
+    std::string use;            // name of the variable it uses: "TTEL:DESCRIPCION", "LOC:Tipo"
+    std::string format;         // list format string
+    std::string icon;
+    std::string tip;
+    std::string msg;            // status-bar message
+    std::string from;           // a drop list's or option's items, "|"-separated
+    bool required = false;
+    bool hidden = false;
+    bool disabled = false;
+    bool is_default = false;    // the window's default button (Enter)
+    bool read_only = false;
+    int x = 0, y = 0, width = 0, height = 0;   // dialog units; 0 lets the display lay it out
+    std::vector<ControlDecl> children;
+
+    // Builders read like the resource: entry("?X").use("X:Y").picture("@s20").required()
+    ControlDecl& with_use(std::string_view v) { use = v; return *this; }
+    ControlDecl& with_picture(std::string_view v) { picture = v; return *this; }
+    ControlDecl& with_icon(std::string_view v) { icon = v; return *this; }
+    ControlDecl& with_tip(std::string_view v) { tip = v; return *this; }
+    ControlDecl& with_msg(std::string_view v) { msg = v; return *this; }
+    ControlDecl& with_format(std::string_view v) { format = v; return *this; }
+    ControlDecl& with_from(std::string_view v) { from = v; return *this; }
+    ControlDecl& at(int x_, int y_, int w_, int h_) { x = x_; y = y_; width = w_; height = h_; return *this; }
+    ControlDecl& as_required() { required = true; return *this; }
+    ControlDecl& as_hidden() { hidden = true; return *this; }
+    ControlDecl& as_disabled() { disabled = true; return *this; }
+    ControlDecl& as_default() { is_default = true; return *this; }
+    ControlDecl& as_read_only() { read_only = true; return *this; }
+    ControlDecl& with(std::vector<ControlDecl> kids) { children = std::move(kids); return *this; }
+};
+
+ControlDecl control(int type, std::string_view label, std::string_view text = {});
+inline ControlDecl string_ctl(std::string_view label, std::string_view text) { return control(ctl::String, label, text); }
+inline ControlDecl entry(std::string_view label) { return control(ctl::Entry, label); }
+inline ControlDecl button(std::string_view label, std::string_view text) { return control(ctl::Button, label, text); }
+inline ControlDecl prompt(std::string_view label, std::string_view text) { return control(ctl::Prompt, label, text); }
+inline ControlDecl check(std::string_view label, std::string_view text) { return control(ctl::Check, label, text); }
+inline ControlDecl list(std::string_view label) { return control(ctl::List, label); }
+inline ControlDecl sheet(std::string_view label) { return control(ctl::Sheet, label); }
+inline ControlDecl tab(std::string_view label, std::string_view text) { return control(ctl::Tab, label, text); }
+inline ControlDecl group(std::string_view label, std::string_view text) { return control(ctl::Group, label, text); }
+
+struct WindowDecl {
+    std::string label;          // "P31$QUICKWINDOW"
+    std::string title;
+    std::string icon;
+    bool mdi = true;            // a child of the host's frame; false: an independent window
+    bool resizable = true;
+    int width = 0, height = 0;
+    std::vector<ControlDecl> controls;
+};
+
+// One control of an open window. Properties change from the window's own thread; the display
+// reads a snapshot taken under the window's lock.
+struct Control {
+    int number = 0;
+    int type = 0;
+    int parent = 0;             // containing sheet, tab, group or option; 0 for the window
+    std::string label;
+    std::string text;
+    std::string picture;
+    std::string format;
+    std::string icon;
+    std::string tip;
+    std::string msg;
+    std::string from;
+    std::string screen;         // what the control shows now (entries: formatted contents)
+    bool required = false;
+    bool hidden = false;
+    bool disabled = false;
+    bool read_only = false;
+    bool is_default = false;
+    long background = -1;       // 00BBGGRR; -1 the display's default
+    long font_color = -1;
+    int font_style = 400;
+    std::string font_name;
+    int font_size = 0;
+    char justify = 'L';         // L R C D
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string use_name;       // the variable's name in the resource
+    Use* use = nullptr;
+    // Lists: rows as displayed (one text per column), the highlighted row (from 1, 0 none), the
+    // first row shown and the row height.
+    std::vector<std::vector<std::string>> rows;
+    int selected = 0;
+    int row_height = 0;
+    // Sheets: the tab chosen (from 1). Progress: the value shown.
+    int choice = 0;
+};
+
+// An event as the window's event loop hands it over.
+struct Event {
+    int event = 0;
+    int control = 0;            // FIELD(): 0 for window events
+    int keycode = 0;            // KEYCODE() of the input that caused it
+    int column = 0;             // a list's column for header presses (from 1)
+};
+
+// Input a display delivers to a waiting window (typed text, pressed keys, clicks …).
+struct Input {
+    // Wake: nothing from the user, but events were posted to the thread; Stop: no more input will
+    // come for this window (a script that ran out), the window ends its loop at once.
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Wake, Stop } kind = Press;
+    int control = 0;
+    std::string text;           // Type
+    int row = 0;                // Select, Choose (from 1); Tab: the tab's index; HeaderPress: column
+    int keycode = 0;            // Key
+};
+
+class Window {
+public:
+    Window(const WindowDecl& decl, std::string procedure);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const std::string& procedure() const { return procedure_; }
+    int thread() const { return thread_; }
+    const WindowDecl& decl() const { return decl_; }
+
+    // Properties of the window.
+    std::string title;
+    bool mdi = true;
+    bool minimized = false;
+
+    // Controls by number (from 1, in declaration order); created controls take the next numbers.
+    Control* control(int number);
+    const Control* control(int number) const;
+    // By field label ("?TTEL:DESCRIPCION", without case), by text as written ("&Elegir") or "#3".
+    Control* find(std::string_view name);
+    int first_control() const;
+    int last_control() const;
+    int create(int type, int parent = 0, std::string_view label = {});
+    void destroy(int number);
+    std::vector<int> children(int number) const;
+
+    // USE bindings: names resolve first against the window's own bindings, then the process-wide
+    // resolver (the data library resolves "PREFIX:FIELD" to the calling thread's record buffer).
+    void bind(std::string_view name, Use* use);
+    void bind_controls();
+
+    // Screen values: display() formats each control's use into its screen text; update() reads the
+    // screen text back into the use variables (UPDATE / DISPLAY of the runtime).
+    void display(int number = 0);
+    void update(int number = 0);
+
+    // Focus and selection.
+    int focus() const { return focus_; }
+    void select(int number);              // SELECT(control): moves the focus, queues Selected
+    void alert(int keycode);
+    void unalert(int keycode);
+    bool alerted(int keycode) const;
+
+    // OPEN: binds the controls, shows the window and queues OpenWindow (accept() opens it too).
+    void open();
+    bool is_open() const { return opened_ && !closed_; }
+    // The event loop (ACCEPT): false once the window has closed.
+    bool accept();
+    const Event& current() const { return current_; }
+    void post(int event, int control = 0);   // queue an event for this window (same thread)
+    void close();                            // POST(Event:CloseWindow)
+    // A handler of CloseWindow that keeps the window open calls this before its next accept().
+    void cancel_close() { closing_ = false; }
+    bool closing() const { return closing_; }
+    // Stops the run: the display had no input for a window that waits (ends the loop at once).
+    bool stopped() const { return stopped_; }
+
+    // Shows changes made to controls or the title (the display redraws).
+    void refresh();
+
+    // The display that shows this window (the process default unless set).
+    Display& display_of() const;
+
+private:
+    void build(const std::vector<ControlDecl>& decls, int parent);
+    void apply_input(const Input& in);
+    void move_focus(int step);
+    void finish();
+
+    WindowDecl decl_;
+    std::string procedure_;
+    int thread_;
+    std::vector<std::unique_ptr<Control>> controls_;   // index = number - 1; destroyed: null
+    std::map<std::string, Use*> bindings_;             // upper-cased names
+    std::vector<std::unique_ptr<Use>> owned_uses_;
+    std::vector<Event> pending_;
+    std::set<int> alerts_;
+    Event current_;
+    int focus_ = 0;
+    bool opened_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+    bool stopped_ = false;
+};
+
+// The process-wide USE resolver for names no window binds (installed by the data library).
+using UseResolver = std::function<std::unique_ptr<Use>(std::string_view name)>;
+void install_use_resolver(UseResolver resolver);
+
+// The window open on the calling thread that runs its event loop (the innermost one).
+Window* current_window();
+
+}  // namespace rt

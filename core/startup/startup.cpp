@@ -1,0 +1,126 @@
+#include "core/startup/startup.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "core/services/trace.h"
+#include "outside/datos/datos_init.h"
+#include "outside/datos/table.h"
+#include "outside/ledrano/ledrano.h"
+#include "outside/runtime/ini.h"
+#include "outside/runtime/message.h"
+
+rt::Shared<std::string> NombrePC;
+startup::ObjectRef<classlib::ErrorClass> GlobalErrors;
+startup::ObjectRef<classlib::INIClass> INIMgr;
+classlib::TranslatorClass Translator;
+
+namespace startup {
+namespace {
+
+// The special-folder and serial-port services keep their places in the load and unload order;
+// they have nothing to do until those services exist.
+void create_special_folder() {}
+void destroy_special_folder() {}
+void close_all_serial_ports() {}
+void free_serial_port_list() {}
+
+// Reaching a table manager creates the calling thread's instance of it.
+void reach_thread_table_managers() {
+    datos::for_each_table([](const datos::TableDef& table) { table.access(); });
+}
+
+void set_errors_on_thread_table_managers(classlib::ErrorClass* errors) {
+    datos::for_each_table([errors](const datos::TableDef& table) { table.access().SetErrors(errors); });
+}
+
+std::atomic<bool> init_done{false};
+std::atomic<bool> kill_done{false};
+
+// Built when the library is loaded, torn down when it is unloaded.
+class Library {
+public:
+    Library() {
+        create_special_folder();
+        own_errors_ = std::make_unique<classlib::ErrorClass>();
+        own_ini_ = std::make_unique<classlib::INIClass>();
+        own_errors_->Init();
+        own_ini_->Init(rt::local_path(".\\Ventanas.cfg"));
+        INIMgr.set(own_ini_.get());
+        if (!GlobalErrors) GlobalErrors.set(own_errors_.get());
+        Translator.Init();
+        NombrePC = read_computer_name(::gethostname);
+    }
+
+    ~Library() {
+        close_all_serial_ports();
+        Translator.Kill();
+        own_ini_->Kill();
+        INIMgr.set(nullptr);
+        GlobalErrors.set(nullptr);
+        own_errors_.reset();
+        own_ini_.reset();
+        free_serial_port_list();
+        destroy_special_folder();
+    }
+
+    classlib::ErrorClass& errors() { return *own_errors_; }
+    classlib::INIClass& ini() { return *own_ini_; }
+
+private:
+    std::unique_ptr<classlib::ErrorClass> own_errors_;
+    std::unique_ptr<classlib::INIClass> own_ini_;
+};
+
+Library library;
+
+}  // namespace
+
+std::string read_computer_name(int (*get_name)(char*, std::size_t)) {
+    char name[256] = {};
+    if (get_name(name, 255) != 0) {
+        std::string why = std::strerror(errno);
+        rt::message("No se pudo leer el nombre de la PC.|Falló la llamada a gethostname: " + why,
+                    "Error", rt::Icon::Stop, rt::kButtonOk, rt::kButtonOk);
+        return {};
+    }
+    return name;
+}
+
+classlib::ErrorClass& own_errors() { return library.errors(); }
+classlib::INIClass& own_ini() { return library.ini(); }
+
+void reset_for_tests() {
+    init_done = false;
+    kill_done = false;
+    GlobalErrors.set(&own_errors());
+    INIMgr.set(&own_ini());
+}
+
+}  // namespace startup
+
+void MOLTRA_INIT(classlib::ErrorClass* err, classlib::INIClass* ini) {
+    startup::reach_thread_table_managers();
+    if (startup::init_done.exchange(true)) return;
+    if (err) GlobalErrors.set(err);
+    if (ini) INIMgr.set(ini);
+    startup::set_errors_on_thread_table_managers(GlobalErrors.get());
+    DATOS_INIT(err, ini);
+    LEDRANO_INIT(err, ini);
+}
+
+void MOLTRA_KILL() {
+    if (startup::kill_done.exchange(true)) return;
+    DATOS_KILL();
+    LEDRANO_KILL();
+}
+
+double IGUALAR_SIGNO(short sign, double value) {
+    auto* errors = GlobalErrors.get();
+    Dbg_Traza("Ingreso al Procedimiento: " + (errors ? errors->GetProcedureName() : std::string()));
+    return std::fabs(value) * sign;
+}

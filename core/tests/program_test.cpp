@@ -1,0 +1,171 @@
+#include "core/exports/program.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using core::Command;
+
+struct ParseCase {
+    std::vector<std::string> words;
+    Command::Kind kind;
+    std::string export_name;
+    std::vector<std::string> args;
+    std::string db_path;
+    bool bad = false;
+};
+
+TEST(CommandLine, ReadsCommandsOptionsAndArguments) {
+    const ParseCase cases[] = {
+        {{}, Command::Usage, "", {}, ""},
+        {{"exports"}, Command::Exports, "", {}, ""},
+        {{"call", "IGUALAR:SIGNO@Fsd", "2", "-3"}, Command::Call, "IGUALAR:SIGNO@Fsd", {"2", "-3"}, ""},
+        // Negative numbers and a lone dash are arguments, wherever the options are.
+        {{"call", "X@Fsd", "--db", "/tmp/a.db", "-1", "-2.5"}, Command::Call, "X@Fsd", {"-1", "-2.5"}, "/tmp/a.db"},
+        {{"--db=/tmp/b.db", "call", "X@Fsb", "-"}, Command::Call, "X@Fsb", {"-"}, "/tmp/b.db"},
+        {{"call", "X@F", "--db"}, Command::Call, "", {}, "", true},
+        {{"call"}, Command::Call, "", {}, "", true},
+        {{"exports", "extra"}, Command::Exports, "", {}, "", true},
+        {{"frobnicate"}, Command::Usage, "", {}, "", true},
+        {{"call", "X@F", "--verbose"}, Command::Call, "", {}, "", true},
+        {{"call", "X@F", "--script", "s.txt"}, Command::Call, "", {}, "", true},
+        {{"call", "X@F", "--user", "3"}, Command::Call, "", {}, "", true},
+    };
+    for (const ParseCase& c : cases) {
+        Command got = core::parse_command_line(c.words);
+        std::string shown;
+        for (auto& w : c.words) shown += " " + w;
+        if (c.bad) {
+            EXPECT_FALSE(got.error.empty()) << shown;
+            continue;
+        }
+        EXPECT_EQ(got.error, "") << shown;
+        EXPECT_EQ(got.kind, c.kind) << shown;
+        EXPECT_EQ(got.export_name, c.export_name) << shown;
+        EXPECT_EQ(got.args, c.args) << shown;
+        EXPECT_EQ(got.db_path, c.db_path) << shown;
+    }
+}
+
+TEST(CommandLine, LaterOptionsAreNamedAsNotYetSupported) {
+    for (const char* option : {"--script", "--request", "--param", "--global", "--user"}) {
+        Command got = core::parse_command_line({"call", "X@F", option, "1"});
+        EXPECT_NE(got.error.find("not yet supported"), std::string::npos) << option << ": " << got.error;
+    }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (saved_) setenv(name_, saved_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(CommandLine, DefaultDatabaseFollowsDataHome) {
+    ScopedEnv home("HOME", "/home/someone");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data/home");
+        EXPECT_EQ(core::default_database_path(), "/data/home/moltra/moltra.db");
+    }
+    ScopedEnv empty("XDG_DATA_HOME", "");
+    EXPECT_EQ(core::default_database_path(), "/home/someone/.local/share/moltra/moltra.db");
+}
+
+// The built program, run from the shell as a person would.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+ProgramRun run_moltra(const std::string& arguments) {
+    const char* bin = std::getenv("MOLTRA_BIN");
+    ProgramRun r;
+    if (!bin) return r;
+    std::string command = std::string("'") + bin + "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> chunk;
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) r.out.append(chunk.data(), n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("MOLTRA_BIN")) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
+        dir_ = std::filesystem::temp_directory_path() / ("moltra_program_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        db_ = (dir_ / "test.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+    std::string db_;
+};
+
+TEST_F(Program, CallPrintsTranscriptOfTheProcedure) {
+    ProgramRun r = run_moltra("call IGUALAR:SIGNO@Fsd 2 -3 --db '" + db_ + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j.at("result"), 6);
+    EXPECT_TRUE(j.at("result").is_number_integer()) << "a whole REAL prints as 6";
+    EXPECT_TRUE(j.contains("response"));
+    EXPECT_TRUE(j.at("buffers").is_object());
+    bool traced = false;
+    for (auto& e : j.at("events"))
+        traced |= e.at("kind") == "trace" &&
+                  e.at("text").get<std::string>().starts_with("Ingreso al Procedimiento: ");
+    EXPECT_TRUE(traced) << r.out;
+}
+
+TEST_F(Program, ProcedureWithoutResultHasNoResult) {
+    ProgramRun r = run_moltra("call MOLTRA:KILL@F --db '" + db_ + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(nlohmann::json::parse(r.out).contains("result")) << r.out;
+}
+
+TEST_F(Program, ExportsListsEveryExportOneALine) {
+    ProgramRun r = run_moltra("exports --db '" + db_ + "'");
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) names.push_back(line);
+    for (const char* name : {"IGUALAR:SIGNO@Fsd", "MOLTRA:INIT@F10ERRORCLASS8INICLASS", "MOLTRA:KILL@F"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST_F(Program, RefusesUnknownExportsAndBadArguments) {
+    EXPECT_EQ(run_moltra("call NO:SUCH@F --db '" + db_ + "'").status, 2);
+    EXPECT_EQ(run_moltra("call IGUALAR:SIGNO@Fsd x 1 --db '" + db_ + "'").status, 2);
+    EXPECT_EQ(run_moltra("call IGUALAR:SIGNO@Fsd 1 --db '" + db_ + "'").status, 2);
+    ProgramRun usage = run_moltra("");
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_NE(usage.out.find("usage"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Message boxes. The display shows them; without a display the default button answers.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+enum class Icon { None, Stop, Question, Exclamation, Information };
+
+// Buttons are bits; a box offers any set of them and answers with the one chosen.
+enum Button : int {
+    kButtonOk = 1,
+    kButtonYes = 2,
+    kButtonNo = 4,
+    kButtonAbort = 8,
+    kButtonRetry = 16,
+    kButtonIgnore = 32,
+    kButtonCancel = 64,
+    kButtonHelp = 128,
+};
+
+struct Message {
+    std::string text;        // "|" separates lines
+    std::string caption;
+    Icon icon = Icon::None;
+    int buttons = kButtonOk;
+    int default_button = kButtonOk;
+};
+
+// Shows the box and returns the button chosen. No buttons means OK; a default that is not one of
+// the buttons means the first of them.
+int message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
+            int buttons = kButtonOk, int default_button = 0);
+
+// The display installs the handler that shows boxes and asks the user; an empty function removes
+// it. The handler is process-wide and called on the thread that shows the box.
+using MessageHandler = std::function<int(const Message&)>;
+void install_message_handler(MessageHandler handler);
+
+// Listeners see every box of every thread with its answer, on the thread that showed it.
+using MessageListener = std::function<void(const Message&, int answer)>;
+int add_message_listener(MessageListener listener);
+void remove_message_listener(int id);
+
+// "stop", "question", …; "ok", "yes", … for transcripts and scripts ("" for unknown values).
+const char* icon_name(Icon icon);
+const char* button_name(int button);
+
+}  // namespace rt

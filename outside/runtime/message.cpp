@@ -1,21 +1,14 @@
 #include "outside/runtime/message.h"
 
-#include <mutex>
-
+#include "outside/runtime/display.h"
 #include "outside/runtime/listeners.h"
 
 namespace rt {
 namespace {
 
-struct State {
-    std::mutex mutex;
-    MessageHandler handler;
-    ListenerList<MessageListener> listeners;
-};
-
-State& state() {
-    static State s;
-    return s;
+ListenerList<MessageListener>& listeners() {
+    static ListenerList<MessageListener> l;
+    return l;
 }
 
 int first_button(int buttons) { return buttons & -buttons; }
@@ -30,26 +23,14 @@ int message(std::string_view text, std::string_view caption, Icon icon, int butt
                        (m.default_button & m.buttons) != 0;
     if (!one_offered) m.default_button = first_button(m.buttons);
 
-    auto& s = state();
-    MessageHandler handler;
-    {
-        std::lock_guard lock(s.mutex);
-        handler = s.handler;
-    }
-    // Outside the lock: the handler waits for the user.
-    int answer = handler ? handler(m) : m.default_button;
-    s.listeners.notify(m, answer);
+    // The display waits for the user; listeners hear the box with its answer afterwards.
+    int answer = display().message(m);
+    listeners().notify(m, answer);
     return answer;
 }
 
-void install_message_handler(MessageHandler handler) {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.handler = std::move(handler);
-}
-
-int add_message_listener(MessageListener listener) { return state().listeners.add(std::move(listener)); }
-void remove_message_listener(int id) { state().listeners.remove(id); }
+int add_message_listener(MessageListener listener) { return listeners().add(std::move(listener)); }
+void remove_message_listener(int id) { listeners().remove(id); }
 
 const char* icon_name(Icon icon) {
     switch (icon) {

@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes. The display shows them; without a display the default button answers.
+// Message boxes.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,15 +28,11 @@ struct Message {
     int default_button = kButtonOk;
 };
 
-// Shows the box and returns the button chosen. No buttons means OK; a default that is not one of
-// the buttons means the first of them.
+// Shows the box on the display in force (rt::display()) and returns the button chosen; without a
+// display the default button answers. No buttons means OK; a default that is not one of the
+// buttons means the first of them.
 int message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
             int buttons = kButtonOk, int default_button = 0);
-
-// The display installs the handler that shows boxes and asks the user; an empty function removes
-// it. The handler is process-wide and called on the thread that shows the box.
-using MessageHandler = std::function<int(const Message&)>;
-void install_message_handler(MessageHandler handler);
 
 // Listeners see every box of every thread with its answer, on the thread that showed it.
 using MessageListener = std::function<void(const Message&, int answer)>;

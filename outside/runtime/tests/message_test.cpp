@@ -2,11 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include "outside/runtime/display.h"
+
 namespace {
+
+// A display that answers every box with one button and remembers the box.
+class AnsweringDisplay final : public rt::Display {
+public:
+    explicit AnsweringDisplay(int answer) : answer_(answer) {}
+    void open(rt::Window&) override {}
+    void update(rt::Window&) override {}
+    void close(rt::Window&) override {}
+    rt::Input next_input(rt::Window&) override {
+        rt::Input stop;
+        stop.kind = rt::Input::Stop;
+        return stop;
+    }
+    int message(const rt::Message& m) override {
+        shown = m;
+        return answer_;
+    }
+    std::optional<std::string> file_dialog(const rt::FileDialog&) override { return std::nullopt; }
+    bool printer_dialog(std::string&) override { return false; }
+    std::string name() const override { return "answering"; }
+
+    rt::Message shown;
+
+private:
+    int answer_;
+};
 
 class MessageTest : public ::testing::Test {
 protected:
-    void TearDown() override { rt::install_message_handler(nullptr); }
+    void TearDown() override { rt::install_display(nullptr); }
 };
 
 TEST_F(MessageTest, WithoutDisplayTheDefaultButtonAnswers) {
@@ -27,21 +55,18 @@ TEST_F(MessageTest, WithoutDisplayTheDefaultButtonAnswers) {
 }
 
 TEST_F(MessageTest, DisplayAnswersAndListenersSeeEveryBoxWithItsAnswer) {
-    rt::Message shown;
-    rt::install_message_handler([&](const rt::Message& m) {
-        shown = m;
-        return rt::kButtonCancel;
-    });
+    AnsweringDisplay display(rt::kButtonCancel);
+    rt::install_display(&display);
     std::vector<std::pair<std::string, int>> heard;
     int id = rt::add_message_listener([&](const rt::Message& m, int answer) { heard.emplace_back(m.text, answer); });
 
     EXPECT_EQ(rt::message("Error al setear Dirty Read", "Error", rt::Icon::Stop, rt::kButtonOk | rt::kButtonCancel),
               rt::kButtonCancel);
-    EXPECT_EQ(shown.caption, "Error");
-    EXPECT_EQ(shown.icon, rt::Icon::Stop);
-    EXPECT_EQ(shown.default_button, rt::kButtonOk);
+    EXPECT_EQ(display.shown.caption, "Error");
+    EXPECT_EQ(display.shown.icon, rt::Icon::Stop);
+    EXPECT_EQ(display.shown.default_button, rt::kButtonOk);
 
-    rt::install_message_handler(nullptr);
+    rt::install_display(nullptr);
     rt::message("Listo");
     rt::remove_message_listener(id);
     rt::message("no one hears this");

@@ -91,7 +91,6 @@ int FileManager::TryOpen() {
         ++use_count_;
         return succeed();
     }
-    register_amount_columns();
     try {
         auto probe = db::thread_connection().query("SELECT 1 FROM " + table_->sql_name() + " WHERE 1 = 0");
         probe->next();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
@@ -36,6 +35,14 @@ struct ThreadBuffer {
 std::vector<ThreadBuffer>& thread_buffers() {
     thread_local std::vector<ThreadBuffer> buffers;
     return buffers;
+}
+
+void register_amounts(const TableDef& t) {
+    if (t.alias_of()) return;
+    for (int i : t.stored_fields()) {
+        const FieldInfo& f = t.prototype().field(i).info();
+        if (f.type == FieldType::Decimal) db::register_amount_column(t.sql_name(), f.name, f.scale);
+    }
 }
 
 const char* column_type(const FieldInfo& f) {
@@ -95,6 +102,7 @@ TableDef::TableDef(std::string_view name, std::string_view sql_name, std::string
                    const Record& prototype, TableHooks hooks)
     : name_(name), sql_name_(sql_name), prefix_(prefix), prototype_(&prototype), hooks_(hooks) {
     table_registry().push_back(this);
+    register_amounts(*this);
 }
 
 TableDef::TableDef(std::string_view name, std::string_view prefix, const Record& prototype, TableHooks hooks,
@@ -271,25 +279,13 @@ std::vector<std::string> schema_statements(const TableDef& table) {
 }
 
 void create_schema(db::Connection& connection) {
-    register_amount_columns();
     for (const TableDef* t : table_registry()) {
         for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
     }
 }
 
 void register_amount_columns() {
-    static std::mutex mutex;
-    static std::size_t registered = 0;   // tables of the registry already told
-    std::lock_guard lock(mutex);
-    auto& tables = table_registry();
-    for (; registered < tables.size(); ++registered) {
-        const TableDef& t = *tables[registered];
-        if (t.alias_of()) continue;
-        for (int i : t.stored_fields()) {
-            const FieldInfo& f = t.prototype().field(i).info();
-            if (f.type == FieldType::Decimal) db::register_amount_column(t.sql_name(), f.name, f.scale);
-        }
-    }
+    for (const TableDef* t : table_registry()) register_amounts(*t);
 }
 
 namespace detail {

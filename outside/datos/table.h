@@ -162,7 +162,8 @@ const Relation* find_relation(const TableDef& child, const TableDef& parent);
 std::vector<std::string> schema_statements(const TableDef& table);
 // Creates every declared table and index that is missing. Throws db::Error on failure.
 void create_schema(db::Connection& connection);
-// Tells the SQL layer the scale of every DECIMAL column; idempotent, any thread.
+// Tells the SQL layer the scale of every DECIMAL column again (each table does so as it is
+// declared); idempotent.
 void register_amount_columns();
 
 namespace detail {

@@ -104,6 +104,7 @@ struct ViewManager::Range {
     Source equal_to;
     bool between = false;
     db::Param low, high;
+    db::Param value;         // of equal_to, taken when reading starts
 };
 
 ViewManager::ViewManager(const TableDef& primary) { tables_.push_back(ViewTable{&primary, JoinKind::Inner, {}, {}}); }
@@ -208,10 +209,9 @@ int ViewManager::SetOrder(const Key& key) {
     std::vector<Term> terms;
     for (std::size_t pos = 0; pos < tables_.size(); ++pos) {
         if (tables_[pos].def != &key.table()) continue;
-        const Record& proto = key.table().prototype();
         for (const KeyPart& p : key.parts()) {
             const int t = static_cast<int>(pos);
-            terms.push_back({column(t, p.index), p.descending, {t, p.index}, false, nullable(proto.field(p.index).info())});
+            terms.push_back({column(t, p.index), p.descending, {t, p.index}, false, may_be_null({t, p.index})});
         }
         order_ = std::move(terms);
         return 0;
@@ -254,7 +254,7 @@ int ViewManager::SetOrder(std::string_view order) {
         if (term.field.table >= 0) {
             const std::string col = column(term.field.table, term.field.field);
             term.expr = term.upper ? "UPPER(" + col + ")" : col;
-            term.nullable = !term.upper && nullable(table(term.field.table).prototype().field(term.field.field).info());
+            term.nullable = may_be_null(term.field);
         } else if (name.find(':') != std::string_view::npos) {
             rt::set_error(rt::kInvalidRecord, {}, "order term " + std::string(text) + " names no field of the view");
             return rt::kInvalidRecord;
@@ -287,8 +287,7 @@ std::vector<ViewManager::Term> ViewManager::full_order() const {
         for (const KeyPart& p : pk->parts()) {
             Location at{static_cast<int>(pos), p.index};
             if (has(at)) continue;
-            order.push_back({column(at.table, at.field), false, at, false,
-                             nullable(t.def->prototype().field(p.index).info())});
+            order.push_back({column(at.table, at.field), false, at, false, may_be_null(at)});
         }
     }
     return order;
@@ -299,14 +298,14 @@ void ViewManager::AddRange(const Field& field) { AddRange(field, field); }
 void ViewManager::AddRange(const Field& field, const Field& value) {
     Location at = locate(field);
     if (at.table < 0) return;
-    ranges_.push_back({at, source_of(value), false, {}, {}});
+    ranges_.push_back({at, source_of(value), false, {}, {}, {}});
 }
 
 void ViewManager::AddRange(const Field& field, const rt::Value& low, const rt::Value& high) {
     Location at = locate(field);
     if (at.table < 0) return;
     const FieldInfo& info = table(at.table).prototype().field(at.field).info();
-    ranges_.push_back({at, {}, true, param_for(info, low), param_for(info, high)});
+    ranges_.push_back({at, {}, true, param_for(info, low), param_for(info, high), {}});
 }
 
 void ViewManager::AddRange(const Relation& relation) {
@@ -315,7 +314,7 @@ void ViewManager::AddRange(const Relation& relation) {
         const auto child = relation.child_indexes();
         const auto& key = relation.parent_key().parts();
         for (std::size_t i = 0; i < key.size() && i < child.size(); ++i)
-            ranges_.push_back({{static_cast<int>(pos), child[i]}, Source{&relation.parent(), key[i].index, nullptr}, false, {}, {}});
+            ranges_.push_back({{static_cast<int>(pos), child[i]}, Source{&relation.parent(), key[i].index, nullptr}, false, {}, {}, {}});
         return;
     }
 }
@@ -353,7 +352,15 @@ int ViewManager::Close() {
     return 0;
 }
 
+bool ViewManager::may_be_null(Location at) const {
+    const ViewTable& t = tables_[static_cast<std::size_t>(at.table)];
+    return t.kind == JoinKind::LeftOuter || nullable(t.def->prototype().field(at.field).info());
+}
+
 int ViewManager::Reset() {
+    for (Range& r : ranges_) {
+        if (!r.between) r.value = r.equal_to.value();
+    }
     page_.clear();
     last_position_.clear();
     start_.clear();
@@ -386,7 +393,7 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
                 if (!is_null(r.low)) parts.push_back({col + " >= ?", {r.low}});
                 if (!is_null(r.high)) parts.push_back({col + " <= ?", {r.high}});
             } else {
-                parts.push_back(equal_to(col, r.equal_to.value()));
+                parts.push_back(equal_to(col, r.value));
             }
         }
     }

@@ -57,7 +57,7 @@ public:
     int SetOrder(const Key& key);
     int SetOrder(std::string_view order);
 
-    // Ranges, evaluated when reading starts: the field equal to its own buffer value, equal to
+    // Ranges, evaluated by Open, Reset and ResetFromBuffer: the field equal to its own buffer value, equal to
     // another field's buffer value (a parent's), between two values, or the child fields of a
     // relation equal to the parent's key in the parent's buffer.
     void AddRange(const Field& field);
@@ -105,6 +105,7 @@ private:
     };
 
     Location locate(const Field& field) const;
+    bool may_be_null(Location at) const;     // NULL sorts before every value
     std::string column(int table, int field) const;
     std::vector<int> read_fields(int table) const;
     std::vector<Term> full_order() const;

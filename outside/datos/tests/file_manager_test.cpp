@@ -1,0 +1,306 @@
+#include "outside/datos/file_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "outside/datos/tests/fixture_tables.h"
+#include "outside/datos/tests/fixture.h"
+
+namespace {
+
+using datos::kLevelBenign;
+using datos::kLevelNotify;
+
+class FileManagerTest : public DatosFixture {};
+
+TEST_F(FileManagerTest, InsertFetchUpdateDeleteByKey) {
+    add_pais(1, "Argentina");
+    add_pais(2, "Uruguay");
+    TPAI.clear();
+    TPAI.ID_PAIS = 2;
+    ASSERT_EQ(Access_TST_PAISES.Fetch(TPAI_PORID), kLevelBenign);
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Uruguay");
+
+    TPAI.NOMBRE = "República Oriental";
+    ASSERT_EQ(Access_TST_PAISES.Update(), kLevelBenign);
+    TPAI.clear();
+    TPAI.NOMBRE = "república oriental";   // the key ignores case
+    ASSERT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORNOMBRE), 0);
+    EXPECT_EQ(int(TPAI.ID_PAIS), 2);
+
+    ASSERT_EQ(Access_TST_PAISES.Delete(), kLevelBenign);
+    EXPECT_EQ(rows("SELECT ID_PAIS, NOMBRE FROM TST_PAISES"), "1 Argentina");
+}
+
+TEST_F(FileManagerTest, FailuresAnswerTheRuntimeCodes) {
+    add_pais(1, "Argentina");
+    db.connection().execute("DROP TABLE TST_MOVIMIENTOS");
+    const struct {
+        const char* what;
+        std::function<int()> op;
+        int code;
+    } cases[] = {
+        {"insert of a taken key", [] { TPAI.ID_PAIS = 1; TPAI.NOMBRE = "Otro"; return Access_TST_PAISES.TryInsert(); }, 40},
+        {"fetch of a missing key", [] { TPAI.ID_PAIS = 9; return Access_TST_PAISES.TryFetch(TPAI_PORID); }, 35},
+        {"update of a missing row", [] { TPAI.ID_PAIS = 9; return Access_TST_PAISES.TryUpdate(); }, 33},
+        {"delete of a missing row", [] { TPAI.ID_PAIS = 9; return Access_TST_PAISES.TryDelete(); }, 33},
+        {"fetch on a closed table", [] { TPAI.ID_PAIS = 1; return Access_TST_CIUDADES.TryFetch(TCIU_PORID); }, 37},
+        {"close of a closed table", [] { return Access_TST_CIUDADES.Close(); }, 37},
+        {"open of a missing table", [] { return Access_TST_MOVIMIENTOS.TryOpen(); }, 2},
+        {"next without set", [] { return Access_TST_PAISES.TryNext(); }, 33},
+        {"refused SQL text", [] { return Access_TST_PAISES.SetSQL("SELECT NADA FROM TST_PAISES"); }, 90},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.op(), c.code) << c.what;
+        EXPECT_EQ(rt::error_code(), c.code) << c.what;
+        EXPECT_EQ(rt::error_text(), rt::error_text_of(c.code)) << c.what;
+    }
+    EXPECT_FALSE(Access_TST_MOVIMIENTOS.opened());
+    EXPECT_EQ(rows("SELECT ID_PAIS, NOMBRE FROM TST_PAISES"), "1 Argentina");
+
+    // The driver's own words reach the file error.
+    Access_TST_PAISES.SetSQL("SELECT NADA FROM TST_PAISES");
+    EXPECT_NE(Access_TST_PAISES.LastError().file_text.find("NADA"), std::string::npos)
+        << Access_TST_PAISES.LastError().file_text;
+    EXPECT_EQ(Access_TST_PAISES.GetError(), 90);
+}
+
+TEST_F(FileManagerTest, FetchNotFoundKeepsTheKeyAndClearsTheRest) {
+    TPAI.ID_PAIS = 5;
+    TPAI.NOMBRE = "resto";
+    EXPECT_EQ(Access_TST_PAISES.Fetch(TPAI_PORID), kLevelNotify);
+    EXPECT_EQ(int(TPAI.ID_PAIS), 5);
+    EXPECT_TRUE(TPAI.NOMBRE.is_blank());
+}
+
+TEST_F(FileManagerTest, ReportingOperationsGoThroughTheInstalledReporter) {
+    std::vector<std::string> shown;
+    datos::set_error_reporter([&](datos::FileManager& fm, std::string_view op) {
+        shown.push_back(std::string(op) + " " + fm.table().name() + " " + std::to_string(fm.GetError()));
+        return datos::kLevelFatal;
+    });
+    TPAI.ID_PAIS = 3;
+    EXPECT_EQ(Access_TST_PAISES.Fetch(TPAI_PORID), datos::kLevelFatal);
+    EXPECT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORID), 35);   // the Try form shows nothing
+    ASSERT_EQ(Access_TST_PAISES.Set(TPAI_PORID), 0);
+    EXPECT_EQ(Access_TST_PAISES.Next(), kLevelNotify);        // the end is not shown either
+    datos::set_error_reporter(nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"Fetch TST_PAISES 35"});
+    EXPECT_EQ(rt::error_code(), 33);
+}
+
+TEST_F(FileManagerTest, UseCountKeepsTheTableOpenUntilTheLastClose) {
+    ASSERT_EQ(Access_TST_PAISES.Open(), kLevelBenign);   // second open
+    EXPECT_EQ(Access_TST_PAISES.use_count(), 2);
+    EXPECT_EQ(Access_TST_PAISES.UseFile(2), kLevelBenign);
+    EXPECT_EQ(Access_TST_PAISES.use_kind(), 2);
+    EXPECT_EQ(Access_TST_PAISES.Close(), 0);
+    TPAI.ID_PAIS = 1;
+    EXPECT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORID), 35);   // still open
+    EXPECT_EQ(Access_TST_PAISES.Close(), 0);
+    EXPECT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORID), 37);
+    EXPECT_EQ(Access_TST_PAISES.UseFile(2), kLevelNotify);
+}
+
+// Reads every row by Next (or Previous) after Set and lists the fields.
+std::string read_all(datos::FileManager& fm, const datos::Record& r, std::initializer_list<const char*> fields,
+                     bool forward = true) {
+    std::string out;
+    while ((forward ? fm.TryNext() : fm.TryPrevious()) == 0) {
+        if (!out.empty()) out += " | ";
+        bool first = true;
+        for (const char* f : fields) {
+            out += (first ? "" : " ") + r.find(f)->text();
+            first = false;
+        }
+    }
+    return out;
+}
+
+class OrderedReads : public DatosFixture {
+protected:
+    void SetUp() override {
+        DatosFixture::SetUp();
+        ASSERT_EQ(Access_TST_CIUDADES.Open(), kLevelBenign);
+        // Names that the key's collation holds equal ("Azul", "AZUL") and equal populations.
+        add_ciudad(1, 2, "Salto", 100);
+        add_ciudad(2, 1, "azul", 500);
+        add_ciudad(3, 1, "Bahía", 900);
+        add_ciudad(4, 1, "AZUL", 500);
+        add_ciudad(5, 2, "Colonia", 300);
+        add_ciudad(6, 1, "Azul", 700);
+        Access_TST_CIUDADES.SetPageSize(2);   // every read crosses pages
+    }
+};
+
+TEST_F(OrderedReads, NextFollowsTheKeyWithoutCaseAcrossPages) {
+    TCIU.clear();
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_PAIS", "NOMBRE", "ID_CIUDAD"}),
+              "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1");
+}
+
+TEST_F(OrderedReads, SetStartsAtTheKeyValuesInTheBuffer) {
+    TCIU.clear();
+    TCIU.ID_PAIS = 1;
+    TCIU.NOMBRE = "b";
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}), "3 | 5 | 1");
+
+    TCIU.clear();
+    TCIU.HABITANTES = 500;   // descending: at or after 500 means 500 and fewer
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"HABITANTES", "ID_CIUDAD"}), "500 2 | 500 4 | 300 5 | 100 1");
+}
+
+TEST_F(OrderedReads, DescendingKeyReadsBothWays) {
+    TCIU.clear();
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}), "3 | 6 | 2 | 4 | 5 | 1");
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}, false), "1 | 5 | 4 | 2 | 6 | 3");
+
+    // Turning back goes on from the last row read.
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    EXPECT_EQ(int(TCIU.ID_CIUDAD), 4);
+    ASSERT_EQ(Access_TST_CIUDADES.TryPrevious(), 0);
+    EXPECT_EQ(int(TCIU.ID_CIUDAD), 2);
+    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    EXPECT_EQ(int(TCIU.ID_CIUDAD), 4);
+}
+
+TEST_F(OrderedReads, ReadsFetchAPageAtATime) {
+    auto& log = db::thread_statement_log();
+    TCIU.clear();
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORID), 0);
+    const std::size_t before = log.size();
+    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    EXPECT_EQ(log.size(), before + 1);
+    EXPECT_NE(log.back().sql.find("TOP 2"), std::string::npos) << log.back().sql;
+    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    EXPECT_EQ(log.size(), before + 2);
+}
+
+TEST_F(FileManagerTest, DateTimeAndItsPartsRoundTripAsOneColumn) {
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.Open(), kLevelBenign);
+    TMOV.clear();
+    TMOV.ID = 1;
+    TMOV.FECHA_D = rt::date_of(2024, 5, 1);
+    TMOV.FECHA_T = rt::time_of(10, 20, 30);
+    TMOV.IMPORTE = *rt::Decimal::parse("1234.56");
+    TMOV.NOTA = "primera";
+    TMOV.TASA = 0.5;
+    TMOV.FLAG = 255;
+    TMOV.NIVEL = -7;
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.TryInsert(), 0) << rt::error_state().file_text;
+    EXPECT_EQ(rows("SELECT FECHA, IMPORTE, NOTA, VENCE IS NULL, HORA IS NULL FROM TST_MOVIMIENTOS"),
+              "2024-05-01 10:20:30 1234.56 primera 1 1");
+
+    TMOV.clear();
+    TMOV.ID = 1;
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.TryFetch(TMOV_PORID), 0);
+    EXPECT_EQ(rt::Date(TMOV.FECHA_D), rt::date_of(2024, 5, 1));
+    EXPECT_EQ(TMOV.FECHA_T.text(), "10:20:30");
+    EXPECT_EQ(TMOV.IMPORTE.value().to_string(), "1234.56");
+    EXPECT_EQ(int(TMOV.FLAG), 255);
+    EXPECT_EQ(int(TMOV.NIVEL), -7);
+    EXPECT_EQ(double(TMOV.TASA), 0.5);
+    EXPECT_EQ(rt::Date(TMOV.VENCE), 0);
+}
+
+TEST_F(FileManagerTest, SqlTextFillsTheStoredFieldsInOrder) {
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.Open(), kLevelBenign);
+    db.connection().execute(
+        "INSERT INTO TST_MOVIMIENTOS (ID, FECHA, IMPORTE, NOTA, FLAG) VALUES "
+        "(1, '2024-01-01 08:00:00', 10, 'uno', 1), (2, '2024-02-02 09:30:00', 20.5, 'dos', 1), "
+        "(3, '2024-03-03 10:00:00', 30, 'tres', 0)");
+    TMOV.clear();
+    TMOV.NIVEL = 42;   // not selected: keeps its value
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.SetSQL("SELECT ID, FECHA, IMPORTE, NOTA FROM TST_MOVIMIENTOS WHERE FLAG = ? "
+                                            "ORDER BY ID DESC",
+                                            {std::int64_t{1}}),
+              0);
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.TryNext(), 0);
+    EXPECT_EQ(int(TMOV.ID), 2);
+    EXPECT_EQ(TMOV.FECHA_T.text(), "09:30:00");
+    EXPECT_EQ(TMOV.IMPORTE.value().to_string(), "20.50");
+    EXPECT_EQ(std::string_view(TMOV.NOTA), "dos");
+    EXPECT_EQ(int(TMOV.NIVEL), 42);
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.TryNext(), 0);
+    EXPECT_EQ(int(TMOV.ID), 1);
+    EXPECT_EQ(Access_TST_MOVIMIENTOS.TryNext(), 33);
+
+    ASSERT_EQ(Access_TST_MOVIMIENTOS.SetSQL("SELECT ID FROM TST_MOVIMIENTOS WHERE ID > 99"), 0);
+    EXPECT_EQ(Access_TST_MOVIMIENTOS.TryNext(), 33);
+}
+
+TEST_F(FileManagerTest, AliasReadsTheSameRowsIntoItsOwnBuffer) {
+    add_pais(1, "Argentina");
+    ASSERT_EQ(Access_TST_PAISES2.Open(), kLevelBenign);
+    TPAI.clear();
+    TPAI2.ID_PAIS = 1;
+    ASSERT_EQ(Access_TST_PAISES2.TryFetch(TPAI2_PORID), 0);
+    EXPECT_EQ(TPAI2.NOMBRE.text(), "Argentina");
+    EXPECT_TRUE(TPAI.is_blank());
+    EXPECT_EQ(Access_TST_PAISES.use_count(), 1);   // the original's manager is another
+
+    TPAI2.ID_PAIS = 2;
+    TPAI2.NOMBRE = "Chile";
+    ASSERT_EQ(Access_TST_PAISES2.TryInsert(), 0);
+    TPAI.ID_PAIS = 2;
+    ASSERT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORID), 0);
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Chile");
+    Access_TST_PAISES2.Close();
+}
+
+TEST_F(FileManagerTest, ThreadsHaveTheirOwnManagersAndBuffers) {
+    add_pais(1, "Argentina");
+    add_pais(2, "Uruguay");
+    TPAI.ID_PAIS = 1;
+    ASSERT_EQ(Access_TST_PAISES.TryFetch(TPAI_PORID), 0);
+
+    std::string other_name;
+    int other_use_count = -1, fetch_closed = -1;
+    std::thread t([&] {
+        fetch_closed = Access_TST_PAISES.TryFetch(TPAI_PORID);   // not opened on this thread
+        Access_TST_PAISES.Open();
+        other_use_count = Access_TST_PAISES.use_count();
+        TPAI.ID_PAIS = 2;
+        Access_TST_PAISES.TryFetch(TPAI_PORID);
+        other_name = TPAI.NOMBRE.text();
+        Access_TST_PAISES.Close();
+    });
+    t.join();
+    EXPECT_EQ(fetch_closed, 37);
+    EXPECT_EQ(other_use_count, 1);
+    EXPECT_EQ(other_name, "Uruguay");
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Argentina");
+    EXPECT_EQ(Access_TST_PAISES.use_count(), 1);
+}
+
+TEST_F(FileManagerTest, RelationManagerOpensRelatedTablesAndFetchesTheParent) {
+    add_pais(7, "Paraguay");
+    Access_TST_PAISES.Close();
+    ASSERT_EQ(Relate_TST_CIUDADES.Open(), 0);
+    EXPECT_TRUE(Access_TST_CIUDADES.opened());
+    EXPECT_TRUE(Access_TST_PAISES.opened());
+
+    TCIU.ID_PAIS = 7;
+    TPAI.clear();
+    ASSERT_EQ(Relate_TST_CIUDADES.FetchParent(TST_PAISES), 0);
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Paraguay");
+    TCIU.ID_PAIS = 8;
+    EXPECT_EQ(Relate_TST_CIUDADES.FetchParents(), 35);
+    EXPECT_TRUE(TPAI.is_blank());
+
+    ASSERT_EQ(Relate_TST_CIUDADES.Close(), 0);
+    EXPECT_FALSE(Access_TST_CIUDADES.opened());
+    EXPECT_FALSE(Access_TST_PAISES.opened());
+    EXPECT_EQ(Relate_TST_CIUDADES.Close(), 37);
+    Access_TST_PAISES.Open();   // as the fixture left it
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// SQL Server's dialect, as the system writes it, into SQLite's.
+// SQL Server's dialect, as the system writes it, into SQLite's (docs/sql.md lists every rewrite).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,17 +9,27 @@ namespace db {
 // A session statement the translator recognised and the backend applies itself.
 struct SessionSetting {
     enum Kind { LockTimeout, IsolationLevel } kind;
-    long long lock_timeout_ms = 0;   // for LockTimeout
+    long long lock_timeout_ms = 0;   // for LockTimeout; negative: wait without end
     std::string isolation;           // "READ UNCOMMITTED", "READ COMMITTED", …
 };
 
-struct Translation {
-    std::string sql;                          // empty when the statement was a session setting
-    std::optional<SessionSetting> session;
+// EXEC proc arg, … : the backend runs args_select (when not empty) and hands its one row to the
+// stand-in called name. The name is a plain identifier; the stand-in registry decides if it exists.
+struct ProcedureCall {
+    std::string name;
+    std::string args_select;   // "SELECT <arg1>, <arg2>, …", "" without arguments
 };
 
-// Tokenizer-based: literals, [names] and comments pass untouched. Throws db::Error on statements
-// that SQLite would run with another meaning (UPDATE t … FROM t X, DELETE t FROM …).
+struct Translation {
+    std::string sql;                          // empty for a session setting or a procedure call
+    std::optional<SessionSetting> session;
+    std::optional<ProcedureCall> procedure;
+};
+
+// Tokenizer-based: literals, [names] and comments pass untouched. When a TOP ? clause moves its
+// marker, every marker of the statement becomes ?NNN so parameters keep their original positions.
+// Throws db::Error on statements that SQLite would run with another meaning (UPDATE t … FROM t X,
+// DELETE t FROM …) and on ones it cannot translate (unterminated literals, unknown SET statements).
 Translation translate_to_sqlite(std::string_view sql);
 
 }  // namespace db

@@ -1,0 +1,605 @@
+#include "outside/db/translator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "outside/db/connection.h"
+#include "outside/db/schema.h"
+#include "outside/db/translator_tokens.h"
+
+namespace db {
+namespace {
+
+using namespace sql;
+
+// The statement as the caller wrote it, for error messages.
+struct Context {
+    std::string_view original;
+
+    [[noreturn]] void fail(const std::string& why) const {
+        std::string quoted(original.substr(0, 200));
+        if (original.size() > 200) quoted += "…";
+        throw Error("sql: " + why + " in \"" + quoted + "\"", {}, std::string(original));
+    }
+};
+
+// Words that never name a column or an alias.
+bool reserved(const Token& tok) {
+    static constexpr std::string_view kWords[] = {
+        "ALL",    "AND",    "AS",     "ASC",   "BETWEEN", "BY",    "CASE",      "COLLATE", "DESC",
+        "DISTINCT", "ELSE", "END",    "ESCAPE", "EXCEPT", "EXISTS", "FROM",     "GROUP",   "HAVING",
+        "IN",     "INTERSECT", "INTO", "IS",   "JOIN",    "LIKE",  "LIMIT",     "NOT",     "NULL",
+        "ON",     "OPTION", "OR",     "ORDER", "SELECT",  "SET",   "THEN",      "TOP",     "UNION",
+        "VALUES", "WHEN",   "WHERE"};
+    if (tok.kind != Tok::Word) return false;
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](auto w) { return iequals(tok.text, w); });
+}
+
+bool is_any_word(const Token& tok, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](auto w) { return is_word(tok, w); });
+}
+
+// The ";" that closes a statement, or its end.
+std::size_t statement_end(const Tokens& t) {
+    std::size_t last = sig_before(t, t.size());
+    return last != npos && is_punct(t[last], ";") ? last : t.size();
+}
+
+// First top-level token in [from, to) that is one of words, else to.
+std::size_t find_top_level(const Tokens& t, const std::vector<std::size_t>& p, std::size_t from,
+                           std::size_t to, std::initializer_list<std::string_view> words) {
+    for (std::size_t k = from; k < to; ++k) {
+        if (is_punct(t[k], "(")) k = p[k];
+        else if (is_any_word(t[k], words)) return k;
+    }
+    return to;
+}
+
+// A name with its qualifiers (a.b.c) starting at b: the index of its last part and its end.
+struct QualifiedName {
+    std::size_t last, end;
+};
+QualifiedName qualified_name(const Tokens& t, std::size_t b) {
+    QualifiedName q{b, b + 1};
+    for (;;) {
+        std::size_t dot = sig_after(t, q.last);
+        if (dot >= t.size() || !is_punct(t[dot], ".")) return q;
+        std::size_t next = sig_after(t, dot);
+        if (next >= t.size() || !is_name(t[next])) return q;
+        q = {next, next + 1};
+    }
+}
+
+// ---- Names and functions ----------------------------------------------------------------------
+
+// dbo.X, [dbo].[X], db.dbo.X, [db].[dbo].[X] and db..X lose everything before X.
+void drop_schema_prefixes(Tokens& t) {
+    Editor ed(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!is_name(t[i])) continue;
+        std::size_t dot = sig_after(t, i);
+        if (dot >= t.size() || !is_punct(t[dot], ".")) continue;
+        std::size_t name = sig_after(t, dot);
+        std::size_t before = sig_before(t, i);
+        const bool qualified = before != npos && is_punct(t[before], ".");
+        if (name < t.size() && is_punct(t[name], ".")) {   // db..X
+            std::size_t target = sig_after(t, name);
+            if (!qualified && target < t.size() && is_name(t[target])) ed.remove({i, target});
+            continue;
+        }
+        if (name >= t.size() || !is_name(t[name]) || !iequals(name_of(t[i]), "dbo")) continue;
+        std::size_t from = i;
+        if (qualified) {
+            std::size_t db = sig_before(t, before);
+            std::size_t before_db = db == npos ? npos : sig_before(t, db);
+            if (db != npos && is_name(t[db]) && (before_db == npos || !is_punct(t[before_db], "."))) from = db;
+        }
+        ed.remove({from, name});
+    }
+    t = ed.result();
+}
+
+// Full name of a date part as the registered date functions take it, "" when not a part.
+std::string_view date_part(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
+        {"year", "year"},       {"yy", "year"},         {"yyyy", "year"},     {"quarter", "quarter"},
+        {"qq", "quarter"},      {"q", "quarter"},       {"month", "month"},   {"mm", "month"},
+        {"m", "month"},         {"dayofyear", "dayofyear"}, {"dy", "dayofyear"}, {"y", "dayofyear"},
+        {"day", "day"},         {"dd", "day"},          {"d", "day"},         {"week", "week"},
+        {"wk", "week"},         {"ww", "week"},         {"weekday", "weekday"}, {"dw", "weekday"},
+        {"w", "weekday"},       {"hour", "hour"},       {"hh", "hour"},       {"minute", "minute"},
+        {"mi", "minute"},       {"n", "minute"},        {"second", "second"}, {"ss", "second"},
+        {"s", "second"},        {"millisecond", "millisecond"}, {"ms", "millisecond"}};
+    for (auto [name, full] : kParts)
+        if (iequals(word, name)) return full;
+    return {};
+}
+
+// ISNULL( -> IFNULL(, LEN(x) -> length(rtrim(x)), N'…' -> '…', DATEADD(month, …) -> dateadd('month', …).
+void rename_functions(Tokens& t) {
+    const auto p = partners(t);
+    Editor ed(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::String && (t[i].text[0] == 'N' || t[i].text[0] == 'n')) {
+            ed.replace(i, t[i].text.substr(1));
+            continue;
+        }
+        if (t[i].kind != Tok::Word) continue;
+        std::size_t open = sig_after(t, i);
+        if (open >= t.size() || !is_punct(t[open], "(")) continue;
+        std::size_t before = sig_before(t, i);
+        if (before != npos && is_punct(t[before], ".")) continue;   // someone's own qualified function
+        if (is_word(t[i], "ISNULL")) {
+            ed.replace(i, "IFNULL");
+        } else if (is_word(t[i], "LEN")) {
+            // LEN does not count trailing blanks.
+            ed.replace(i, "length");
+            ed.insert_before(open + 1, "rtrim(");
+            ed.insert_before(p[open], ")");
+        } else if (is_any_word(t[i], {"DATEADD", "DATEDIFF", "DATEPART"})) {
+            std::size_t part = sig_after(t, open);
+            std::size_t comma = sig_after(t, part);
+            if (part < t.size() && t[part].kind == Tok::Word && comma < t.size() && is_punct(t[comma], ",")) {
+                auto full = date_part(t[part].text);
+                if (!full.empty()) ed.replace(part, "'" + std::string(full) + "'");
+            }
+        }
+    }
+    t = ed.result();
+}
+
+// ---- GETDATE() ± n ----------------------------------------------------------------------------
+
+// End of a primary at b (number, marker, name, call, parenthesised group, signed), npos if none.
+std::size_t primary_end(const Tokens& t, const std::vector<std::size_t>& p, std::size_t b) {
+    if (b >= t.size()) return npos;
+    const Token& k = t[b];
+    if (is_punct(k, "-") || is_punct(k, "+")) return primary_end(t, p, sig_after(t, b));
+    if (is_punct(k, "(")) return p[b] + 1;
+    if (k.kind == Tok::Number || k.kind == Tok::Marker || k.kind == Tok::Named) return b + 1;
+    if (!is_name(k) || reserved(k)) return npos;
+    QualifiedName q = qualified_name(t, b);
+    std::size_t call = sig_after(t, q.last);
+    return call < t.size() && is_punct(t[call], "(") ? p[call] + 1 : q.end;
+}
+
+// End of a term: primaries joined by *, / and %, which bind tighter than + and -.
+std::size_t term_end(const Tokens& t, const std::vector<std::size_t>& p, std::size_t b) {
+    std::size_t end = primary_end(t, p, b);
+    while (end != npos) {
+        std::size_t op = sig_after(t, end - 1);
+        if (op >= t.size() || !(is_punct(t[op], "*") || is_punct(t[op], "/") || is_punct(t[op], "%"))) break;
+        end = primary_end(t, p, sig_after(t, op));
+    }
+    return end;
+}
+
+// GETDATE() - n adds days, as datetime arithmetic does on the server; false when none is left.
+bool rewrite_one_date_arithmetic(Tokens& t) {
+    const auto p = partners(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!is_word(t[i], "GETDATE")) continue;
+        std::size_t open = sig_after(t, i);
+        if (open >= t.size() || !is_punct(t[open], "(") || sig_after(t, open) != p[open]) continue;
+        std::string expr = join(t, i, p[open] + 1);
+        std::size_t end = p[open] + 1;
+        for (;;) {
+            std::size_t op = sig_after(t, end - 1);
+            if (op >= t.size() || !(is_punct(t[op], "-") || is_punct(t[op], "+"))) break;
+            std::size_t b = sig_after(t, op);
+            std::size_t e = term_end(t, p, b);
+            if (e == npos) break;
+            const bool single = (e - b == 1 && t[b].kind != Tok::Punct) || (is_punct(t[b], "(") && p[b] + 1 == e);
+            std::string days = join(t, b, e);
+            // Parenthesised unless one token or group: "- -5" must never become the comment "--5".
+            if (!single) days = "(" + days + ")";
+            if (is_punct(t[op], "-")) days = "-" + days;
+            expr = "dateadd('day', " + days + ", " + expr + ")";
+            end = e;
+        }
+        if (end == p[open] + 1) continue;
+        Editor ed(t);
+        ed.remove({i, end});
+        ed.insert_before(i, expr);
+        t = ed.result();
+        return true;
+    }
+    return false;
+}
+
+// ---- TOP n ------------------------------------------------------------------------------------
+
+struct Top {
+    std::size_t select, top, last;   // last: the final token of the count
+    Span count;
+};
+
+// SELECT [DISTINCT|ALL] TOP n | TOP (expr) at sel.
+std::optional<Top> top_clause(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel) {
+    if (!is_word(t[sel], "SELECT")) return std::nullopt;
+    std::size_t k = sig_after(t, sel);
+    if (k < t.size() && is_any_word(t[k], {"DISTINCT", "ALL"})) k = sig_after(t, k);
+    if (k >= t.size() || !is_word(t[k], "TOP")) return std::nullopt;
+    Top top{sel, k, k, {0, 0}};
+    std::size_t c = sig_after(t, k);
+    if (c >= t.size()) return top;
+    if (is_punct(t[c], "(")) {
+        top.count = trimmed(t, {c + 1, p[c]});
+        top.last = p[c];
+    } else if (t[c].kind == Tok::Number || t[c].kind == Tok::Marker || t[c].kind == Tok::Named) {
+        top.count = {c, c + 1};
+        top.last = c;
+    }
+    return top;
+}
+
+bool top_moves_a_marker(const Tokens& t) {
+    const auto p = partners(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        auto top = top_clause(t, p, i);
+        if (!top) continue;
+        for (std::size_t k = top->count.begin; k < top->count.end; ++k)
+            if (t[k].kind == Tok::Marker) return true;
+    }
+    return false;
+}
+
+// ? becomes ?NNN by SQLite's own rule (one more than the largest number so far), so each marker
+// keeps the parameter it had wherever it moves.
+void number_markers(Tokens& t) {
+    long long largest = 0;
+    for (auto& tok : t) {
+        if (tok.kind != Tok::Marker) continue;
+        if (tok.text == "?") {
+            tok.text = "?" + std::to_string(++largest);
+        } else {
+            long long n = 0;
+            std::from_chars(tok.text.data() + 1, tok.text.data() + tok.text.size(), n);
+            largest = std::max(largest, n);
+        }
+    }
+}
+
+// TOP n goes to a LIMIT n at the end of its own SELECT: before the ")" of a sub-query, after a
+// trailing ORDER BY. A member of a UNION becomes a sub-query of its own, as SQLite takes LIMIT only
+// at the end of the whole compound.
+void top_to_limit(Tokens& t, const Context& cx) {
+    for (;;) {
+        const auto p = partners(t);
+        std::optional<Top> top;
+        for (std::size_t i = 0; i < t.size() && !top; ++i) top = top_clause(t, p, i);
+        if (!top) return;
+        if (top->count.empty()) cx.fail("SELECT TOP needs a number, a ? marker or a value in parentheses");
+        std::size_t after = sig_after(t, top->last);
+        if (after < t.size() && is_word(t[after], "PERCENT")) cx.fail("SELECT TOP … PERCENT is not supported");
+        if (after < t.size() && is_word(t[after], "WITH")) {
+            std::size_t ties = sig_after(t, after);
+            if (ties < t.size() && is_word(t[ties], "TIES")) cx.fail("SELECT TOP … WITH TIES is not supported");
+        }
+
+        const std::size_t sel = top->select;
+        const std::size_t open = enclosing(t)[sel];
+        const std::size_t scope_begin = open == npos ? 0 : open + 1;
+        const std::size_t scope_end = open == npos ? statement_end(t) : p[open];
+        std::vector<std::size_t> set_ops;
+        std::size_t order = scope_end;
+        for (std::size_t k = scope_begin; k < scope_end; ++k) {
+            if (is_punct(t[k], "(")) k = p[k];
+            else if (is_any_word(t[k], {"UNION", "EXCEPT", "INTERSECT"})) set_ops.push_back(k);
+            else if (k > sel && is_word(t[k], "ORDER")) order = k;
+        }
+        const std::string limit = " LIMIT " + join(t, top->count.begin, top->count.end);
+
+        Editor ed(t);
+        ed.remove({top->top, after});
+        if (set_ops.empty()) {
+            std::size_t end = sig_before(t, scope_end) + 1;
+            if (end <= top->last + 1) cx.fail("SELECT TOP without a select list");
+            ed.insert_before(end, limit);
+        } else {
+            auto next = std::upper_bound(set_ops.begin(), set_ops.end(), sel);
+            std::size_t end = sig_before(t, next != set_ops.end() ? *next : order) + 1;
+            if (end <= top->last + 1) cx.fail("SELECT TOP without a select list");
+            ed.insert_before(sel, "SELECT * FROM (");
+            ed.insert_before(end, limit + ")");
+        }
+        t = ed.result();
+    }
+}
+
+// ---- DELETE, UPDATE, INSERT -------------------------------------------------------------------
+
+void fix_delete(Tokens& t, const Context& cx) {
+    const auto p = partners(t);
+    std::size_t first = sig_after(t, sig_after(t, npos));
+    if (first >= t.size()) return;
+    const bool has_from = is_word(t[first], "FROM");
+    std::size_t table = has_from ? sig_after(t, first) : first;
+    if (table >= t.size() || !is_name(t[table]) || reserved(t[table])) return;
+    std::size_t end = statement_end(t);
+    if (find_top_level(t, p, table + 1, end, {"FROM"}) != end)
+        cx.fail("DELETE … FROM … over a join is refused: SQLite would read it differently; delete with "
+                "WHERE EXISTS (SELECT …) instead");
+    if (!has_from) {
+        Editor ed(t);
+        ed.insert_before(table, "FROM ");
+        t = ed.result();
+    }
+}
+
+struct Wrap {
+    Span expr;
+    int scale;
+};
+
+void apply_wraps(Tokens& t, const std::vector<Wrap>& wraps, const std::vector<Span>& removals = {}) {
+    if (wraps.empty() && removals.empty()) return;
+    Editor ed(t);
+    for (Span s : removals) ed.remove(s);
+    for (const auto& w : wraps) {
+        ed.insert_before(w.expr.begin, "ROUND(");
+        ed.insert_before(w.expr.end, ", " + std::to_string(w.scale) + ")");
+    }
+    t = ed.result();
+}
+
+void wrap_if_amount(const Tokens& t, std::string_view table, std::string_view column, Span expr,
+                    std::vector<Wrap>& wraps) {
+    if (expr.empty() || (expr.end - expr.begin == 1 && is_word(t[expr.begin], "NULL"))) return;
+    if (auto scale = amount_scale(table, column)) wraps.push_back({expr, *scale});
+}
+
+void fix_update(Tokens& t, const Context& cx) {
+    const auto p = partners(t);
+    std::size_t name = sig_after(t, sig_after(t, npos));
+    if (name >= t.size() || !is_name(t[name])) return;
+    std::size_t end = statement_end(t);
+    if (find_top_level(t, p, name + 1, end, {"FROM"}) != end)
+        cx.fail("UPDATE … FROM … is refused: SQLite would read it differently and update every row; set "
+                "the column from a correlated sub-query instead");
+    QualifiedName table = qualified_name(t, name);
+    std::size_t set = sig_after(t, table.last);
+    if (set >= t.size() || !is_word(t[set], "SET")) return;
+
+    std::size_t list_end = find_top_level(t, p, set + 1, end, {"WHERE", "OUTPUT", "OPTION"});
+    std::vector<Wrap> wraps;
+    std::vector<Span> unqualify;   // SQLite takes no t.col on the left of SET
+    for (Span item : split_commas(t, p, {set + 1, list_end})) {
+        item = trimmed(t, item);
+        if (item.empty() || !is_name(t[item.begin])) continue;
+        QualifiedName column = qualified_name(t, item.begin);
+        std::size_t eq = sig_after(t, column.last);
+        if (eq >= item.end || !is_punct(t[eq], "=")) continue;
+        if (column.last != item.begin) unqualify.push_back({item.begin, column.last});
+        wrap_if_amount(t, name_of(t[table.last]), name_of(t[column.last]), trimmed(t, {eq + 1, item.end}),
+                       wraps);
+    }
+    apply_wraps(t, wraps, unqualify);
+}
+
+// "expr AS alias" and "expr alias" give the expression alone.
+Span without_alias(const Tokens& t, const std::vector<std::size_t>& p, Span item) {
+    std::size_t as = find_top_level(t, p, item.begin, item.end, {"AS"});
+    if (as != item.end) return trimmed(t, {item.begin, as});
+    std::size_t last = item.end - 1;
+    if (!is_name(t[last]) || reserved(t[last])) return item;
+    std::size_t prev = sig_before(t, last);
+    if (prev == npos || prev < item.begin) return item;
+    const Token& k = t[prev];
+    const bool ends_operand = k.kind == Tok::Number || k.kind == Tok::String || k.kind == Tok::Marker ||
+                              k.kind == Tok::Named || is_punct(k, ")") || (is_name(k) && !reserved(k));
+    return ends_operand ? Span{item.begin, prev + 1} : item;
+}
+
+void wrap_select_list(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel,
+                      std::string_view table, const std::vector<std::string>& columns,
+                      std::vector<Wrap>& wraps) {
+    std::size_t b = sel + 1;
+    if (auto top = top_clause(t, p, sel)) {
+        b = top->last + 1;
+    } else {
+        std::size_t k = sig_after(t, sel);
+        if (k < t.size() && is_any_word(t[k], {"DISTINCT", "ALL"})) b = k + 1;
+    }
+    std::size_t e = find_top_level(t, p, b, statement_end(t),
+                                   {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT",
+                                    "INTERSECT", "LIMIT", "INTO", "OPTION"});
+    auto items = split_commas(t, p, {b, e});
+    if (items.size() != columns.size()) return;
+    std::vector<Wrap> mine;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        Span item = trimmed(t, items[k]);
+        if (item.empty() || is_punct(t[item.end - 1], "*")) return;   // positions unknown
+        wrap_if_amount(t, table, columns[k], without_alias(t, p, item), mine);
+    }
+    wraps.insert(wraps.end(), mine.begin(), mine.end());
+}
+
+void fix_insert(Tokens& t) {
+    std::size_t first = sig_after(t, sig_after(t, npos));
+    if (first >= t.size()) return;
+    if (!is_word(t[first], "INTO")) {
+        if (!is_name(t[first]) || reserved(t[first])) return;
+        Editor ed(t);
+        ed.insert_before(first, "INTO ");
+        t = ed.result();
+        first = sig_after(t, sig_after(t, npos));
+    }
+    const auto p = partners(t);
+    std::size_t name = sig_after(t, first);
+    if (name >= t.size() || !is_name(t[name])) return;
+    QualifiedName table_name = qualified_name(t, name);
+    const std::string table = name_of(t[table_name.last]);
+    std::size_t open = sig_after(t, table_name.last);
+    if (open >= t.size() || !is_punct(t[open], "(")) return;   // without a column list nothing is known
+
+    std::vector<std::string> columns;
+    for (Span c : split_commas(t, p, {open + 1, p[open]})) {
+        c = trimmed(t, c);
+        if (c.empty() || !is_name(t[c.end - 1])) return;
+        columns.push_back(name_of(t[c.end - 1]));
+    }
+
+    std::vector<Wrap> wraps;
+    std::size_t source = sig_after(t, p[open]);
+    std::size_t end = statement_end(t);
+    if (source < t.size() && is_word(t[source], "VALUES")) {
+        for (std::size_t row = sig_after(t, source); row < end && is_punct(t[row], "(");) {
+            auto items = split_commas(t, p, {row + 1, p[row]});
+            if (items.size() == columns.size())
+                for (std::size_t k = 0; k < items.size(); ++k)
+                    wrap_if_amount(t, table, columns[k], trimmed(t, items[k]), wraps);
+            std::size_t comma = sig_after(t, p[row]);
+            if (comma >= end || !is_punct(t[comma], ",")) break;
+            row = sig_after(t, comma);
+        }
+    } else {
+        for (std::size_t k = source; k < end; ++k) {
+            if (is_punct(t[k], "(")) k = p[k];
+            else if (is_word(t[k], "SELECT")) wrap_select_list(t, p, k, table, columns, wraps);
+        }
+    }
+    apply_wraps(t, wraps);
+}
+
+// ---- Session statements and procedure calls ----------------------------------------------------
+
+SessionSetting parse_session(const Tokens& t, const Context& cx) {
+    std::vector<const Token*> w;
+    for (std::size_t i = 0; i < statement_end(t); ++i)
+        if (!is_trivia(t[i])) w.push_back(&t[i]);
+    auto word = [&](std::size_t i, std::string_view kw) { return i < w.size() && is_word(*w[i], kw); };
+    // The whole rest of the statement as a whole number.
+    auto number_from = [&](std::size_t i) {
+        const bool negative = i < w.size() && is_punct(*w[i], "-");
+        if (negative) ++i;
+        long long n = 0;
+        if (i + 1 != w.size() || w[i]->kind != Tok::Number) cx.fail("SET needs a whole number");
+        const std::string& s = w[i]->text;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        if (ec != std::errc() || end != s.data() + s.size()) cx.fail("SET needs a whole number");
+        return negative ? -n : n;
+    };
+
+    if (word(1, "LOCK_TIMEOUT")) return {SessionSetting::LockTimeout, number_from(2), {}};
+    if (word(1, "TRANSACTION") && word(2, "LOCK") && word(3, "TIMEOUT")) {
+        long long seconds = number_from(4);
+        if (seconds > std::numeric_limits<long long>::max() / 1000 ||
+            seconds < std::numeric_limits<long long>::min() / 1000)
+            cx.fail("lock time-out out of range");
+        return {SessionSetting::LockTimeout, seconds * 1000, {}};
+    }
+    if (word(1, "TRANSACTION") && word(2, "ISOLATION") && word(3, "LEVEL")) {
+        std::string level;
+        for (std::size_t i = 4; i < w.size(); ++i) level += (level.empty() ? "" : " ") + upper_ascii(w[i]->text);
+        static constexpr std::string_view kLevels[] = {"READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ",
+                                                       "SERIALIZABLE", "SNAPSHOT"};
+        if (std::find(std::begin(kLevels), std::end(kLevels), level) == std::end(kLevels))
+            cx.fail("isolation level not understood");
+        return {SessionSetting::IsolationLevel, 0, level};
+    }
+    cx.fail("SET statement not understood (the embedded database takes the lock time-out and the "
+            "isolation level only)");
+}
+
+bool plain_identifier(std::string_view s) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    return !s.empty() && letter(s[0]) &&
+           std::all_of(s.begin(), s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+void translate_expressions(Tokens& t) {
+    drop_schema_prefixes(t);
+    rename_functions(t);
+    while (rewrite_one_date_arithmetic(t)) {
+    }
+}
+
+ProcedureCall parse_exec(Tokens t, const Context& cx) {
+    translate_expressions(t);
+    const auto p = partners(t);
+    std::size_t name = sig_after(t, sig_after(t, npos));
+    if (name >= t.size()) cx.fail("EXEC without a procedure name");
+    if (is_punct(t[name], "(")) cx.fail("EXEC of a statement text is not supported");
+    if (t[name].kind == Tok::Named) cx.fail("EXEC @status = … is not supported");
+    std::size_t next = sig_after(t, name);
+    if (!is_name(t[name]) || !plain_identifier(name_of(t[name])) || (next < t.size() && is_punct(t[next], ".")))
+        cx.fail("EXEC needs a plain procedure name");
+
+    ProcedureCall call{name_of(t[name]), {}};
+    Span args = trimmed(t, {name + 1, statement_end(t)});
+    if (args.empty()) return call;
+    std::string select;
+    for (Span arg : split_commas(t, p, args)) {
+        arg = trimmed(t, arg);
+        if (arg.empty()) cx.fail("EXEC with an empty argument");
+        std::size_t eq = sig_after(t, arg.begin);
+        if (t[arg.begin].kind == Tok::Named && eq < arg.end && is_punct(t[eq], "="))
+            arg = trimmed(t, {eq + 1, arg.end});   // named: the stand-in takes arguments by position
+        if (arg.empty()) cx.fail("EXEC with an empty argument");
+        if (is_any_word(t[arg.end - 1], {"OUTPUT", "OUT"})) cx.fail("EXEC with OUTPUT arguments is not supported");
+        if (is_word(t[arg.begin], "DEFAULT") && arg.end - arg.begin == 1) cx.fail("EXEC with DEFAULT arguments is not supported");
+        std::string value = join(t, arg.begin, arg.end);
+        // The server takes a bare word argument as text.
+        if (arg.end - arg.begin == 1 && t[arg.begin].kind == Tok::Word && !is_word(t[arg.begin], "NULL"))
+            value = "'" + value + "'";
+        select += (select.empty() ? "SELECT " : ", ") + value;
+    }
+    call.args_select = select;
+    return call;
+}
+
+void translate_statement(Tokens& t, const Context& cx) {
+    translate_expressions(t);
+    std::size_t first = sig_after(t, npos);
+    if (first < t.size()) {
+        if (is_word(t[first], "DELETE")) fix_delete(t, cx);
+        else if (is_word(t[first], "UPDATE")) fix_update(t, cx);
+        else if (is_word(t[first], "INSERT")) fix_insert(t);
+    }
+    top_to_limit(t, cx);
+}
+
+// Statements of a batch, each with its closing ";".
+std::vector<Tokens> split_statements(const Tokens& all) {
+    const auto p = partners(all);
+    std::vector<Tokens> out(1);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (is_punct(all[i], "(")) {
+            out.back().insert(out.back().end(), all.begin() + i, all.begin() + p[i] + 1);
+            i = p[i];
+            continue;
+        }
+        out.back().push_back(all[i]);
+        if (is_punct(all[i], ";")) out.emplace_back();
+    }
+    return out;
+}
+
+}  // namespace
+
+Translation translate_to_sqlite(std::string_view sql) {
+    const Context cx{sql};
+    Tokens all = tokenize(sql);
+    if (top_moves_a_marker(all)) number_markers(all);
+    auto statements = split_statements(all);
+    const auto real = std::count_if(statements.begin(), statements.end(),
+                                    [](const Tokens& s) { return sig_after(s, npos) < s.size(); });
+
+    Translation out;
+    for (auto& s : statements) {
+        std::size_t first = sig_after(s, npos);
+        if (first < s.size() && (is_word(s[first], "SET") || is_any_word(s[first], {"EXEC", "EXECUTE"}))) {
+            if (real > 1) cx.fail(upper_ascii(s[first].text) + " must be sent alone");
+            if (is_word(s[first], "SET")) out.session = parse_session(s, cx);
+            else out.procedure = parse_exec(std::move(s), cx);
+            return out;
+        }
+        translate_statement(s, cx);
+        out.sql += join(s);
+    }
+    return out;
+}
+
+}  // namespace db

@@ -1,0 +1,257 @@
+#include "outside/db/translator_tokens.h"
+
+#include <algorithm>
+
+#include "outside/db/connection.h"
+
+namespace db::sql {
+namespace {
+
+bool word_start(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#' || c >= 0x80;
+}
+bool word_char(unsigned char c) {
+    return word_start(c) || (c >= '0' && c <= '9') || c == '$';
+}
+bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool hex_digit(unsigned char c) {
+    return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+[[noreturn]] void malformed(std::string_view what, std::string_view sql) {
+    throw Error("sql: " + std::string(what) + " in \"" + std::string(sql.substr(0, 200)) + "\"", {},
+                std::string(sql));
+}
+
+// End of a quoted run that starts at i with `open`, where a doubled `close` stands for itself.
+std::size_t quoted_end(std::string_view s, std::size_t i, char close) {
+    for (std::size_t k = i + 1; k < s.size(); ++k) {
+        if (s[k] != close) continue;
+        if (k + 1 < s.size() && s[k + 1] == close) {
+            ++k;
+            continue;
+        }
+        return k + 1;
+    }
+    return npos;
+}
+
+std::size_t number_end(std::string_view s, std::size_t i) {
+    std::size_t k = i;
+    if (s[k] == '0' && k + 2 < s.size() && (s[k + 1] == 'x' || s[k + 1] == 'X') && hex_digit(s[k + 2])) {
+        k += 2;
+        while (k < s.size() && hex_digit(s[k])) ++k;
+        return k;
+    }
+    while (k < s.size() && digit(s[k])) ++k;
+    if (k < s.size() && s[k] == '.') {
+        ++k;
+        while (k < s.size() && digit(s[k])) ++k;
+    }
+    if (k < s.size() && (s[k] == 'e' || s[k] == 'E')) {
+        std::size_t e = k + 1;
+        if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
+        if (e < s.size() && digit(s[e])) {
+            k = e;
+            while (k < s.size() && digit(s[k])) ++k;
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
+Tokens tokenize(std::string_view s) {
+    Tokens out;
+    std::size_t i = 0;
+    auto push = [&](Tok kind, std::size_t end) {
+        out.push_back({kind, std::string(s.substr(i, end - i))});
+        i = end;
+    };
+    while (i < s.size()) {
+        const unsigned char c = s[i];
+        const unsigned char next = i + 1 < s.size() ? s[i + 1] : 0;
+        if (blank(c)) {
+            std::size_t k = i;
+            while (k < s.size() && blank(s[k])) ++k;
+            push(Tok::Space, k);
+        } else if (c == '-' && next == '-') {
+            std::size_t k = s.find('\n', i);
+            push(Tok::LineComment, k == std::string_view::npos ? s.size() : k);
+        } else if (c == '/' && next == '*') {
+            std::size_t k = s.find("*/", i + 2);
+            if (k == std::string_view::npos) malformed("unterminated comment", s);
+            push(Tok::BlockComment, k + 2);
+        } else if (c == '\'' || ((c == 'N' || c == 'n') && next == '\'')) {
+            std::size_t k = quoted_end(s, c == '\'' ? i : i + 1, '\'');
+            if (k == npos) malformed("unterminated text literal", s);
+            push(Tok::String, k);
+        } else if (c == '[') {
+            std::size_t k = quoted_end(s, i, ']');
+            if (k == npos) malformed("unterminated [name]", s);
+            push(Tok::Bracketed, k);
+        } else if (c == '"') {
+            std::size_t k = quoted_end(s, i, '"');
+            if (k == npos) malformed("unterminated \"name\"", s);
+            push(Tok::Quoted, k);
+        } else if (digit(c) || (c == '.' && digit(next))) {
+            push(Tok::Number, number_end(s, i));
+        } else if (word_start(c)) {
+            std::size_t k = i;
+            while (k < s.size() && word_char(s[k])) ++k;
+            push(Tok::Word, k);
+        } else if (c == '?') {
+            std::size_t k = i + 1;
+            while (k < s.size() && digit(s[k])) ++k;
+            push(Tok::Marker, k);
+        } else if (c == '@' && (next == '@' || word_char(next))) {
+            std::size_t k = i + 1;
+            while (k < s.size() && (word_char(s[k]) || s[k] == '@')) ++k;
+            push(Tok::Named, k);
+        } else {
+            static constexpr std::string_view kTwo[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "==", "<<", ">>"};
+            std::size_t len = 1;
+            for (auto op : kTwo)
+                if (s.substr(i, 2) == op) len = 2;
+            push(Tok::Punct, i + len);
+        }
+    }
+    return out;
+}
+
+std::string join(const Tokens& t, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to && i < t.size(); ++i) out += t[i].text;
+    return out;
+}
+
+bool is_trivia(const Token& tok) {
+    return tok.kind == Tok::Space || tok.kind == Tok::LineComment || tok.kind == Tok::BlockComment;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; };
+               return up(x) == up(y);
+           });
+}
+
+std::string upper_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    return out;
+}
+
+bool is_word(const Token& tok, std::string_view word) { return tok.kind == Tok::Word && iequals(tok.text, word); }
+bool is_punct(const Token& tok, std::string_view p) { return tok.kind == Tok::Punct && tok.text == p; }
+bool is_name(const Token& tok) {
+    return tok.kind == Tok::Word || tok.kind == Tok::Bracketed || tok.kind == Tok::Quoted;
+}
+
+std::string name_of(const Token& tok) {
+    if (tok.kind != Tok::Bracketed && tok.kind != Tok::Quoted) return tok.text;
+    const char close = tok.kind == Tok::Bracketed ? ']' : '"';
+    std::string out;
+    for (std::size_t k = 1; k + 1 < tok.text.size(); ++k) {
+        out += tok.text[k];
+        if (tok.text[k] == close) ++k;   // doubled closer
+    }
+    return out;
+}
+
+std::size_t sig_after(const Tokens& t, std::size_t i) {
+    std::size_t k = i == npos ? 0 : i + 1;
+    while (k < t.size() && is_trivia(t[k])) ++k;
+    return std::min(k, t.size());
+}
+
+std::size_t sig_before(const Tokens& t, std::size_t i) {
+    std::size_t k = std::min(i, t.size());
+    while (k > 0) {
+        --k;
+        if (!is_trivia(t[k])) return k;
+    }
+    return npos;
+}
+
+std::vector<std::size_t> partners(const Tokens& t) {
+    std::vector<std::size_t> pairs(t.size(), npos);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (is_punct(t[i], "(")) {
+            open.push_back(i);
+        } else if (is_punct(t[i], ")")) {
+            if (open.empty()) malformed("unbalanced parentheses", join(t));
+            pairs[i] = open.back();
+            pairs[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    if (!open.empty()) malformed("unbalanced parentheses", join(t));
+    return pairs;
+}
+
+std::vector<std::size_t> enclosing(const Tokens& t) {
+    std::vector<std::size_t> outer(t.size(), npos);
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (is_punct(t[i], ")") && !open.empty()) open.pop_back();
+        outer[i] = open.empty() ? npos : open.back();
+        if (is_punct(t[i], "(")) open.push_back(i);
+    }
+    return outer;
+}
+
+Span trimmed(const Tokens& t, Span s) {
+    while (s.begin < s.end && is_trivia(t[s.begin])) ++s.begin;
+    while (s.end > s.begin && is_trivia(t[s.end - 1])) --s.end;
+    return s;
+}
+
+std::vector<Span> split_commas(const Tokens& t, const std::vector<std::size_t>& pairs, Span s) {
+    std::vector<Span> items;
+    std::size_t start = s.begin;
+    for (std::size_t i = s.begin; i < s.end; ++i) {
+        if (is_punct(t[i], "(")) {
+            i = pairs[i];
+        } else if (is_punct(t[i], ",")) {
+            items.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    items.push_back({start, s.end});
+    return items;
+}
+
+Editor::Editor(const Tokens& t) : t_(t), before_(t.size() + 1), removed_(t.size()), replaced_(t.size()) {}
+
+void Editor::insert_before(std::size_t i, std::string_view text) {
+    for (auto& tok : tokenize(text)) before_[i].push_back(std::move(tok));
+}
+
+void Editor::replace(std::size_t i, std::string text) { replaced_[i] = std::move(text); }
+
+void Editor::remove(Span s) {
+    for (std::size_t i = s.begin; i < s.end; ++i) removed_[i] = true;
+}
+
+Tokens Editor::result() const {
+    Tokens out;
+    out.reserve(t_.size());
+    for (std::size_t i = 0; i <= t_.size(); ++i) {
+        out.insert(out.end(), before_[i].begin(), before_[i].end());
+        if (i == t_.size() || removed_[i]) continue;
+        if (replaced_[i]) {
+            // Re-read, so a replacement such as "'month'" is a literal to later passes.
+            Tokens re = tokenize(*replaced_[i]);
+            out.insert(out.end(), re.begin(), re.end());
+        } else {
+            out.push_back(t_[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace db::sql

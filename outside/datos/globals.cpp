@@ -9,7 +9,11 @@ datos::Globals GLO;
 namespace datos {
 namespace {
 thread_local std::uint8_t t_trans_error_code = 0;
+std::atomic<std::int32_t> g_current_user{kUnrestrictedUser};
 }  // namespace
+
+std::int32_t current_user() { return g_current_user.load(std::memory_order_relaxed); }
+void set_current_user(std::int32_t user) { g_current_user.store(user, std::memory_order_relaxed); }
 
 SharedDate::SharedDate(std::string_view name) { rt::register_shared(name, this); }
 

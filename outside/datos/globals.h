@@ -129,6 +129,12 @@ struct Globals {
     S<std::string> ENCABEZADO_RPT{"GLO:ENCABEZADO_RPT"};
 };
 
+// The signed-in user's number for the whole process; -1 is the unrestricted user, who passes
+// every per-user check. The security kit reads and sets it.
+constexpr std::int32_t kUnrestrictedUser = -1;
+std::int32_t current_user();
+void set_current_user(std::int32_t user);
+
 }  // namespace datos
 
 extern datos::Globals GLO;

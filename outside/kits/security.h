@@ -1,0 +1,59 @@
+#pragma once
+// The security kit: the signed-in user, rights by number and the view-only handling of forms.
+// $Security is the process-wide object Security_.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace SSEC {
+
+// "Open the next record form view-only": set by a caller, consumed by the form that opens next on
+// the same thread.
+extern thread_local std::uint8_t ViewRecord;
+
+// The window part of view-only handling, installed by the window frame: what a view-only form
+// disables and which of its events the kit takes. Without hooks the kit only records the state.
+struct ViewWindowHooks {
+    std::function<void(std::uint8_t view_only, int cancel_control)> prepare;
+    std::function<int(std::uint8_t view_only, int cancel_control)> take_event;   // non-zero: taken
+};
+void set_view_window_hooks(ViewWindowHooks hooks);
+
+class SecurityClass {
+public:
+    virtual ~SecurityClass() = default;
+
+    // The kit's first operation: asked with 1, the current user's number (-1: the unrestricted
+    // user, who passes every check). No other question is asked of it; any answers the same.
+    virtual std::int32_t CurrentUser(int what = 1) const;
+    // The current user's name from the users table; empty when the user has no row.
+    virtual std::string CurrentUserName() const;
+    // Non-zero when the current user holds the right: the unrestricted user and active
+    // administrators hold every right, other active users those granted to them. `flags` are
+    // taken as callers pass them and change nothing.
+    virtual int CheckRight(std::int32_t right, std::int32_t flags = 0) const;
+
+    // A record form that opens with its view-only flag and its "Cancelar" control.
+    virtual void PrepareViewWindow(std::uint8_t view_only, int cancel_control);
+    // Every event of such a form comes here first; non-zero when the kit has taken it.
+    virtual int TakeViewWindowEvent(std::uint8_t view_only, int cancel_control);
+    // What the calling thread's last PrepareViewWindow recorded.
+    bool view_only() const;
+    int cancel_control() const;
+
+    // The reversible conversion of stored card numbers: applied to a stored number it gives the
+    // readable one and back. Converts the first `length` characters; the rest stay as they are.
+    virtual std::string EncryptPassword(std::string_view text, int length) const;
+};
+
+// Who is signed in (the host's --user N); -1 until someone is.
+void set_current_user(std::int32_t user);
+
+// The conversion rule of EncryptPassword, for the server stand-in that must agree with it:
+// each decimal digit d becomes 9 - d; other characters are kept.
+std::string convert_stored_number(std::string_view text, std::size_t length);
+
+}  // namespace SSEC
+
+extern SSEC::SecurityClass Security_;

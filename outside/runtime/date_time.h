@@ -16,7 +16,9 @@ struct Ymd {
     int year = 0, month = 0, day = 0;
 };
 
-Date date_of(int year, int month, int day);          // month/day overflow rolls like DATE()
+// Month and day overflow rolls like DATE(): month 13 is January of the next year, day 0 the last
+// day of the previous month. 0 outside the calendar (1-1-1801 to 31-12-9999).
+Date date_of(int year, int month, int day);
 Ymd ymd_of(Date date);                               // {0,0,0} for 0
 int day_of_week(Date date);                          // 0 Sunday … 6 Saturday
 bool is_leap(int year);
@@ -28,11 +30,13 @@ void hms_of(Time time, int& hours, int& minutes, int& seconds, int& hundredths);
 Date today();
 Time clock();
 
-// ISO text: "YYYY-MM-DD"; "HH:MM:SS"; date-times "YYYY-MM-DD HH:MM:SS". Empty text for 0.
+// ISO text: "YYYY-MM-DD"; "HH:MM:SS"; date-times "YYYY-MM-DD HH:MM:SS". Empty text for 0; a
+// date-time without a time is written at 00:00:00 (and reads back as midnight, time 1).
 std::string date_to_iso(Date date);
 std::string time_to_iso(Time time);
 std::string datetime_to_iso(Date date, Time time);
-// Accept "YYYY-MM-DD", "YYYYMMDD", with an optional " HH:MM[:SS[.fff]]" or "THH:MM:SS".
+// Accept "YYYY-MM-DD", "YYYYMMDD", with an optional " HH:MM[:SS[.fff]]" or "THH:MM:SS"; blank
+// text is no date (0); impossible dates (2024-02-30) and other text give nullopt.
 std::optional<Date> date_from_iso(std::string_view text);
 std::optional<Time> time_from_iso(std::string_view text);   // "HH:MM[:SS[.ff]]"
 bool datetime_from_iso(std::string_view text, Date& date, Time& time);

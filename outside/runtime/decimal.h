@@ -11,13 +11,19 @@ namespace rt {
 class Decimal {
 public:
     static constexpr int kMaxDigits = 31;
+    // Places a quotient keeps beyond the larger operand scale (an amount divided by a count keeps
+    // 2 + 6 places), never more than kMaxDigits.
+    static constexpr int kDivisionScale = 6;
 
     Decimal() = default;
     Decimal(long long whole);                          // NOLINT: implicit like the runtime
     static Decimal from_units(__int128 units, int scale);
-    // "12.345", "-0.5", "1e3" is not accepted; std::nullopt on bad text.
+    // "12.345", "-0.5", " +3 " (blanks around are allowed); "1e3" is not accepted; std::nullopt on
+    // bad text. More than kMaxDigits places are rounded away.
     static std::optional<Decimal> parse(std::string_view text);
-    // Nearest decimal of the given scale to a double (for values read from REAL columns).
+    // Nearest decimal of the given scale to a double (for values read from REAL columns): the
+    // shortest text that reads back as the same double, rounded half away from zero, so 2.675
+    // gives 2.68 and 0.1 + 0.2 gives 0.30. Infinities, NaN and values beyond 38 digits give 0.
     static Decimal from_double(double value, int scale);
 
     int scale() const { return scale_; }
@@ -37,6 +43,7 @@ public:
 
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
+    // Products keep both scales added (at most kMaxDigits places, rounded when more).
     friend Decimal operator*(const Decimal& a, const Decimal& b);
     // Division keeps kDivisionScale places beyond the larger operand scale; divide by zero gives 0
     // as the runtime does.

@@ -7,14 +7,16 @@
 namespace rt {
 
 // One INI file. Every call reads or rewrites the file so that several processes and threads see one
-// another's writes; sections and keys compare without case.
+// another's writes; sections and keys compare without case. A value is read without the blanks
+// around it and without enclosing double quotes; comments (";") and other lines are kept.
 class IniFile {
 public:
     explicit IniFile(std::string path);
     const std::string& path() const { return path_; }
     std::string get(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
-    void put(std::string_view section, std::string_view key, std::string_view value);
-    void remove(std::string_view section, std::string_view key);
+    // Both answer false when the file could not be rewritten (the file is then left as it was).
+    bool put(std::string_view section, std::string_view key, std::string_view value);
+    bool remove(std::string_view section, std::string_view key);   // an empty key removes the section
 
 private:
     std::string path_;

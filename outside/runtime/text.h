@@ -6,6 +6,13 @@
 
 namespace rt {
 
+// The code point at pos, moving pos past it. A byte that is not valid UTF-8 comes back as one
+// character of its own (above U+10FFFF), so broken text is kept and re-encoded byte for byte.
+char32_t next_char(std::string_view text, std::size_t& pos);
+void append_utf8(std::string& out, char32_t cp);
+char32_t upper_char(char32_t c);
+char32_t lower_char(char32_t c);
+
 // Number of characters (code points) in UTF-8 text.
 std::size_t char_count(std::string_view text);
 // The first n characters of text, never splitting a character.
@@ -25,6 +32,8 @@ inline bool same(std::string_view a, std::string_view b) { return compare(a, b) 
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
 // Comparison as the server's Spanish collation: case folded, accents kept, trailing blanks ignored.
+// Letters sort by their base letter first ("árbol" before "bote", ñ between n and o); accents only
+// decide between texts with the same letters. Allocates nothing; fit for a database collation.
 int compare_nocase(std::string_view a, std::string_view b);
 
 // STRING(n): always exactly n characters, padded with blanks, longer input cut at a character.

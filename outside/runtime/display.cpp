@@ -19,6 +19,7 @@ public:
     int message(const Message& m) override { return m.default_button; }
     std::optional<std::string> file_dialog(const FileDialog&) override { return std::nullopt; }
     bool printer_dialog(std::string&) override { return false; }
+    int popup(Window&, const std::vector<std::string>&) override { return 0; }
     std::string name() const override { return "none"; }
 };
 

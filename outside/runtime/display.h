@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outside/runtime/message.h"
 #include "outside/runtime/window.h"
@@ -29,6 +30,9 @@ public:
     virtual int message(const Message& m) = 0;
     virtual std::optional<std::string> file_dialog(const FileDialog& d) = 0;
     virtual bool printer_dialog(std::string& printer) = 0;
+    // A popup menu at the mouse: the items ("-" a separator, "~" prefix disabled); answers the
+    // chosen item's number from 1, or 0 when dismissed.
+    virtual int popup(Window& w, const std::vector<std::string>& items) = 0;
     virtual void beep() {}
     virtual std::string name() const = 0;
 };

@@ -110,7 +110,9 @@ TEST(ExportRegistry, RunChecksArgumentsAgainstCodes) {
         auto args = c.args;
         auto run = core::run_export(e, args);
         EXPECT_EQ(run.outcome, c.outcome) << c.args.size() << " arguments: " << run.error;
-        if (run.ran()) EXPECT_EQ(run.result->integer(), static_cast<long long>(c.args.size()));
+        if (run.ran()) {
+            EXPECT_EQ(run.result->integer(), static_cast<long long>(c.args.size()));
+        }
     }
 }
 

@@ -267,35 +267,29 @@ void FileManager::SetPageSize(int rows) {
     if (ordered_) ordered_->SetPageSize(page_rows_);
 }
 
-int FileManager::TryNext() {
+int FileManager::read(bool forward) {
     if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
-    if (sql_) return read_sql_row();
-    if (!ordered_) return fail(rt::kRecordNotAvailable, {}, "no Set before reading " + table_->name());
-    if (ordered_->Next() != 0) {
+    if (sql_ && forward) return read_sql_row();
+    if (!ordered_ || sql_) return fail(rt::kRecordNotAvailable, {}, "no Set before reading " + table_->name());
+    if ((forward ? ordered_->Next() : ordered_->Previous()) != 0) {
         error_ = rt::error_state();
         return error_.code;
     }
     return succeed();
 }
 
-int FileManager::TryPrevious() {
-    if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
-    if (!ordered_ || sql_) return fail(rt::kRecordNotAvailable, {}, "no Set before reading " + table_->name());
-    if (ordered_->Previous() != 0) {
-        error_ = rt::error_state();
-        return error_.code;
-    }
-    return succeed();
-}
+int FileManager::TryNext() { return read(true); }
+
+int FileManager::TryPrevious() { return read(false); }
 
 int FileManager::Next() {
-    const int code = TryNext();
+    const int code = read(true);
     if (code == rt::kRecordNotAvailable) return kLevelNotify;   // the end is no error to show
     return report("Next", code);
 }
 
 int FileManager::Previous() {
-    const int code = TryPrevious();
+    const int code = read(false);
     if (code == rt::kRecordNotAvailable) return kLevelNotify;
     return report("Previous", code);
 }

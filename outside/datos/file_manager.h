@@ -96,6 +96,7 @@ private:
     int fail(int code, std::string_view file_code = {}, std::string_view file_text = {});
     int fail(const std::exception& e);
     int report(std::string_view operation, int code);
+    int read(bool forward);
     int read_sql_row();
     bool duplicate_key();
     int write_by_primary(bool remove);

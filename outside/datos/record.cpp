@@ -1,20 +1,13 @@
 #include "outside/datos/record.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "outside/datos/sql_text.h"
 #include "outside/datos/table.h"
 
 namespace datos {
 
 namespace {
-
-// Field names and prefixes are ASCII identifiers: a plain ASCII fold is enough and needs no locale.
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 bool is_null_cell(const db::Cell& c) { return c.is_null() || rt::clip(c.text()).empty(); }
 
@@ -46,6 +39,11 @@ Field::Field(Record* record, std::string_view name, FieldType type, int size) : 
     record_->add(this);
 }
 
+void Field::lay_over(const Field& base) {
+    info_.over = record_->index_of(base);
+    info_.stored = false;
+}
+
 std::string Field::label() const { return record_->prefix() + ":" + info_.name; }
 
 // ---- Decimal ----
@@ -67,10 +65,7 @@ Decimal& Decimal::operator=(const rt::Decimal& v) {
 String::String(Record* r, std::string_view name, int size)
     : Field(r, name, FieldType::String, size), value_(static_cast<std::size_t>(size)) {}
 
-String::String(Record* r, std::string_view name, int size, Field& over) : String(r, name, size) {
-    info_.over = record_->index_of(over);
-    info_.stored = false;
-}
+String::String(Record* r, std::string_view name, int size, Field& over) : String(r, name, size) { lay_over(over); }
 
 CString::CString(Record* r, std::string_view name, int size)
     : Field(r, name, FieldType::CString, size), value_(static_cast<std::size_t>(size)) {}
@@ -81,8 +76,7 @@ Date::Date(Record* r, std::string_view name) : Field(r, name, FieldType::Date, 4
 
 Date::Date(Record* r, std::string_view name, DateTime& over) : Date(r, name) {
     over_ = &over;
-    info_.over = record_->index_of(over);
-    info_.stored = false;
+    lay_over(over);
 }
 
 Date::operator rt::Date() const { return over_ ? over_->date : value_; }
@@ -114,8 +108,7 @@ Time::Time(Record* r, std::string_view name) : Field(r, name, FieldType::Time, 4
 
 Time::Time(Record* r, std::string_view name, DateTime& over) : Time(r, name) {
     over_ = &over;
-    info_.over = record_->index_of(over);
-    info_.stored = false;
+    lay_over(over);
 }
 
 Time::operator rt::Time() const { return over_ ? over_->time : value_; }
@@ -194,9 +187,7 @@ Group::Group(Record* r, std::string_view name, int members) : Field(r, name, Fie
     record_->open_group(record_->index_of(*this), members);
 }
 
-Group::Group(Record* r, std::string_view name, Field& over, int members) : Group(r, name, members) {
-    info_.over = record_->index_of(over);
-}
+Group::Group(Record* r, std::string_view name, Field& over, int members) : Group(r, name, members) { lay_over(over); }
 
 // ---- Record ----
 

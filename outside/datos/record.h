@@ -65,6 +65,8 @@ public:
 protected:
     friend class Record;
     Field(Record* record, std::string_view name, FieldType type, int size);
+    // Declared over `base`: no column of its own.
+    void lay_over(const Field& base);
     FieldInfo info_;
     Record* record_;
 };

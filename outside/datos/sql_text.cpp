@@ -1,8 +1,17 @@
 #include "outside/datos/sql_text.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "outside/datos/record.h"
 
 namespace datos {
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
 
 bool is_null(const db::Param& p) {
     if (std::holds_alternative<db::Null>(p)) return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of SQL the managers and views build: conditions with their bound values, in order.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/db/value.h"
@@ -10,6 +11,9 @@ namespace datos {
 
 class Record;
 struct FieldInfo;
+
+// Names of fields, tables and keys are ASCII identifiers: compared without case, no locale.
+bool same_name(std::string_view a, std::string_view b);
 
 struct SqlPart {
     std::string sql;

@@ -1,20 +1,14 @@
 #include "outside/datos/table.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "outside/datos/sql_text.h"
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
 
 namespace datos {
 
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 // Function-local so that tables of any file may register while the library loads.
 std::vector<const TableDef*>& table_registry() {

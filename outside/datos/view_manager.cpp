@@ -251,6 +251,10 @@ int ViewManager::SetOrder(std::string_view order) {
             }
             if (f) term.field = {static_cast<int>(pos), proto.index_of(*f)};
         }
+        if (term.field.table >= 0 && stored_base(table(term.field.table).prototype(), term.field.field) < 0) {
+            rt::set_error(rt::kInvalidRecord, {}, "order term " + std::string(text) + " names a field without a column");
+            return rt::kInvalidRecord;
+        }
         if (term.field.table >= 0) {
             const std::string col = column(term.field.table, term.field.field);
             term.expr = term.upper ? "UPPER(" + col + ")" : col;
@@ -426,13 +430,28 @@ int ViewManager::fetch_page(bool forward) {
     const std::vector<Term> order = full_order();
     std::string sql = "SELECT TOP " + std::to_string(page_rows_) + " ";
     bool first = true;
+    layout_.clear();
+    std::vector<std::pair<int, int>> read;   // (table, field) of each column selected
     for (int t = 0; t < table_count(); ++t) {
-        for (int f : read_fields(t)) {
+        layout_.push_back({&table(t).buffer(), read_fields(t)});
+        for (int f : layout_.back().fields) {
             sql += (first ? "" : ", ") + column(t, f);
             first = false;
+            read.emplace_back(t, f);
         }
     }
-    for (const Term& t : order) sql += ", " + t.expr;
+    // A row's place in the order comes from the columns already read; expressions are added.
+    position_columns_.clear();
+    for (const Term& t : order) {
+        auto it = std::find(read.begin(), read.end(), std::pair(t.field.table, t.field.field));
+        if (t.upper || t.field.table < 0 || it == read.end()) {
+            sql += ", " + t.expr;
+            position_columns_.push_back(static_cast<int>(read.size()));
+            read.emplace_back(-1, -1);
+        } else {
+            position_columns_.push_back(static_cast<int>(it - read.begin()));
+        }
+    }
 
     sql += " FROM " + tables_[0].def->sql_name() + " A";
     for (int t = 1; t < table_count(); ++t) {
@@ -467,14 +486,16 @@ int ViewManager::fetch_page(bool forward) {
 
 void ViewManager::load_row(const db::Row& row) {
     std::size_t col = 0;
-    for (int t = 0; t < table_count(); ++t) {
-        Record& buffer = table(t).buffer();
-        for (int f : read_fields(t)) {
-            if (col < row.size()) buffer.field(f).load(row[col]);
+    for (const ReadTable& t : layout_) {
+        for (int f : t.fields) {
+            if (col < row.size()) t.buffer->field(f).load(row[col]);
             ++col;
         }
     }
-    last_position_.assign(row.begin() + static_cast<std::ptrdiff_t>(std::min(col, row.size())), row.end());
+    last_position_.clear();
+    for (int c : position_columns_) {
+        if (static_cast<std::size_t>(c) < row.size()) last_position_.push_back(row[static_cast<std::size_t>(c)]);
+    }
 }
 
 int ViewManager::step(bool forward) {

@@ -125,6 +125,14 @@ private:
     bool opened_ = false;
     int page_rows_ = 50;
 
+    // What the rows of the current page hold, table by table.
+    struct ReadTable {
+        Record* buffer;
+        std::vector<int> fields;
+    };
+    std::vector<ReadTable> layout_;
+    std::vector<int> position_columns_;      // the columns that hold each order term
+
     // Reading state: rows fetched ahead in the current direction and where reading stands.
     std::deque<db::Row> page_;
     bool forward_ = true;

@@ -103,19 +103,8 @@ TEST_F(FileManagerTest, UseCountKeepsTheTableOpenUntilTheLastClose) {
     EXPECT_EQ(Access_TST_PAISES.UseFile(2), kLevelNotify);
 }
 
-// Reads every row by Next (or Previous) after Set and lists the fields.
-std::string read_all(datos::FileManager& fm, const datos::Record& r, std::initializer_list<const char*> fields,
-                     bool forward = true) {
-    std::string out;
-    while ((forward ? fm.TryNext() : fm.TryPrevious()) == 0) {
-        if (!out.empty()) out += " | ";
-        bool first = true;
-        for (const char* f : fields) {
-            out += (first ? "" : " ") + r.find(f)->text();
-            first = false;
-        }
-    }
-    return out;
+std::string read_all(datos::FileManager& fm, std::initializer_list<const datos::Field*> fields, bool forward = true) {
+    return read_rows([&] { return forward ? fm.TryNext() : fm.TryPrevious(); }, fields);
 }
 
 class OrderedReads : public DatosFixture {
@@ -137,7 +126,7 @@ protected:
 TEST_F(OrderedReads, NextFollowsTheKeyWithoutCaseAcrossPages) {
     TCIU.clear();
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_PAIS", "NOMBRE", "ID_CIUDAD"}),
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_PAIS, &TCIU.NOMBRE, &TCIU.ID_CIUDAD}),
               "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1");
 }
 
@@ -146,20 +135,20 @@ TEST_F(OrderedReads, SetStartsAtTheKeyValuesInTheBuffer) {
     TCIU.ID_PAIS = 1;
     TCIU.NOMBRE = "b";
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}), "3 | 5 | 1");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "3 | 5 | 1");
 
     TCIU.clear();
     TCIU.HABITANTES = 500;   // descending: at or after 500 means 500 and fewer
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"HABITANTES", "ID_CIUDAD"}), "500 2 | 500 4 | 300 5 | 100 1");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.HABITANTES, &TCIU.ID_CIUDAD}), "500 2 | 500 4 | 300 5 | 100 1");
 }
 
 TEST_F(OrderedReads, DescendingKeyReadsBothWays) {
     TCIU.clear();
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}), "3 | 6 | 2 | 4 | 5 | 1");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "3 | 6 | 2 | 4 | 5 | 1");
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, TCIU, {"ID_CIUDAD"}, false), "1 | 5 | 4 | 2 | 6 | 3");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false), "1 | 5 | 4 | 2 | 6 | 3");
 
     // Turning back goes on from the last row read.
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
@@ -271,7 +260,9 @@ TEST_F(FileManagerTest, ThreadsHaveTheirOwnManagersAndBuffers) {
         TPAI.ID_PAIS = 2;
         Access_TST_PAISES.TryFetch(TPAI_PORID);
         other_name = TPAI.NOMBRE.text();
-        Access_TST_PAISES.Close();
+        // The thread ends with its manager open and an answer half read.
+        Access_TST_PAISES.SetSQL("SELECT ID_PAIS, NOMBRE FROM TST_PAISES");
+        Access_TST_PAISES.TryNext();
     });
     t.join();
     EXPECT_EQ(fetch_closed, 37);

@@ -37,3 +37,16 @@ std::string DatosFixture::rows(const std::string& sql) {
     }
     return out;
 }
+
+std::string read_rows(const std::function<int()>& step, std::initializer_list<const datos::Field*> fields) {
+    std::string out;
+    while (step() == 0) {
+        if (!out.empty()) out += " | ";
+        bool first = true;
+        for (const datos::Field* f : fields) {
+            out += (first ? "" : " ") + f->text();
+            first = false;
+        }
+    }
+    return out;
+}

@@ -14,18 +14,9 @@ namespace {
 using datos::JoinKind;
 using datos::ViewManager;
 
-// Reads the rest of the view and lists the given fields of the buffers.
+// Reads the rest of the view, forwards or backwards.
 std::string read_view(ViewManager& v, std::initializer_list<const datos::Field*> fields, bool forward = true) {
-    std::string out;
-    while ((forward ? v.Next() : v.Previous()) == 0) {
-        if (!out.empty()) out += " | ";
-        bool first = true;
-        for (const datos::Field* f : fields) {
-            out += (first ? "" : " ") + f->text();
-            first = false;
-        }
-    }
-    return out;
+    return read_rows([&] { return forward ? v.Next() : v.Previous(); }, fields);
 }
 
 class ViewTest : public DatosFixture {
@@ -85,6 +76,9 @@ TEST_F(ViewTest, OrdersByKeysFieldsAndExpressions) {
     }
     ViewManager v(TST_CIUDADES);
     EXPECT_EQ(v.SetOrder("TCIU:NO_HAY"), 47);
+    datos::ViewManager mov(TST_MOVIMIENTOS);
+    EXPECT_EQ(mov.SetOrder("TMOV:DATOS"), 47);        // a plain group has no column
+    EXPECT_EQ(mov.SetOrder("-TMOV:FECHA_D"), 0);      // a date over a date-time orders by its column
     EXPECT_EQ(v.SetOrder(TPAI_PORNOMBRE), 47);   // a key of a table the view lacks
 }
 
@@ -279,8 +273,8 @@ TEST_F(PagingTest, TheFirstPageIsOneStatementOfOnePage) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(v.Next(), 0);
     ASSERT_EQ(log.size(), before + 1);
     EXPECT_EQ(log.back().sql,
-              "SELECT TOP 5 A.ID_CIUDAD, A.ID_PAIS, A.NOMBRE, A.HABITANTES, A.ID_PAIS, A.NOMBRE, A.ID_CIUDAD "
-              "FROM TST_CIUDADES A ORDER BY A.ID_PAIS, A.NOMBRE, A.ID_CIUDAD");
+              "SELECT TOP 5 A.ID_CIUDAD, A.ID_PAIS, A.NOMBRE, A.HABITANTES FROM TST_CIUDADES A "
+              "ORDER BY A.ID_PAIS, A.NOMBRE, A.ID_CIUDAD");
     ASSERT_EQ(v.Next(), 0);
     ASSERT_EQ(log.size(), before + 2);
     // The next page goes on from the last row read, every value bound.

@@ -70,7 +70,8 @@ struct Settings {
 
 void configure(Settings settings);
 const Settings& settings();
-// The calling thread's connection, opened on first use; closed when the thread ends.
+// The calling thread's connection, opened on first use; closed when the thread ends. Cursors it
+// opened may outlive it: they then just report the end.
 Connection& thread_connection();
 void close_thread_connection();
 
@@ -81,8 +82,11 @@ std::unique_ptr<Connection> open(const Settings& settings);
 struct LoggedStatement {
     std::string sql;
     std::vector<std::string> params;
-    unsigned long thread_id;              // rt thread number when known, else an OS id hash
+    unsigned long thread_id;              // the rt thread number given by set_thread_number, else 0
 };
+// The runtime thread layer tells each thread its number, for the statement log.
+void set_thread_number(unsigned long number);
+unsigned long thread_number();
 using StatementListener = std::function<void(const LoggedStatement&)>;
 // Listeners see statements of every thread; a transcript keeps those of its own thread.
 int add_statement_listener(StatementListener listener);

@@ -46,7 +46,9 @@ private:
 
 using Row = std::vector<Cell>;
 
-// Text of a parameter for logs and transcripts.
+// Text of a parameter for logs and transcripts: SQL literals ('text', 12.50, NULL, X'0A0B').
 std::string param_text(const Param& p);
+// "YYYY-MM-DD HH:MM:SS" as a date-time is bound (a time of 0 is midnight); the date must not be 0.
+std::string datetime_param_text(const DateTimeParam& p);
 
 }  // namespace db

@@ -1,0 +1,189 @@
+#include "outside/db/backend.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "outside/db/server/routines.h"
+#include "outside/runtime/text.h"
+
+namespace db::detail {
+namespace {
+
+constexpr std::size_t kShownStatementChars = 1000;
+
+std::string excerpt(std::string_view sql) {
+    std::string_view shown = rt::first_chars(sql, kShownStatementChars);
+    return shown.size() < sql.size() ? std::string(shown) + "…" : std::string(shown);
+}
+
+bool blank(std::string_view sql) {
+    return sql.find_first_not_of(" \t\r\n;") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string failure_text(std::string_view driver, std::string_view what, std::string_view written,
+                         std::string_view sent) {
+    std::string text = std::string(driver) + ": " + std::string(what);
+    if (written.empty()) written = sent;
+    if (!written.empty()) text += " in \"" + excerpt(written) + "\"";
+    if (!sent.empty() && sent != written) text += " (sent as \"" + excerpt(sent) + "\")";
+    return text;
+}
+
+MemoryCursor::MemoryCursor(std::vector<std::string> columns, std::vector<Row> rows)
+    : columns_(std::move(columns)), rows_(std::move(rows)) {
+    std::size_t widest = 0;
+    for (const Row& r : rows_) widest = std::max(widest, r.size());
+    if (columns_.size() < widest) columns_.resize(widest);
+}
+
+bool MemoryCursor::next() {
+    if (next_ >= rows_.size()) {
+        next_ = rows_.size() + 1;
+        return false;
+    }
+    ++next_;
+    return true;
+}
+
+std::string MemoryCursor::column_name(int i) const {
+    return i >= 0 && i < column_count() ? columns_[i] : std::string();
+}
+
+Cell MemoryCursor::column(int i) const {
+    if (next_ == 0 || next_ > rows_.size() || i < 0) return {};
+    const Row& r = rows_[next_ - 1];
+    return static_cast<std::size_t>(i) < r.size() ? r[i] : Cell();
+}
+
+std::unique_ptr<Cursor> no_rows() {
+    return std::make_unique<MemoryCursor>(std::vector<std::string>{}, std::vector<Row>{});
+}
+
+long long BaseConnection::execute(std::string_view sql, const Params& params) {
+    admit_statement(sql, params);
+    if (!speaks_sqlite()) return send(sql, params, sql);
+    Translation t = translate_to_sqlite(sql);
+    if (t.session) {
+        apply(*t.session);
+        return 0;
+    }
+    if (t.procedure) {
+        call(*t.procedure, params, sql);
+        return 0;
+    }
+    if (blank(t.sql)) return 0;
+    return send(t.sql, params, sql);
+}
+
+std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params& params) {
+    admit_statement(sql, params);
+    if (!speaks_sqlite()) return send_query(sql, params, sql);
+    Translation t = translate_to_sqlite(sql);
+    if (t.session) {
+        apply(*t.session);
+        return no_rows();
+    }
+    if (t.procedure) return call(*t.procedure, params, sql);
+    if (blank(t.sql)) return no_rows();
+    return send_query(t.sql, params, sql);
+}
+
+void BaseConnection::apply(const SessionSetting& s) {
+    if (s.kind == SessionSetting::LockTimeout) {
+        // The server's -1 waits for ever; SQLite's busy time-out has no such value.
+        long long ms = s.lock_timeout_ms < 0 ? INT_MAX : std::min<long long>(s.lock_timeout_ms, INT_MAX);
+        send("PRAGMA busy_timeout = " + std::to_string(ms), {}, {});
+        return;
+    }
+    // Every level is accepted; only READ UNCOMMITTED has an SQLite counterpart.
+    bool dirty = rt::compare_nocase(s.isolation, "READ UNCOMMITTED") == 0;
+    send(dirty ? "PRAGMA read_uncommitted = 1" : "PRAGMA read_uncommitted = 0", {}, {});
+}
+
+std::unique_ptr<Cursor> BaseConnection::call(const ProcedureCall& call, const Params& params,
+                                             std::string_view written) {
+    const server::Procedure* procedure = server::find_procedure(call.name);
+    if (!procedure) throw Error("no stand-in for server procedure " + call.name, {}, std::string(written));
+    std::vector<Cell> args;
+    if (!call.args_select.empty()) {
+        auto c = send_query(call.args_select, params, written);
+        if (c->next()) args = c->row();
+    }
+    try {
+        return std::make_unique<MemoryCursor>(procedure->columns, procedure->run(*this, args));
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Error("server procedure " + procedure->name + " failed: " + e.what(), {}, std::string(written));
+    }
+}
+
+void BaseConnection::begin() {
+    if (depth_ == 0) {
+        begin_outer();
+        inner_rolled_back_ = false;
+        depth_ = 1;
+        return;
+    }
+    if (speaks_sqlite()) {
+        ++depth_;
+        try {
+            send("SAVEPOINT " + savepoint(), {}, {});
+        } catch (...) {
+            --depth_;
+            throw;
+        }
+        return;
+    }
+    ++depth_;   // without savepoints an inner level joins the outer one
+}
+
+void BaseConnection::commit() {
+    if (depth_ == 0) throw Error("commit without a transaction");
+    if (depth_ == 1) {
+        depth_ = 0;
+        if (inner_rolled_back_) {
+            inner_rolled_back_ = false;
+            rollback_outer();
+            throw Error("commit refused: an inner level of the transaction was rolled back, so all of it was");
+        }
+        commit_outer();
+        return;
+    }
+    if (speaks_sqlite()) send("RELEASE " + savepoint(), {}, {});
+    --depth_;
+}
+
+void BaseConnection::rollback() {
+    if (depth_ == 0) return;
+    if (depth_ == 1) {
+        depth_ = 0;
+        inner_rolled_back_ = false;
+        rollback_outer();
+        return;
+    }
+    if (!speaks_sqlite()) {
+        --depth_;
+        inner_rolled_back_ = true;
+        return;
+    }
+    std::string name = savepoint();
+    --depth_;
+    send("ROLLBACK TO " + name, {}, {});
+    send("RELEASE " + name, {}, {});
+}
+
+void BaseConnection::rollback_all_quietly() noexcept {
+    if (depth_ == 0) return;
+    depth_ = 0;
+    try {
+        rollback_outer();
+    } catch (...) {
+        // The handle is closing anyway, and closing drops what was not committed.
+    }
+}
+
+}  // namespace db::detail

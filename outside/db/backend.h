@@ -1,0 +1,70 @@
+#pragma once
+// What the SQLite and ODBC backends share: the statement log and size limit, translation for
+// peers that read SQLite's dialect, server procedure stand-ins and transaction nesting.
+// Private to outside/db.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/db/connection.h"
+#include "outside/db/translator.h"
+
+namespace db::detail {
+
+// Logs the statement as the caller wrote it, then refuses it when it is over the size limit.
+void admit_statement(std::string_view sql, const Params& params);
+
+// "<driver>: <what> in "<statement>"", with the translated text when it differs.
+std::string failure_text(std::string_view driver, std::string_view what, std::string_view written,
+                         std::string_view sent);
+
+// Rows already in memory: a procedure stand-in's answer, or none at all.
+class MemoryCursor final : public Cursor {
+public:
+    MemoryCursor(std::vector<std::string> columns, std::vector<Row> rows);
+    bool next() override;
+    int column_count() const override { return static_cast<int>(columns_.size()); }
+    std::string column_name(int i) const override;
+    Cell column(int i) const override;
+
+private:
+    std::vector<std::string> columns_;
+    std::vector<Row> rows_;
+    std::size_t next_ = 0;   // one past the current row
+};
+
+// A cursor with no columns and no rows.
+std::unique_ptr<Cursor> no_rows();
+
+class BaseConnection : public Connection {
+public:
+    long long execute(std::string_view sql, const Params& params = {}) final;
+    std::unique_ptr<Cursor> query(std::string_view sql, const Params& params = {}) final;
+    void begin() final;
+    void commit() final;
+    void rollback() final;
+    int transaction_depth() const final { return depth_; }
+
+protected:
+    // SQL exactly as the peer reads it; `written` is the caller's text for error messages.
+    virtual long long send(std::string_view sql, const Params& params, std::string_view written) = 0;
+    virtual std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params,
+                                               std::string_view written) = 0;
+    virtual void begin_outer() = 0;
+    virtual void commit_outer() = 0;    // on failure the transaction is rolled back and it throws
+    virtual void rollback_outer() = 0;
+    // A backend's destructor calls this before it lets its handle go.
+    void rollback_all_quietly() noexcept;
+
+private:
+    bool speaks_sqlite() const { return dialect() == Dialect::Sqlite; }
+    void apply(const SessionSetting& s);
+    std::unique_ptr<Cursor> call(const ProcedureCall& call, const Params& params, std::string_view written);
+    std::string savepoint() const { return "moltra_sp" + std::to_string(depth_); }
+
+    int depth_ = 0;
+    bool inner_rolled_back_ = false;   // a joined inner level gave up: the outer cannot commit
+};
+
+}  // namespace db::detail

@@ -1,0 +1,187 @@
+#include "outside/db/connection.h"
+
+#include <atomic>
+#include <list>
+#include <mutex>
+
+#include "outside/db/backend.h"
+#include "outside/db/odbc_backend.h"
+#include "outside/db/sqlite_backend.h"
+#include "outside/runtime/text.h"
+
+namespace db {
+namespace {
+
+// Every Settings ever configured stays alive: settings() hands out references that a thread
+// may still hold while another thread configures anew.
+struct SettingsStore {
+    std::mutex mutex;
+    std::list<Settings> kept{Settings{}};
+    std::atomic<const Settings*> current{&kept.front()};
+};
+
+SettingsStore& settings_store() {
+    static SettingsStore store;
+    return store;
+}
+
+struct ListenerRegistry {
+    std::mutex mutex;
+    int last_id = 0;
+    std::vector<std::pair<int, std::shared_ptr<const StatementListener>>> listeners;
+    std::atomic<bool> any{false};
+};
+
+ListenerRegistry& listener_registry() {
+    static ListenerRegistry registry;
+    return registry;
+}
+
+thread_local unsigned long t_thread_number = 0;
+
+// A long-running thread would grow its log without end; tests read only recent statements.
+constexpr std::size_t kMaxLoggedStatements = 100000;
+
+// The calling thread's connection. `ended` is a plain bool so it can still be read after the
+// holder was destroyed at thread end (other thread_local objects may be destroyed later).
+thread_local bool t_connection_ended = false;
+
+struct ConnectionHolder {
+    std::unique_ptr<Connection> connection;
+    ~ConnectionHolder() {
+        connection.reset();
+        t_connection_ended = true;
+    }
+};
+
+std::unique_ptr<Connection> open_connection(const Settings& s) {
+    switch (s.backend) {
+        case Backend::Sqlite: return detail::open_sqlite(s);
+        case Backend::Odbc: return detail::open_odbc(s);
+    }
+    throw Error("unknown database backend");
+}
+
+// Only the embedded file is created by us; an ODBC peer has its schema already.
+void prepare_new_database(Connection& c, const Settings& s) {
+    if (s.backend == Backend::Sqlite && s.on_create) detail::create_if_empty(c, s.on_create);
+}
+
+ConnectionHolder* connection_holder() {
+    if (t_connection_ended) return nullptr;
+    thread_local ConnectionHolder holder;
+    return &holder;
+}
+
+}  // namespace
+
+Error::Error(std::string message, std::string native_code, std::string statement)
+    : std::runtime_error(std::move(message)),
+      native_code_(std::move(native_code)),
+      statement_(std::move(statement)) {}
+
+Row Cursor::row() const {
+    Row r;
+    int n = column_count();
+    r.reserve(n);
+    for (int i = 0; i < n; ++i) r.push_back(column(i));
+    return r;
+}
+
+Row Connection::first_row(std::string_view sql, const Params& params) {
+    auto cursor = query(sql, params);
+    return cursor->next() ? cursor->row() : Row{};
+}
+
+void configure(Settings s) {
+    SettingsStore& store = settings_store();
+    std::lock_guard lock(store.mutex);
+    store.kept.push_back(std::move(s));
+    store.current.store(&store.kept.back());
+}
+
+const Settings& settings() { return *settings_store().current.load(); }
+
+Connection& thread_connection() {
+    ConnectionHolder* holder = connection_holder();
+    if (!holder) throw Error("the thread's database connection was closed as the thread ended");
+    if (!holder->connection) {
+        const Settings& s = settings();
+        // Held before on_create runs, so that code it calls finds this thread's connection.
+        holder->connection = open_connection(s);
+        try {
+            prepare_new_database(*holder->connection, s);
+        } catch (...) {
+            holder->connection.reset();
+            throw;
+        }
+    }
+    return *holder->connection;
+}
+
+void close_thread_connection() {
+    if (ConnectionHolder* holder = connection_holder()) holder->connection.reset();
+}
+
+std::unique_ptr<Connection> open(const Settings& s) {
+    auto connection = open_connection(s);
+    prepare_new_database(*connection, s);
+    return connection;
+}
+
+void set_thread_number(unsigned long number) { t_thread_number = number; }
+unsigned long thread_number() { return t_thread_number; }
+
+int add_statement_listener(StatementListener listener) {
+    ListenerRegistry& r = listener_registry();
+    std::lock_guard lock(r.mutex);
+    r.listeners.emplace_back(++r.last_id, std::make_shared<const StatementListener>(std::move(listener)));
+    r.any.store(true);
+    return r.last_id;
+}
+
+void remove_statement_listener(int id) {
+    ListenerRegistry& r = listener_registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.listeners, [id](const auto& entry) { return entry.first == id; });
+    r.any.store(!r.listeners.empty());
+}
+
+std::vector<LoggedStatement>& thread_statement_log() {
+    thread_local std::vector<LoggedStatement> log;
+    return log;
+}
+
+namespace detail {
+
+void admit_statement(std::string_view sql, const Params& params) {
+    LoggedStatement entry{std::string(sql), {}, t_thread_number};
+    entry.params.reserve(params.size());
+    for (const Param& p : params) entry.params.push_back(param_text(p));
+
+    ListenerRegistry& r = listener_registry();
+    if (r.any.load()) {
+        // Listeners run outside the lock so that one may add or remove listeners.
+        std::vector<std::shared_ptr<const StatementListener>> listeners;
+        {
+            std::lock_guard lock(r.mutex);
+            for (const auto& [id, l] : r.listeners) listeners.push_back(l);
+        }
+        for (const auto& l : listeners) (*l)(entry);
+    }
+    auto& log = thread_statement_log();
+    if (log.size() >= kMaxLoggedStatements) log.erase(log.begin(), log.begin() + kMaxLoggedStatements / 2);
+    log.push_back(std::move(entry));
+
+    if (sql.size() > kMaxStatementChars) {
+        std::size_t chars = rt::char_count(sql);
+        if (chars > kMaxStatementChars) {
+            throw Error("statement of " + std::to_string(chars) + " characters is over the limit of " +
+                            std::to_string(kMaxStatementChars),
+                        {}, std::string(sql));
+        }
+    }
+}
+
+}  // namespace detail
+}  // namespace db

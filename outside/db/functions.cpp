@@ -1,0 +1,535 @@
+// The server's built-in functions as SQLite functions. Dates travel as ISO text: "YYYY-MM-DD" for
+// dates, "YYYY-MM-DD HH:MM:SS" for date-times; input may also be "YYYYMMDD", carry a "T" or
+// fractions of a second, be a bare "HH:MM:SS" (on 1900-01-01, as the server reads it) or a number
+// of days since 1900-01-01 (DATEDIFF(day, 0, d) is a common idiom).
+//
+// dateadd keeps the input's form: a date without a time, moved by days or longer, stays a bare
+// date, so the result still compares equal to stored dates; hours, minutes and seconds give a
+// date-time. Week numbers and weekdays follow the server's default first day, Sunday.
+#include "outside/db/functions.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "outside/db/connection.h"
+#include "outside/runtime/text.h"
+
+namespace db::detail {
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+
+constexpr long long kSecondsPerDay = 86400;
+
+long long floor_div(long long a, long long b) {
+    long long q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+struct Moment {
+    long long day = 0;       // days since 1970-01-01
+    int second = 0;          // of the day
+    bool has_time = false;   // the input carried a time of day
+};
+
+struct Civil {
+    int year, month, day;
+};
+
+long long day_of(int y, int m, int d) {
+    return sys_days{std::chrono::year{y} / m / d}.time_since_epoch().count();
+}
+
+Civil civil_of(long long day) {
+    std::chrono::year_month_day ymd{sys_days{days{day}}};
+    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day()))};
+}
+
+int days_in(int y, int m) {
+    return int(unsigned((std::chrono::year{y} / m / std::chrono::last).day()));
+}
+
+const long long kBaseDay = day_of(1900, 1, 1);   // the server's day 0
+
+// Digits at s[pos, pos+n) as a number; -1 when they are not all digits.
+int digits(std::string_view s, std::size_t pos, std::size_t n) {
+    if (pos + n > s.size()) return -1;
+    int v = 0;
+    for (std::size_t i = pos; i < pos + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// "HH:MM[:SS[.fff]]" at the whole of s; the fraction is dropped.
+std::optional<int> parse_time(std::string_view s) {
+    int h = digits(s, 0, 2), mi = digits(s, 3, 2), sec = 0;
+    if (h < 0 || mi < 0 || s.size() < 5 || s[2] != ':') return std::nullopt;
+    std::size_t end = 5;
+    if (s.size() > 5) {
+        if (s[5] != ':' || (sec = digits(s, 6, 2)) < 0) return std::nullopt;
+        end = 8;
+        if (s.size() > 8) {
+            if (s[8] != '.' || s.size() == 9) return std::nullopt;
+            for (std::size_t i = 9; i < s.size(); ++i)
+                if (s[i] < '0' || s[i] > '9') return std::nullopt;
+            end = s.size();
+        }
+    }
+    if (end != s.size() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    return h * 3600 + mi * 60 + sec;
+}
+
+std::optional<Moment> parse_text(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (s.empty()) return Moment{kBaseDay, 0, false};
+    if (s.size() >= 5 && s[2] == ':') {
+        auto t = parse_time(s);
+        if (!t) return std::nullopt;
+        return Moment{kBaseDay, *t, true};
+    }
+    int y, m, d;
+    std::size_t rest;
+    if (s.size() >= 10 && s[4] == '-' && s[7] == '-') {
+        y = digits(s, 0, 4), m = digits(s, 5, 2), d = digits(s, 8, 2), rest = 10;
+    } else {
+        y = digits(s, 0, 4), m = digits(s, 4, 2), d = digits(s, 6, 2), rest = 8;
+    }
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days_in(y, m)) return std::nullopt;
+    Moment moment{day_of(y, m, d), 0, false};
+    if (s.size() == rest) return moment;
+    if (s[rest] != ' ' && s[rest] != 'T') return std::nullopt;
+    auto t = parse_time(s.substr(rest + 1));
+    if (!t) return std::nullopt;
+    moment.second = *t;
+    moment.has_time = true;
+    return moment;
+}
+
+std::string format(const Moment& m, bool date_only) {
+    Civil c = civil_of(m.day);
+    char buf[32];
+    if (date_only) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
+    } else {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, m.second / 3600,
+                      m.second / 60 % 60, m.second % 60);
+    }
+    return buf;
+}
+
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second };
+
+std::optional<Part> parse_part(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        Part part;
+    };
+    static constexpr Entry kParts[] = {
+        {"year", Part::Year},     {"yy", Part::Year},         {"yyyy", Part::Year},
+        {"quarter", Part::Quarter}, {"qq", Part::Quarter},    {"q", Part::Quarter},
+        {"month", Part::Month},   {"mm", Part::Month},        {"m", Part::Month},
+        {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear}, {"y", Part::DayOfYear},
+        {"day", Part::Day},       {"dd", Part::Day},          {"d", Part::Day},
+        {"week", Part::Week},     {"wk", Part::Week},         {"ww", Part::Week},
+        {"weekday", Part::Weekday}, {"dw", Part::Weekday},    {"w", Part::Weekday},
+        {"hour", Part::Hour},     {"hh", Part::Hour},
+        {"minute", Part::Minute}, {"mi", Part::Minute},       {"n", Part::Minute},
+        {"second", Part::Second}, {"ss", Part::Second},       {"s", Part::Second},
+    };
+    for (const Entry& e : kParts)
+        if (rt::compare_nocase(e.name, name) == 0) return e.part;
+    return std::nullopt;
+}
+
+bool is_time_part(Part p) { return p == Part::Hour || p == Part::Minute || p == Part::Second; }
+
+std::string_view text_of(sqlite3_value* v) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view{};
+}
+
+// A failure of one of our functions fails the statement with a message naming the function.
+struct FunctionError {
+    std::string message;
+};
+
+[[noreturn]] void refuse(std::string_view function, std::string message) {
+    throw FunctionError{std::string(function) + ": " + message};
+}
+
+// nullopt for NULL; refuses what is not a date.
+std::optional<Moment> moment_of(std::string_view function, sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return std::nullopt;
+        case SQLITE_INTEGER: return Moment{kBaseDay + sqlite3_value_int64(v), 0, false};
+        case SQLITE_FLOAT: {
+            double value = sqlite3_value_double(v);
+            long long seconds = std::llround(value * kSecondsPerDay);
+            return Moment{kBaseDay + floor_div(seconds, kSecondsPerDay),
+                          int(seconds - floor_div(seconds, kSecondsPerDay) * kSecondsPerDay),
+                          seconds % kSecondsPerDay != 0};
+        }
+        default: {
+            std::string_view text = text_of(v);
+            auto m = parse_text(text);
+            if (!m) refuse(function, "'" + std::string(text) + "' is not a date");
+            return m;
+        }
+    }
+}
+
+Part part_of(std::string_view function, sqlite3_value* v) {
+    std::string_view name = text_of(v);
+    auto p = parse_part(name);
+    if (!p) refuse(function, "unknown date part '" + std::string(name) + "'");
+    return *p;
+}
+
+Moment checked(std::string_view function, Moment m) {
+    Civil c = civil_of(m.day);
+    if (c.year < 1 || c.year > 9999) refuse(function, "the result is out of the range of dates");
+    return m;
+}
+
+Moment add_months(Moment m, long long months) {
+    Civil c = civil_of(m.day);
+    long long total = c.year * 12LL + (c.month - 1) + months;
+    long long y = floor_div(total, 12);
+    int month = int(total - y * 12) + 1;
+    if (y < 1 || y > 9999) refuse("dateadd", "the result is out of the range of dates");
+    int year = int(y);
+    // The server clamps to the month's last day: Jan 31 plus a month is Feb 28 or 29.
+    m.day = day_of(year, month, std::min(c.day, days_in(year, month)));
+    return m;
+}
+
+Moment add(Part part, long long n, Moment m) {
+    switch (part) {
+        case Part::Year: return add_months(m, n * 12);
+        case Part::Quarter: return add_months(m, n * 3);
+        case Part::Month: return add_months(m, n);
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::Weekday: m.day += n; return m;
+        case Part::Week: m.day += 7 * n; return m;
+        case Part::Hour:
+        case Part::Minute:
+        case Part::Second: {
+            long long unit = part == Part::Hour ? 3600 : part == Part::Minute ? 60 : 1;
+            long long t = m.day * kSecondsPerDay + m.second + n * unit;
+            m.day = floor_div(t, kSecondsPerDay);
+            m.second = int(t - m.day * kSecondsPerDay);
+            return m;
+        }
+    }
+    return m;
+}
+
+// Boundaries of the part crossed from a to b, as the server counts them.
+long long difference(Part part, const Moment& a, const Moment& b) {
+    Civil x = civil_of(a.day), y = civil_of(b.day);
+    auto seconds = [](const Moment& m) { return m.day * kSecondsPerDay + m.second; };
+    switch (part) {
+        case Part::Year: return y.year - x.year;
+        case Part::Quarter: return (y.year * 4LL + (y.month - 1) / 3) - (x.year * 4LL + (x.month - 1) / 3);
+        case Part::Month: return (y.year * 12LL + y.month) - (x.year * 12LL + x.month);
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::Weekday: return b.day - a.day;
+        // Weeks start on Sunday; 1970-01-01 was a Thursday.
+        case Part::Week: return floor_div(b.day + 4, 7) - floor_div(a.day + 4, 7);
+        case Part::Hour: return floor_div(seconds(b), 3600) - floor_div(seconds(a), 3600);
+        case Part::Minute: return floor_div(seconds(b), 60) - floor_div(seconds(a), 60);
+        case Part::Second: return seconds(b) - seconds(a);
+    }
+    return 0;
+}
+
+// 0 Sunday … 6 Saturday; 1970-01-01 was a Thursday.
+int weekday_of(long long day) { return int(day + 4 - floor_div(day + 4, 7) * 7); }
+
+long long part_value(Part part, const Moment& m) {
+    Civil c = civil_of(m.day);
+    long long day_of_year = m.day - day_of(c.year, 1, 1) + 1;
+    switch (part) {
+        case Part::Year: return c.year;
+        case Part::Quarter: return (c.month - 1) / 3 + 1;
+        case Part::Month: return c.month;
+        case Part::DayOfYear: return day_of_year;
+        case Part::Day: return c.day;
+        case Part::Week: return (day_of_year - 1 + weekday_of(day_of(c.year, 1, 1))) / 7 + 1;
+        case Part::Weekday: return weekday_of(m.day) + 1;
+        case Part::Hour: return m.second / 3600;
+        case Part::Minute: return m.second / 60 % 60;
+        case Part::Second: return m.second % 60;
+    }
+    return 0;
+}
+
+// Runs a function's body, turning FunctionError into the statement's error.
+template <typename Body>
+void guarded(sqlite3_context* ctx, Body body) {
+    try {
+        body();
+    } catch (const FunctionError& e) {
+        sqlite3_result_error(ctx, e.message.c_str(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void result_text(sqlite3_context* ctx, const std::string& text) {
+    sqlite3_result_text64(ctx, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void fn_getdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
+}
+
+void fn_dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        Part part = part_of("dateadd", argv[0]);
+        auto m = moment_of("dateadd", argv[2]);
+        int kind = sqlite3_value_numeric_type(argv[1]);
+        if (!m || kind == SQLITE_NULL) return sqlite3_result_null(ctx);
+        if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) refuse("dateadd", "the number to add is not a number");
+        // The server truncates a fractional number.
+        long long n = kind == SQLITE_INTEGER ? sqlite3_value_int64(argv[1])
+                                             : static_cast<long long>(sqlite3_value_double(argv[1]));
+        Moment r = checked("dateadd", add(part, n, *m));
+        result_text(ctx, format(r, !m->has_time && !is_time_part(part)));
+    });
+}
+
+void fn_datediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        Part part = part_of("datediff", argv[0]);
+        auto a = moment_of("datediff", argv[1]);
+        auto b = moment_of("datediff", argv[2]);
+        if (!a || !b) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, difference(part, *a, *b));
+    });
+}
+
+void fn_datepart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        Part part = part_of("datepart", argv[0]);
+        auto m = moment_of("datepart", argv[1]);
+        if (!m) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, part_value(part, *m));
+    });
+}
+
+// year(d), month(d), day(d): the part travels as the function's user data.
+void fn_part_of(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        Part part = *static_cast<const Part*>(sqlite3_user_data(ctx));
+        const char* name = part == Part::Year ? "year" : part == Part::Month ? "month" : "day";
+        auto m = moment_of(name, argv[0]);
+        if (!m) return sqlite3_result_null(ctx);
+        sqlite3_result_int64(ctx, part_value(part, *m));
+    });
+}
+
+// upper/lower for every letter, not just ASCII as SQLite's own.
+void fn_case(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    bool up = sqlite3_user_data(ctx) != nullptr;
+    std::string_view text = text_of(argv[0]);
+    result_text(ctx, up ? rt::upper(text) : rt::lower(text));
+}
+
+int collate_es_ci_as(void*, int na, const void* a, int nb, const void* b) {
+    return rt::compare_nocase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+                              std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+}
+
+// ---- LIKE, as the server reads it: % and _ count characters, [a-c] and [^a-c] are sets, case is
+// folded as the collation folds it, and trailing blanks of the value do not count.
+
+std::u32string code_points(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            ok = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {   // a stray byte stands for itself
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+struct PatternItem {
+    enum Kind { Literal, One, Any, Set };
+    explicit PatternItem(Kind k, char32_t c = 0) : kind(k), ch(c) {}
+    Kind kind;
+    char32_t ch;
+    bool negated = false;
+    std::u32string set;   // pairs: from, to
+};
+
+struct Pattern {
+    std::u32string source;
+    std::optional<char32_t> escape;
+    std::vector<PatternItem> items;
+};
+
+Pattern compile(std::u32string p, std::optional<char32_t> escape) {
+    Pattern out{p, escape, {}};
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        char32_t c = p[i];
+        if (escape && c == *escape && i + 1 < p.size()) {
+            out.items.emplace_back(PatternItem::Literal, p[++i]);
+        } else if (c == U'%') {
+            if (out.items.empty() || out.items.back().kind != PatternItem::Any) out.items.emplace_back(PatternItem::Any);
+        } else if (c == U'_') {
+            out.items.emplace_back(PatternItem::One);
+        } else if (std::size_t close = p.find(U']', i + 2); c == U'[' && close != std::u32string::npos) {
+            // "[]" is no set; the first character after "[" (or "[^") may be "]" itself.
+            PatternItem set(PatternItem::Set);
+            std::size_t j = i + 1;
+            if (p[j] == U'^' && j + 1 < close) set.negated = true, ++j;
+            for (; j < close; ++j) {
+                char32_t from = p[j], to = p[j];
+                if (j + 2 < close && p[j + 1] == U'-') to = p[j += 2];
+                set.set += from;
+                set.set += to;
+            }
+            out.items.push_back(std::move(set));
+            i = close;
+        } else {
+            out.items.emplace_back(PatternItem::Literal, c);
+        }
+    }
+    return out;
+}
+
+bool item_matches(const PatternItem& item, char32_t c) {
+    switch (item.kind) {
+        case PatternItem::Literal: return item.ch == c;
+        case PatternItem::One: return true;
+        case PatternItem::Set: {
+            bool in = false;
+            for (std::size_t k = 0; k + 1 < item.set.size() && !in; k += 2) in = item.set[k] <= c && c <= item.set[k + 1];
+            return in != item.negated;
+        }
+        case PatternItem::Any: return false;
+    }
+    return false;
+}
+
+// Every item but % takes exactly one character, so backing up to the last % is enough.
+bool matches(const std::vector<PatternItem>& items, std::u32string_view v) {
+    std::size_t p = 0, s = 0, star = std::string::npos, star_s = 0;
+    while (s < v.size()) {
+        if (p < items.size() && items[p].kind == PatternItem::Any) {
+            star = p++;
+            star_s = s;
+        } else if (p < items.size() && item_matches(items[p], v[s])) {
+            ++p, ++s;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            s = ++star_s;
+        } else {
+            return false;
+        }
+    }
+    while (p < items.size() && items[p].kind == PatternItem::Any) ++p;
+    return p == items.size();
+}
+
+void delete_pattern(void* p) { delete static_cast<Pattern*>(p); }
+
+void fn_like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::optional<char32_t> escape;
+    if (argc == 3) {
+        std::u32string e = code_points(rt::lower(text_of(argv[2])));
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e[0];
+    }
+    // The pattern is usually the same for every row: compile it once per statement.
+    std::u32string source = code_points(rt::lower(text_of(argv[0])));
+    const auto* pattern = static_cast<const Pattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::optional<Pattern> fresh;
+    if (!pattern || pattern->source != source || pattern->escape != escape) {
+        fresh = compile(std::move(source), escape);
+        pattern = &*fresh;
+        sqlite3_set_auxdata(ctx, 0, new Pattern(*fresh), delete_pattern);
+    }
+    std::u32string v = code_points(rt::lower(text_of(argv[1])));
+    std::u32string_view clipped = std::u32string_view(v).substr(0, v.find_last_not_of(U' ') + 1);
+    sqlite3_result_int(ctx, matches(pattern->items, v) || matches(pattern->items, clipped));
+}
+
+const Part kYear = Part::Year, kMonth = Part::Month, kDay = Part::Day;
+
+}  // namespace
+
+void install_builtins(sqlite3* h) {
+    constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    struct Entry {
+        const char* name;
+        int args;
+        int flags;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        const void* data;
+    };
+    static int upper_marker = 1;
+    const Entry entries[] = {
+        {"getdate", 0, SQLITE_UTF8, fn_getdate, nullptr},
+        {"dateadd", 3, kPure, fn_dateadd, nullptr},
+        {"datediff", 3, kPure, fn_datediff, nullptr},
+        {"datepart", 2, kPure, fn_datepart, nullptr},
+        {"year", 1, kPure, fn_part_of, &kYear},
+        {"month", 1, kPure, fn_part_of, &kMonth},
+        {"day", 1, kPure, fn_part_of, &kDay},
+        {"upper", 1, kPure, fn_case, &upper_marker},
+        {"lower", 1, kPure, fn_case, nullptr},
+        {"like", 2, kPure, fn_like, nullptr},
+        {"like", 3, kPure, fn_like, nullptr},
+    };
+    for (const Entry& e : entries) {
+        int rc = sqlite3_create_function_v2(h, e.name, e.args, e.flags, const_cast<void*>(e.data), e.fn, nullptr,
+                                            nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw Error(std::string("sqlite: cannot install the function ") + e.name + ": " + sqlite3_errmsg(h),
+                        std::to_string(rc));
+    }
+    int rc = sqlite3_create_collation_v2(h, "ES_CI_AS", SQLITE_UTF8, nullptr, collate_es_ci_as, nullptr);
+    if (rc != SQLITE_OK)
+        throw Error(std::string("sqlite: cannot install the collation ES_CI_AS: ") + sqlite3_errmsg(h),
+                    std::to_string(rc));
+}
+
+}  // namespace db::detail

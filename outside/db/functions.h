@@ -1,0 +1,12 @@
+#pragma once
+// The server's built-in functions, its Spanish collation and its LIKE, for SQLite handles.
+// Private to outside/db; db::server::install calls it.
+struct sqlite3;
+
+namespace db::detail {
+
+// getdate, dateadd, datediff, datepart, year, month, day, upper, lower, like and the collation
+// ES_CI_AS (case folded, accents kept, trailing blanks ignored).
+void install_builtins(sqlite3* handle);
+
+}  // namespace db::detail

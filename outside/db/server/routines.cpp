@@ -1,0 +1,77 @@
+#include "outside/db/server/routines.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "outside/db/functions.h"
+
+namespace db::server {
+namespace {
+
+// Procedures sit in a deque so that find_procedure's pointers stay valid as more are added.
+struct Registry {
+    std::mutex mutex;
+    std::vector<Function> functions;
+    std::deque<Procedure> procedures;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+}  // namespace
+
+bool add_function(Function f) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    bool taken = std::ranges::any_of(r.functions, [&](const Function& g) {
+        return g.args == f.args && same_name(g.name, f.name);
+    });
+    if (taken) return false;
+    r.functions.push_back(std::move(f));
+    return true;
+}
+
+bool add_procedure(Procedure p) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (std::ranges::any_of(r.procedures, [&](const Procedure& q) { return same_name(q.name, p.name); }))
+        return false;
+    r.procedures.push_back(std::move(p));
+    return true;
+}
+
+const std::vector<Function>& functions() { return registry().functions; }
+
+const Procedure* find_procedure(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = std::ranges::find_if(r.procedures, [&](const Procedure& p) { return same_name(p.name, name); });
+    return it == r.procedures.end() ? nullptr : &*it;
+}
+
+void install(sqlite3* handle) {
+    detail::install_builtins(handle);
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const Function& f : r.functions) {
+        int rc = sqlite3_create_function_v2(handle, f.name.c_str(), f.args, SQLITE_UTF8, nullptr, f.fn,
+                                            nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw Error("sqlite: cannot install the server function " + f.name + ": " + sqlite3_errmsg(handle),
+                        std::to_string(rc));
+    }
+}
+
+}  // namespace db::server

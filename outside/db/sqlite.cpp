@@ -1,0 +1,361 @@
+#include <sqlite3.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "outside/db/backend.h"
+#include "outside/db/server/routines.h"
+#include "outside/db/sqlite_backend.h"
+
+namespace db::detail {
+namespace {
+
+// The sqlite3 handle, shared with the cursors: a cursor may outlive its connection (the
+// thread's table managers go after it), so closing finalizes every live statement and the
+// cursors then only report the end.
+struct SqliteHandle {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> live;
+
+    bool closed() const { return db == nullptr; }
+    void keep(sqlite3_stmt* st) { live.push_back(st); }
+    void forget(sqlite3_stmt* st) {
+        std::erase(live, st);
+        sqlite3_finalize(st);
+    }
+    void close() {
+        for (sqlite3_stmt* st : live) sqlite3_finalize(st);
+        live.clear();
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    ~SqliteHandle() { close(); }
+};
+
+Error failure(sqlite3* db, std::string_view written, std::string_view sent) {
+    return Error(failure_text("sqlite", sqlite3_errmsg(db), written, sent),
+                 std::to_string(sqlite3_extended_errcode(db)), std::string(written));
+}
+
+[[noreturn]] void fail(sqlite3* db, std::string_view written, std::string_view sent) {
+    throw failure(db, written, sent);
+}
+
+// The error is read before the statement goes: finalizing may reset the handle's message.
+[[noreturn]] void fail_finalizing(sqlite3_stmt* st, sqlite3* db, std::string_view written, std::string_view sent) {
+    Error e = failure(db, written, sent);
+    sqlite3_finalize(st);
+    throw e;
+}
+
+int bind_text(sqlite3_stmt* st, int i, const std::string& text) {
+    return sqlite3_bind_text64(st, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int bind(sqlite3_stmt* st, int i, const Param& p) {
+    struct Visitor {
+        sqlite3_stmt* st;
+        int i;
+        int operator()(Null) const { return sqlite3_bind_null(st, i); }
+        int operator()(std::int64_t v) const { return sqlite3_bind_int64(st, i, v); }
+        int operator()(double v) const { return sqlite3_bind_double(st, i, v); }
+        int operator()(const std::string& v) const { return bind_text(st, i, v); }
+        // Text of the digits: a NUMERIC column stores the number, a text one keeps "12.50".
+        int operator()(const rt::Decimal& v) const { return bind_text(st, i, v.to_string()); }
+        int operator()(const DateParam& v) const {
+            return v.date == 0 ? sqlite3_bind_null(st, i) : bind_text(st, i, rt::date_to_iso(v.date));
+        }
+        int operator()(const DateTimeParam& v) const {
+            return v.date == 0 ? sqlite3_bind_null(st, i) : bind_text(st, i, datetime_param_text(v));
+        }
+        int operator()(const TimeParam& v) const {
+            return v.time == 0 ? sqlite3_bind_null(st, i) : bind_text(st, i, rt::time_to_iso(v.time));
+        }
+        int operator()(const Blob& v) const {
+            // An empty blob is a blob, not NULL (bind_blob with no data would bind NULL).
+            if (v.empty()) return sqlite3_bind_zeroblob(st, i, 0);
+            return sqlite3_bind_blob64(st, i, v.data(), v.size(), SQLITE_TRANSIENT);
+        }
+    };
+    return std::visit(Visitor{st, i}, p);
+}
+
+// Blanks, semicolons and comments: what may follow the last statement of a batch.
+std::string_view skip_filler(std::string_view s) {
+    for (;;) {
+        std::size_t start = s.find_first_not_of(" \t\r\n;");
+        if (start == std::string_view::npos) return {};
+        s.remove_prefix(start);
+        if (s.starts_with("--")) {
+            std::size_t eol = s.find('\n');
+            s = eol == std::string_view::npos ? std::string_view{} : s.substr(eol);
+        } else if (s.starts_with("/*")) {
+            std::size_t end = s.find("*/", 2);
+            s = end == std::string_view::npos ? std::string_view{} : s.substr(end + 2);
+        } else {
+            return s;
+        }
+    }
+}
+
+// The statements of one text, prepared one at a time so each may use what the one before made;
+// the parameters go to the markers in order across the statements.
+class Batch {
+public:
+    Batch(sqlite3* db, std::string_view sql, const Params& params, std::string_view written)
+        : db_(db), sql_(sql), rest_(sql), params_(params), written_(written) {}
+
+    // The next statement, prepared and bound (the caller finalizes it); nullptr at the end.
+    sqlite3_stmt* next() {
+        while (!skip_filler(rest_).empty()) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(db_, rest_.data(), static_cast<int>(rest_.size()), &st, &tail) != SQLITE_OK)
+                fail(db_, written_, sql_);
+            rest_.remove_prefix(static_cast<std::size_t>(tail - rest_.data()));
+            if (!st) continue;
+            std::size_t markers = static_cast<std::size_t>(sqlite3_bind_parameter_count(st));
+            if (used_ + markers > params_.size() || (last() && used_ + markers != params_.size())) {
+                sqlite3_finalize(st);
+                throw Error(failure_text("sqlite",
+                                         "statement has " + std::to_string(used_ + markers) +
+                                             " parameter markers but " + std::to_string(params_.size()) +
+                                             " parameters were given",
+                                         written_, sql_),
+                            {}, std::string(written_));
+            }
+            for (std::size_t i = 0; i < markers; ++i) {
+                if (bind(st, static_cast<int>(i + 1), params_[used_ + i]) != SQLITE_OK)
+                    fail_finalizing(st, db_, written_, sql_);
+            }
+            used_ += markers;
+            return st;
+        }
+        return nullptr;
+    }
+    bool last() const { return skip_filler(rest_).empty(); }
+    std::string_view sql() const { return sql_; }
+    std::string_view written() const { return written_; }
+
+private:
+    sqlite3* db_;
+    std::string_view sql_, rest_;
+    const Params& params_;
+    std::string_view written_;
+    std::size_t used_ = 0;
+};
+
+class SqliteCursor final : public Cursor {
+public:
+    // `first` is what the first sqlite3_step answered (ROW or DONE).
+    SqliteCursor(std::shared_ptr<SqliteHandle> handle, sqlite3_stmt* st, int first, const Batch& batch)
+        : handle_(std::move(handle)), st_(st), written_(batch.written()), sent_(batch.sql()) {
+        handle_->keep(st_);
+        int n = sqlite3_column_count(st_);
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(st_, i);
+            names_.emplace_back(name ? name : "");
+        }
+        first_pending_ = first == SQLITE_ROW;
+        if (!first_pending_) finish();
+    }
+    ~SqliteCursor() override {
+        if (st_ && !handle_->closed()) handle_->forget(st_);
+    }
+
+    bool next() override {
+        on_row_ = false;
+        if (!st_ || handle_->closed()) return false;
+        if (first_pending_) {
+            first_pending_ = false;
+            return on_row_ = true;
+        }
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return on_row_ = true;
+        if (rc != SQLITE_DONE) {
+            Error e = failure(handle_->db, written_, sent_);
+            finish();
+            throw e;
+        }
+        finish();
+        return false;
+    }
+    int column_count() const override { return static_cast<int>(names_.size()); }
+    std::string column_name(int i) const override {
+        return i >= 0 && i < column_count() ? names_[i] : std::string();
+    }
+    Cell column(int i) const override {
+        if (!on_row_ || handle_->closed() || i < 0 || i >= column_count()) return {};
+        switch (sqlite3_column_type(st_, i)) {
+            case SQLITE_INTEGER: return Cell(static_cast<std::int64_t>(sqlite3_column_int64(st_, i)));
+            case SQLITE_FLOAT: return Cell(sqlite3_column_double(st_, i));
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+                return Cell(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st_, i))));
+            }
+            case SQLITE_BLOB: {
+                const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(st_, i));
+                return Cell(Blob(data, data + sqlite3_column_bytes(st_, i)));
+            }
+            default: return {};
+        }
+    }
+
+private:
+    // At the end the statement goes at once, so it does not hold its read snapshot.
+    void finish() {
+        if (st_ && !handle_->closed()) handle_->forget(st_);
+        st_ = nullptr;
+    }
+
+    std::shared_ptr<SqliteHandle> handle_;
+    sqlite3_stmt* st_;
+    std::vector<std::string> names_;
+    std::string written_, sent_;
+    bool first_pending_ = false;
+    bool on_row_ = false;
+};
+
+class SqliteConnection final : public BaseConnection {
+public:
+    explicit SqliteConnection(const Settings& s) : handle_(std::make_shared<SqliteHandle>()), path_(s.sqlite_path) {
+        int rc = sqlite3_open_v2(path_.c_str(), &handle_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string why = handle_->db ? sqlite3_errmsg(handle_->db) : sqlite3_errstr(rc);
+            throw Error("sqlite: cannot open the database file " + path_ + ": " + why, std::to_string(rc));
+        }
+        sqlite3_extended_result_codes(handle_->db, 1);
+        sqlite3_busy_timeout(handle_->db, s.busy_timeout_ms);
+        server::install(handle_->db);
+        use_wal(s.busy_timeout_ms);
+        // With WAL this keeps the file consistent on a crash without a sync on every commit.
+        send("PRAGMA synchronous = NORMAL", {}, {});
+    }
+    ~SqliteConnection() override {
+        rollback_all_quietly();
+        handle_->close();
+    }
+
+    Backend backend() const override { return Backend::Sqlite; }
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    // Runs on_create when the database has no schema yet; a process mutex and an immediate
+    // transaction make sure it runs once even when several threads or programs open together.
+    void create_once(const std::function<void(Connection&)>& on_create) {
+        if (!schema_empty()) return;
+        std::lock_guard lock(setup_mutex());
+        begin();
+        try {
+            if (schema_empty()) on_create(*this);
+            commit();
+        } catch (const Error& e) {
+            rollback_all_quietly();
+            throw Error("sqlite: creating the database " + path_ + " failed: " + e.what(), e.native_code(),
+                        e.statement());
+        } catch (const std::exception& e) {
+            rollback_all_quietly();
+            throw Error("sqlite: creating the database " + path_ + " failed: " + e.what());
+        }
+    }
+
+protected:
+    long long send(std::string_view sql, const Params& params, std::string_view written) override {
+        Batch batch(handle_->db, sql, params, written);
+        long long changed = 0;
+        while (sqlite3_stmt* st = batch.next()) changed += run_to_end(st, batch);
+        return changed;
+    }
+
+    std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params,
+                                       std::string_view written) override {
+        Batch batch(handle_->db, sql, params, written);
+        // Statements before the last run to their end; the cursor reads the last one.
+        sqlite3_stmt* st = batch.next();
+        while (st && !batch.last()) {
+            run_to_end(st, batch);
+            st = batch.next();
+        }
+        if (!st) return no_rows();
+        int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_finalizing(st, handle_->db, written, sql);
+        return std::make_unique<SqliteCursor>(handle_, st, rc, batch);
+    }
+
+    void begin_outer() override { send("BEGIN IMMEDIATE", {}, {}); }   // a save writes: take the lock now
+
+    void commit_outer() override {
+        sqlite3* db = handle_->db;
+        if (sqlite3_get_autocommit(db))
+            throw Error("sqlite: commit failed: the database had already rolled the transaction back");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string why = sqlite3_errmsg(db);
+            std::string code = std::to_string(sqlite3_extended_errcode(db));
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw Error("sqlite: commit failed: " + why, code);
+        }
+    }
+
+    void rollback_outer() override {
+        // After some errors SQLite has already rolled back on its own.
+        if (!sqlite3_get_autocommit(handle_->db)) send("ROLLBACK", {}, {});
+    }
+
+private:
+    long long run_to_end(sqlite3_stmt* st, const Batch& batch) {
+        sqlite3* db = handle_->db;
+        sqlite3_int64 before = sqlite3_total_changes64(db);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) fail_finalizing(st, db, batch.written(), batch.sql());
+        sqlite3_finalize(st);
+        // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so a CREATE would repeat it.
+        return sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+    }
+
+    // WAL stays set in the file, so only its first connection switches. The switch takes the
+    // file exclusively and may answer "busy" without waiting, hence the mutex and the retries.
+    void use_wal(int timeout_ms) {
+        if (first_text("PRAGMA journal_mode") == "wal") return;
+        std::lock_guard lock(setup_mutex());
+        constexpr int kPauseMs = 10;
+        for (int waited = 0;; waited += kPauseMs) {
+            int rc = sqlite3_exec(handle_->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return;
+            if ((rc & 0xFF) != SQLITE_BUSY || waited >= timeout_ms) fail(handle_->db, {}, "PRAGMA journal_mode = WAL");
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+        }
+    }
+
+    static std::mutex& setup_mutex() {
+        static std::mutex m;
+        return m;
+    }
+
+    std::string first_text(std::string_view sql) {
+        auto c = send_query(sql, {}, {});
+        return c->next() ? c->column(0).text() : std::string();
+    }
+
+    bool schema_empty() {
+        auto c = send_query("SELECT 1 FROM sqlite_master LIMIT 1", {}, {});
+        return !c->next();
+    }
+
+    std::shared_ptr<SqliteHandle> handle_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_sqlite(const Settings& s) {
+    if (s.sqlite_path.empty()) throw Error("sqlite: no database file is configured");
+    return std::make_unique<SqliteConnection>(s);
+}
+
+void create_if_empty(Connection& connection, const std::function<void(Connection&)>& on_create) {
+    static_cast<SqliteConnection&>(connection).create_once(on_create);
+}
+
+}  // namespace db::detail

@@ -24,6 +24,8 @@ struct CodesCase {
     std::vector<ArgCode> expected;
 };
 
+void PrintTo(const CodesCase& c, std::ostream* os) { *os << c.name; }
+
 class ArgCodes : public ::testing::TestWithParam<CodesCase> {};
 
 TEST_P(ArgCodes, ParsesEveryCodeOfTheName) {

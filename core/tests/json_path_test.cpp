@@ -16,6 +16,8 @@ struct Case {
     const char* why;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.path << ": " << c.why; }
+
 class JsonPathValues : public ::testing::TestWithParam<Case> {};
 
 TEST_P(JsonPathValues, ReadsValueAtPath) {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "outside/db/connection.h"
+
 namespace {
 
 using core::Command;
@@ -91,6 +93,27 @@ TEST(CommandLine, DefaultDatabaseFollowsDataHome) {
     }
     ScopedEnv empty("XDG_DATA_HOME", "");
     EXPECT_EQ(core::default_database_path(), "/home/someone/.local/share/moltra/moltra.db");
+}
+
+TEST(RunProgram, ChosenDatabaseIsCreatedWithTheSchemaOnFirstUse) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("moltra_run_" + std::to_string(getpid()));
+    fs::path file = dir / "nested" / "moltra.db";
+    db::Settings saved = db::settings();
+
+    Command c = core::parse_command_line({"exports", "--db", file.string()});
+    std::ostringstream out, err;
+    EXPECT_EQ(core::run_program(c, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    auto row = db::thread_connection().first_row(
+        "SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {std::string("TAB_TEL_TIPOS")});
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row[0].integer(), 1) << "the declared tables exist";
+
+    db::close_thread_connection();
+    db::configure(saved);
+    fs::remove_all(dir);
 }
 
 // The built program, run from the shell as a person would.

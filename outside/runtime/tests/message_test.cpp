@@ -24,6 +24,7 @@ public:
     }
     std::optional<std::string> file_dialog(const rt::FileDialog&) override { return std::nullopt; }
     bool printer_dialog(std::string&) override { return false; }
+    int popup(rt::Window&, const std::vector<std::string>&) override { return 0; }
     std::string name() const override { return "answering"; }
 
     rt::Message shown;

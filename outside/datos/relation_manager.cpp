@@ -13,8 +13,9 @@ int RelationManager::Open() {
     if (code != kLevelBenign) return file().GetError();
     std::vector<FileManager*> related;
     for (const Relation* r : relations_of(*table_)) {
-        const TableDef& other = &r->child() == table_ ? r->parent() : r->child();
-        if (&other == table_) continue;
+        const bool child = &r->child() == table_ || &r->child() == &table_->base();
+        const TableDef& other = child ? r->parent() : r->child();
+        if (&other == table_ || &other == &table_->base()) continue;
         FileManager& fm = other.access();
         if (fm.TryOpen() == 0) related.push_back(&fm);
     }
@@ -54,7 +55,7 @@ int RelationManager::FetchParent(const TableDef& parent) {
 int RelationManager::FetchParents() {
     int first = 0;
     for (const Relation* r : relations_of(*table_)) {
-        if (&r->child() != table_) continue;
+        if (&r->child() != table_ && &r->child() != &table_->base()) continue;
         const int code = FetchParent(r->parent());
         if (first == 0) first = code;
     }

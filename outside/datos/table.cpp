@@ -209,13 +209,21 @@ std::vector<const Relation*> relations_of(const TableDef& table) {
     for (const Relation* r : relation_registry()) {
         if (&r->child() == &table || &r->parent() == &table) out.push_back(r);
     }
+    if (table.alias_of()) {
+        for (const Relation* r : relations_of(table.base())) out.push_back(r);
+    }
     return out;
 }
 
 const Relation* find_relation(const TableDef& child, const TableDef& parent) {
-    for (const Relation* r : relation_registry()) {
-        if (&r->child() == &child && &r->parent() == &parent) return r;
-    }
+    auto find = [](const TableDef& c, const TableDef& p) -> const Relation* {
+        for (const Relation* r : relation_registry()) {
+            if (&r->child() == &c && &r->parent() == &p) return r;
+        }
+        return nullptr;
+    };
+    if (const Relation* r = find(child, parent)) return r;
+    if (child.alias_of() || parent.alias_of()) return find(child.base(), parent.base());
     return nullptr;
 }
 

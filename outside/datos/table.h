@@ -98,6 +98,7 @@ public:
     const std::string& sql_name() const;                          // the original's for an alias
     const std::string& prefix() const { return prefix_; }         // "TTEL"
     const TableDef* alias_of() const { return alias_of_; }
+    const TableDef& base() const { return alias_of_ ? alias_of_->base() : *this; }   // the original
     const Record& prototype() const { return *prototype_; }       // field facts; never holds data
 
     // The calling thread's instances.
@@ -154,8 +155,10 @@ void for_each_table(const std::function<void(const TableDef&)>& fn);
 const TableDef* find_table(std::string_view name_or_prefix);
 
 const std::vector<const Relation*>& all_relations();
-// Relations in which the table is the child or the parent.
+// Relations in which the table is the child or the parent; an alias also has its original's.
 std::vector<const Relation*> relations_of(const TableDef& table);
+// The relation declared between the two, else the one between their originals when either is an
+// alias (same layouts, so its field indexes hold for the aliases too).
 const Relation* find_relation(const TableDef& child, const TableDef& parent);
 
 // CREATE TABLE / CREATE INDEX statements of one table for SQLite; none for an alias.
@@ -217,7 +220,8 @@ void unregister_thread_buffer(const TableDef& table, Record* buffer);
                           ORIGINAL};                                                                 \
     MOLTRA_TABLE_INSTANCES_(ALIAS, PREFIX, RECORD)
 
-// Keys: flags from datos::KeyFlags, then the fields ("-NAME" for a descending part).
+// Keys: flags from datos::KeyFlags, then the fields ("-NAME" for a descending part). In the file
+// that defines the table, after it: a key reads the table's field list as it is built.
 #define MOLTRA_DEFINE_KEY(NAME, TABLE, LABEL, FLAGS, ...) \
     extern const datos::Key NAME;                         \
     const datos::Key NAME{TABLE, LABEL, FLAGS, {__VA_ARGS__}};

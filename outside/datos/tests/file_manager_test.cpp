@@ -287,6 +287,12 @@ TEST_F(FileManagerTest, RelationManagerOpensRelatedTablesAndFetchesTheParent) {
     EXPECT_EQ(Relate_TST_CIUDADES.FetchParents(), 35);
     EXPECT_TRUE(TPAI.is_blank());
 
+    ASSERT_EQ(Access_TST_PAISES2.Open(), kLevelBenign);
+    TCIU.ID_PAIS = 7;
+    ASSERT_EQ(Relate_TST_CIUDADES.FetchParent(TST_PAISES2), 0);
+    EXPECT_EQ(TPAI2.NOMBRE.text(), "Paraguay");
+    Access_TST_PAISES2.Close();
+
     ASSERT_EQ(Relate_TST_CIUDADES.Close(), 0);
     EXPECT_FALSE(Access_TST_CIUDADES.opened());
     EXPECT_FALSE(Access_TST_PAISES.opened());

@@ -44,6 +44,8 @@ TEST(TableDeclarations, RelationsAreFoundFromEitherSide) {
     EXPECT_EQ(r->child_indexes(), std::vector<int>{1});
     EXPECT_EQ(datos::find_relation(TST_PAISES, TST_CIUDADES), nullptr);
     EXPECT_EQ(datos::relations_of(TST_PAISES).size(), 1u);
+    EXPECT_EQ(datos::find_relation(TST_CIUDADES, TST_PAISES2), r);   // an alias has its original's
+    EXPECT_EQ(datos::relations_of(TST_PAISES2).size(), 1u);
 }
 
 TEST(Schema, ColumnsAndIndexesComeFromTheDeclaration) {

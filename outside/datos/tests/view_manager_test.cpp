@@ -167,8 +167,7 @@ TEST_F(ViewTest, AliasJoinsTheSameTableUnderAnotherLetter) {
 
 TEST_F(ViewTest, OpenNeedsOpenTablesAndReadsNeedAnOpenView) {
     ViewManager v(TST_CIUDADES);
-    EXPECT_EQ(v.Join(TST_PAISES2), -1);   // no relation declared for the alias
-    ASSERT_EQ(v.Join(TST_PAISES2, {{&TPAI2.ID_PAIS, &TCIU.ID_PAIS}}), 1);
+    ASSERT_EQ(v.Join(TST_PAISES2), 1);   // by the relation of the alias's original
     EXPECT_EQ(v.Next(), 37);
     EXPECT_EQ(v.Open(), 37);
     ASSERT_EQ(Access_TST_PAISES2.Open(), datos::kLevelBenign);

@@ -9,6 +9,16 @@ namespace datos {
 
 namespace {
 
+// Text columns are read on every row of a list: no copy when the cell already holds text.
+template <typename Text>
+void load_text(Text& to, const db::Cell& c) {
+    if (const auto* s = std::get_if<std::string>(&c.raw())) {
+        to = std::string_view(*s);
+    } else {
+        to = c.text();
+    }
+}
+
 bool is_null_cell(const db::Cell& c) { return c.is_null() || rt::clip(c.text()).empty(); }
 
 }  // namespace
@@ -67,8 +77,12 @@ String::String(Record* r, std::string_view name, int size)
 
 String::String(Record* r, std::string_view name, int size, Field& over) : String(r, name, size) { lay_over(over); }
 
+void String::load(const db::Cell& c) { load_text(value_, c); }
+
 CString::CString(Record* r, std::string_view name, int size)
     : Field(r, name, FieldType::CString, size), value_(static_cast<std::size_t>(size)) {}
+
+void CString::load(const db::Cell& c) { load_text(value_, c); }
 
 // ---- Date ----
 

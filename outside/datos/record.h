@@ -141,7 +141,7 @@ public:
     void clear() override { value_ = ""; }
     bool is_blank() const override { return value_.clipped().empty(); }
     db::Param param() const override { return std::string(value_.clipped()); }
-    void load(const db::Cell& c) override { value_ = c.text(); }
+    void load(const db::Cell& c) override;
     std::string text() const override { return std::string(value_.clipped()); }
 
 private:
@@ -160,7 +160,7 @@ public:
     void clear() override { value_ = ""; }
     bool is_blank() const override { return rt::clip(value_.value()).empty(); }
     db::Param param() const override { return value_.value(); }
-    void load(const db::Cell& c) override { value_ = c.text(); }
+    void load(const db::Cell& c) override;
 
 private:
     rt::CString value_;

@@ -126,7 +126,9 @@ ViewManager::Location ViewManager::locate(const Field& field) const {
 
 std::string ViewManager::column(int table, int field) const {
     const Record& proto = tables_[static_cast<std::size_t>(table)].def->prototype();
-    return letter(table) + "." + proto.field(stored_base(proto, field)).name();
+    // A view of one table reads plain names: shorter statements cost less to translate.
+    const std::string& name = proto.field(stored_base(proto, field)).name();
+    return tables_.size() == 1 ? name : letter(table) + "." + name;
 }
 
 int ViewManager::Join(const TableDef& table, JoinKind kind) {
@@ -274,6 +276,12 @@ int ViewManager::SetOrder(std::string_view order) {
 
 std::vector<ViewManager::Term> ViewManager::full_order() const {
     std::vector<Term> order = order_;
+    // Named now: joins added after the order change how columns are written.
+    for (Term& t : order) {
+        if (t.field.table < 0) continue;
+        const std::string col = column(t.field.table, t.field.field);
+        t.expr = t.upper ? "UPPER(" + col + ")" : col;
+    }
     auto has = [&](Location at) {
         return std::any_of(order.begin(), order.end(), [&](const Term& t) {
             return !t.upper && t.field.table == at.table && t.field.field == at.field;
@@ -524,7 +532,7 @@ int ViewManager::step(bool forward) {
             exhausted_ = true;
             break;
         }
-        rt::clear_error();
+        if (rt::error_code() != 0) rt::clear_error();
         return 0;
     }
     rt::set_error(rt::kRecordNotAvailable);

@@ -272,12 +272,12 @@ TEST_F(PagingTest, TheFirstPageIsOneStatementOfOnePage) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(v.Next(), 0);
     ASSERT_EQ(log.size(), before + 1);
     EXPECT_EQ(log.back().sql,
-              "SELECT TOP 5 A.ID_CIUDAD, A.ID_PAIS, A.NOMBRE, A.HABITANTES FROM TST_CIUDADES A "
-              "ORDER BY A.ID_PAIS, A.NOMBRE, A.ID_CIUDAD");
+              "SELECT TOP 5 ID_CIUDAD, ID_PAIS, NOMBRE, HABITANTES FROM TST_CIUDADES A "
+              "ORDER BY ID_PAIS, NOMBRE, ID_CIUDAD");
     ASSERT_EQ(v.Next(), 0);
     ASSERT_EQ(log.size(), before + 2);
     // The next page goes on from the last row read, every value bound.
-    EXPECT_NE(log.back().sql.find("WHERE A.ID_PAIS >= ? AND (A.ID_PAIS > ? OR (A.ID_PAIS = ? AND"), std::string::npos)
+    EXPECT_NE(log.back().sql.find("WHERE ID_PAIS >= ? AND (ID_PAIS > ? OR (ID_PAIS = ? AND"), std::string::npos)
         << log.back().sql;
     EXPECT_EQ(log.back().params.size(), 6u);
 }

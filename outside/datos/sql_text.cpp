@@ -77,9 +77,22 @@ void append(SqlPart& to, const SqlPart& from) {
 
 }  // namespace
 
-SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive) {
+SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive,
+                       bool row_values) {
     const std::size_t n = std::min(terms.size(), values.size());
     if (n == 0) return {};
+    bool one_row = row_values && n > 1;
+    for (std::size_t i = 0; i < n && one_row; ++i)
+        one_row = terms[i].descending == terms[0].descending && !terms[i].nullable && !is_null(values[i]);
+    if (one_row) {
+        SqlPart row{"(", {}};
+        for (std::size_t i = 0; i < n; ++i) row.sql += (i ? ", " : "") + terms[i].expr;
+        row.sql += std::string(") ") + (forward != terms[0].descending ? ">" : "<") + (inclusive ? "=" : "") + " (";
+        for (std::size_t i = 0; i < n; ++i) row.sql += i ? ", ?" : "?";
+        row.sql += ")";
+        row.params.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+        return row;
+    }
     // Built from the last term outwards: beyond(i) OR (i equal AND rest).
     SqlPart cond = beyond(terms[n - 1], values[n - 1], forward, inclusive);
     for (std::size_t i = n - 1; i-- > 0;) {

@@ -35,8 +35,10 @@ struct SeekTerm {
 };
 // Rows after `values` in the order of `terms` (before them when reading backwards), lexicographic,
 // each term in its own direction; `values` may cover only the leading terms. Inclusive keeps rows
-// equal to them.
-SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive);
+// equal to them. With row_values, terms of one direction and no NULL in sight are compared as one
+// row value, which SQLite answers with a single index seek.
+SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive,
+                       bool row_values = false);
 
 // The field that holds the column a field reads: itself when stored, else the field it lies over.
 int stored_base(const Record& record, int field);

@@ -266,12 +266,14 @@ std::vector<std::string> schema_statements(const TableDef& table) {
             columns.push_back(p.field);
             index += (columns.size() > 1 ? ", " : "") + p.field + (p.descending ? " DESC" : "");
         }
-        // Reads order duplicates by the primary key: carrying it lets the index give that order.
-        if (!k->unique() && primary) {
+        // Reads order duplicates by the primary key, the way the key ends: carrying it lets the
+        // index give that order.
+        if (!k->unique() && primary && !k->parts().empty()) {
+            const bool descending = k->parts().back().descending;
             for (const KeyPart& p : primary->parts()) {
                 if (std::find(columns.begin(), columns.end(), p.field) != columns.end()) continue;
                 columns.push_back(p.field);
-                index += ", " + p.field;
+                index += ", " + p.field + (descending ? " DESC" : "");
             }
         }
         index += ")";

@@ -296,10 +296,12 @@ std::vector<ViewManager::Term> ViewManager::full_order() const {
                 return std::any_of(t.on.begin(), t.on.end(), [&](const ViewTable::Pair& pr) { return pr.field == p.index; });
             }))
             continue;
+        // The tail runs the way the order ends, so an order of one direction stays one.
+        const bool descending = !order_.empty() && order_.back().descending;
         for (const KeyPart& p : pk->parts()) {
             Location at{static_cast<int>(pos), p.index};
             if (has(at)) continue;
-            order.push_back({column(at.table, at.field), false, at, false, may_be_null(at)});
+            order.push_back({column(at.table, at.field), descending, at, false, may_be_null(at)});
         }
     }
     return order;
@@ -416,12 +418,14 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
 
     std::vector<SeekTerm> seek_terms;
     for (const Term& t : order) seek_terms.push_back({t.expr, t.descending, t.nullable});
+    // Row values are SQLite's; other servers get the expanded form.
+    const bool row_values = db::thread_connection().backend() == db::Backend::Sqlite;
     if (!last_position_.empty()) {
         db::Params values;
         for (const db::Cell& c : last_position_) values.push_back(param_of_cell(c));
-        parts.push_back(seek_condition(seek_terms, values, forward, false));
+        parts.push_back(seek_condition(seek_terms, values, forward, false, row_values));
     } else if (!start_.empty()) {
-        parts.push_back(seek_condition(seek_terms, start_, forward, true));
+        parts.push_back(seek_condition(seek_terms, start_, forward, true, row_values));
     }
 
     std::string sql;

@@ -140,24 +140,25 @@ TEST_F(OrderedReads, SetStartsAtTheKeyValuesInTheBuffer) {
     TCIU.clear();
     TCIU.HABITANTES = 500;   // descending: at or after 500 means 500 and fewer
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.HABITANTES, &TCIU.ID_CIUDAD}), "500 2 | 500 4 | 300 5 | 100 1");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.HABITANTES, &TCIU.ID_CIUDAD}), "500 4 | 500 2 | 300 5 | 100 1");
 }
 
 TEST_F(OrderedReads, DescendingKeyReadsBothWays) {
     TCIU.clear();
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "3 | 6 | 2 | 4 | 5 | 1");
+    // Equal populations follow the key's direction too.
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "3 | 6 | 4 | 2 | 5 | 1");
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false), "1 | 5 | 4 | 2 | 6 | 3");
+    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false), "1 | 5 | 2 | 4 | 6 | 3");
 
     // Turning back goes on from the last row read.
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
     for (int i = 0; i < 4; ++i) ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
-    EXPECT_EQ(int(TCIU.ID_CIUDAD), 4);
-    ASSERT_EQ(Access_TST_CIUDADES.TryPrevious(), 0);
     EXPECT_EQ(int(TCIU.ID_CIUDAD), 2);
-    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    ASSERT_EQ(Access_TST_CIUDADES.TryPrevious(), 0);
     EXPECT_EQ(int(TCIU.ID_CIUDAD), 4);
+    ASSERT_EQ(Access_TST_CIUDADES.TryNext(), 0);
+    EXPECT_EQ(int(TCIU.ID_CIUDAD), 2);
 }
 
 TEST_F(OrderedReads, ReadsFetchAPageAtATime) {

@@ -56,7 +56,7 @@ TEST(Schema, ColumnsAndIndexesComeFromTheDeclaration) {
               "IMPORTE NUMERIC(12,2) DEFAULT 0, NOTA TEXT COLLATE ES_CI_AS DEFAULT '', FLAG INTEGER DEFAULT 0, "
               "NIVEL INTEGER DEFAULT 0, TASA REAL DEFAULT 0, VENCE TEXT, HORA TEXT, PRIMARY KEY (ID))");
     // Non-unique keys carry the primary key so the index gives the full reading order.
-    EXPECT_EQ(mov[1], "CREATE INDEX IF NOT EXISTS TMOV_PorFecha ON TST_MOVIMIENTOS (FECHA DESC, ID)");
+    EXPECT_EQ(mov[1], "CREATE INDEX IF NOT EXISTS TMOV_PorFecha ON TST_MOVIMIENTOS (FECHA DESC, ID DESC)");
 
     const auto tel = datos::schema_statements(TAB_TEL_TIPOS);
     ASSERT_EQ(tel.size(), 2u);

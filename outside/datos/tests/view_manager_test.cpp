@@ -218,7 +218,7 @@ protected:
 TEST_F(PagingTest, EveryRowOnceInOrderAcrossPageBoundaries) {
     std::vector<Row> by_hab = data;
     std::sort(by_hab.begin(), by_hab.end(), [](const Row& a, const Row& b) {
-        return std::tuple(-a.habitantes, a.id) < std::tuple(-b.habitantes, b.id);
+        return std::tuple(-a.habitantes, -a.id) < std::tuple(-b.habitantes, -b.id);
     });
     std::vector<Row> by_name = data;   // names fold case only; no two differ by an accent here
     std::sort(by_name.begin(), by_name.end(), [](const Row& a, const Row& b) {
@@ -276,10 +276,19 @@ TEST_F(PagingTest, TheFirstPageIsOneStatementOfOnePage) {
               "ORDER BY ID_PAIS, NOMBRE, ID_CIUDAD");
     ASSERT_EQ(v.Next(), 0);
     ASSERT_EQ(log.size(), before + 2);
-    // The next page goes on from the last row read, every value bound.
-    EXPECT_NE(log.back().sql.find("WHERE ID_PAIS >= ? AND (ID_PAIS > ? OR (ID_PAIS = ? AND"), std::string::npos)
+    // The next page goes on from the last row read, every value bound: one row value when the
+    // order runs one way, the expanded comparison when it mixes directions.
+    EXPECT_NE(log.back().sql.find(" WHERE (ID_PAIS, NOMBRE, ID_CIUDAD) > (?, ?, ?) ORDER BY"), std::string::npos)
         << log.back().sql;
-    EXPECT_EQ(log.back().params.size(), 6u);
+    EXPECT_EQ(log.back().params.size(), 3u);
+
+    v.SetOrder("+TCIU:ID_PAIS,-TCIU:HABITANTES");
+    v.Reset();
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(v.Next(), 0);
+    EXPECT_NE(log.back().sql.find(" WHERE ID_PAIS >= ? AND (ID_PAIS > ? OR (ID_PAIS = ? AND (HABITANTES < ? OR "
+                                  "(HABITANTES = ? AND ID_CIUDAD < ?))))"),
+              std::string::npos)
+        << log.back().sql;
 }
 
 }  // namespace

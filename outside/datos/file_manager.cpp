@@ -131,8 +131,9 @@ int FileManager::TryFetch(const Key& key) {
         sql += " ORDER BY ";
         for (std::size_t i = 0; i < key.parts().size(); ++i)
             sql += (i ? ", " : "") + key.parts()[i].field + (key.parts()[i].descending ? " DESC" : "");
-        if (const Key* pk = table_->primary_key()) {
-            for (const KeyPart& p : pk->parts()) sql += ", " + p.field;
+        if (const Key* pk = table_->primary_key()) {   // as the key's index carries it
+            const char* direction = !key.parts().empty() && key.parts().back().descending ? " DESC" : "";
+            for (const KeyPart& p : pk->parts()) sql += ", " + p.field + direction;
         }
     }
     try {

@@ -101,18 +101,11 @@ Date& Date::operator=(rt::Date v) {
 }
 
 db::Param Date::param() const {
-    rt::Date d = *this;
-    if (d == 0) return db::Null{};
-    return db::DateParam{d};
+    const rt::Date d = *this;
+    return d == 0 ? db::Param{db::Null{}} : db::Param{db::DateParam{d}};
 }
 
-void Date::load(const db::Cell& c) {
-    if (is_null_cell(c)) {
-        *this = 0;
-        return;
-    }
-    *this = rt::date_from_iso(c.text()).value_or(0);
-}
+void Date::load(const db::Cell& c) { *this = is_null_cell(c) ? 0 : rt::date_from_iso(c.text()).value_or(0); }
 
 std::string Date::text() const { return rt::date_to_iso(*this); }
 
@@ -133,20 +126,17 @@ Time& Time::operator=(rt::Time v) {
 }
 
 db::Param Time::param() const {
-    rt::Time t = *this;
-    if (t == 0) return db::Null{};
-    return db::TimeParam{t};
+    const rt::Time t = *this;
+    return t == 0 ? db::Param{db::Null{}} : db::Param{db::TimeParam{t}};
 }
 
 void Time::load(const db::Cell& c) {
-    if (is_null_cell(c)) {
-        *this = 0;
-        return;
-    }
-    // A time column may come back as a whole date-time from some drivers.
     rt::Date d = 0;
     rt::Time t = 0;
-    if (auto only = rt::time_from_iso(c.text())) {
+    // A time column may come back as a whole date-time from some drivers.
+    if (is_null_cell(c)) {
+        t = 0;
+    } else if (auto only = rt::time_from_iso(c.text())) {
         t = *only;
     } else if (!rt::datetime_from_iso(c.text(), d, t)) {
         t = 0;

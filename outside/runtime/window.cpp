@@ -264,6 +264,13 @@ void Window::alert(int keycode) { alerts_.insert(keycode); }
 void Window::unalert(int keycode) { alerts_.erase(keycode); }
 bool Window::alerted(int keycode) const { return alerts_.count(keycode) != 0; }
 
+void Window::press_key(int keycode) {
+    Input in;
+    in.kind = Input::Key;
+    in.keycode = keycode;
+    apply_input(in);
+}
+
 void Window::open() {
     if (opened_) return;
     opened_ = true;
@@ -372,11 +379,11 @@ void Window::apply_input(const Input& in) {
         }
         case Input::Key: {
             int target = c ? c->number : focus_;
-            if (alerted(in.keycode)) {
+            Control* f = control(target);
+            if (alerted(in.keycode) || (f && f->alerts.count(in.keycode))) {
                 pending_.push_back({event::AlertKey, target, in.keycode});
                 break;
             }
-            Control* f = control(target);
             if (in.keycode == EscKey) {
                 pending_.push_back({event::CloseWindow, 0, in.keycode});
             } else if (in.keycode == TabKey || in.keycode == TabKey + 0x100) {

@@ -141,6 +141,24 @@ struct Control {
     int row_height = 0;
     // Sheets: the tab chosen (from 1). Progress: the value shown.
     int choice = 0;
+    // Keys alerted on this control alone: pressed while it has the focus (or aimed at it) they
+    // come as AlertKey, as the window's own alerted keys do everywhere.
+    std::set<int> alerts;
+    // Lists: where the mouse last went down, its zone (1: a column's right border, where the
+    // column is sized) and the column under it (from 1). A display sets them before the click.
+    int mouse_zone = 0;
+    int mouse_column = 0;
+};
+
+// What a procedure draws on the window itself, under its controls (a box, a text), in dialog
+// units. A display paints them in order; blanking an area takes away those inside it.
+struct Decoration {
+    enum Kind { Box, Text } kind = Box;
+    int x = 0, y = 0, width = 0, height = 0;    // a text: its position only
+    long fill = -1;                             // a box's fill and border (00BBGGRR)
+    long border = -1;
+    long color = -1;                            // a text's colour
+    std::string text;
 };
 
 // An event as the window's event loop hands it over.
@@ -177,6 +195,7 @@ public:
     std::string title;
     bool mdi = true;
     bool minimized = false;
+    std::vector<Decoration> decorations;
 
     // Controls by number (from 1, in declaration order); created controls take the next numbers.
     Control* control(int number);
@@ -205,6 +224,8 @@ public:
     void alert(int keycode);
     void unalert(int keycode);
     bool alerted(int keycode) const;
+    // PRESSKEY: the key goes in as if the user pressed it where the focus is (Tab moves on).
+    void press_key(int keycode);
 
     // OPEN: binds the controls, shows the window and queues OpenWindow (accept() opens it too).
     void open();

@@ -1,0 +1,25 @@
+#include "outside/datos/tables/catalogue.h"
+
+MOLTRA_DEFINE_TABLE(XVENTANAS, XVN, XVENTANAS_Record, "XVENTANAS")
+MOLTRA_DEFINE_KEY(XVN_PORID, XVENTANAS, "XVN:PORID", datos::kPrimary, "Id_Ventana")
+
+MOLTRA_DEFINE_TABLE(XVENTANAS_ITEMS, XVNI, XVENTANAS_ITEMS_Record, "xVentanas_Items")
+MOLTRA_DEFINE_KEY(XVNI_PORID, XVENTANAS_ITEMS, "XVNI:PORID", datos::kPrimary, "Id_Ventana", "Nombre")
+
+MOLTRA_DEFINE_TABLE(XVENTANAS_ITEMS_USERS, XVNIU, XVENTANAS_ITEMS_USERS_Record, "xVentanas_Items_Users")
+MOLTRA_DEFINE_KEY(XVNIU_PORID, XVENTANAS_ITEMS_USERS, "XVNIU:PORID", datos::kPrimary, "Id_Ventana", "Id_Usuario",
+                  "Nombre")
+
+MOLTRA_DEFINE_TABLE(TAB_IDIOMAS_TRAD, TIDIT, TAB_IDIOMAS_TRAD_Record, "TAB_IDIOMAS_TRAD")
+MOLTRA_DEFINE_KEY(TIDIT_PORID, TAB_IDIOMAS_TRAD, "TIDIT:PORID", datos::kPrimary, "Id_Idioma", "Texto")
+
+MOLTRA_DEFINE_TABLE(SEG_USUARIOS_VAR, SUV, SEG_USUARIOS_VAR_Record, "Seg_Usuarios_Var")
+MOLTRA_DEFINE_KEY(SUV_PORUSUPROCVAR, SEG_USUARIOS_VAR, "SUV:PORUSUPROCVAR", datos::kPrimary, "Id_Usuario",
+                  "Procedimiento", "Id_Preset", "Variable")
+
+MOLTRA_DEFINE_TABLE(SEG_USUARIOS_VAR_PRESET, SUVP, SEG_USUARIOS_VAR_PRESET_Record, "Seg_Usuarios_Var_Preset")
+MOLTRA_DEFINE_KEY(SUVP_PORID, SEG_USUARIOS_VAR_PRESET, "SUVP:PORID", datos::kPrimary, "Id_Usuario", "Procedimiento",
+                  "Id_Preset")
+
+MOLTRA_DEFINE_TABLE(TAB_PC_VAR, PC, TAB_PC_VAR_Record, "TAB_PC_VAR")
+MOLTRA_DEFINE_KEY(PC_PORID, TAB_PC_VAR, "PC:PORID", datos::kPrimary, "Nombre_Pc", "Modulo", "Procedimiento", "Variable")

@@ -13,8 +13,16 @@
 namespace rt {
 namespace {
 
-std::mutex resolver_mutex;
-UseResolver use_resolver;
+// Function-local so that a resolver installed while the library loads is never overwritten by
+// this file's own static initialisation.
+struct ResolverSlot {
+    std::mutex mutex;
+    UseResolver resolver;
+};
+ResolverSlot& resolver_slot() {
+    static ResolverSlot slot;
+    return slot;
+}
 
 // The windows of the calling thread whose loops are running, innermost last.
 thread_local std::vector<Window*> open_windows;
@@ -53,8 +61,9 @@ ControlDecl control(int type, std::string_view label, std::string_view text) {
 }
 
 void install_use_resolver(UseResolver resolver) {
-    std::lock_guard lock(resolver_mutex);
-    use_resolver = std::move(resolver);
+    auto& slot = resolver_slot();
+    std::lock_guard lock(slot.mutex);
+    slot.resolver = std::move(resolver);
 }
 
 Window* current_window() { return open_windows.empty() ? nullptr : open_windows.back(); }
@@ -179,8 +188,9 @@ void Window::bind_controls() {
         }
         UseResolver resolver;
         {
-            std::lock_guard lock(resolver_mutex);
-            resolver = use_resolver;
+            auto& slot = resolver_slot();
+            std::lock_guard lock(slot.mutex);
+            resolver = slot.resolver;
         }
         if (!resolver) continue;
         if (auto owned = resolver(name)) {

@@ -418,7 +418,7 @@ void Window::apply_input(const Input& in) {
             break;
         case Input::HeaderPress:
             if (!c) return;
-            pending_.push_back({event::HeaderPressed, c->number, 0, in.row});
+            pending_.push_back({event::HeaderPressed, c->number, in.keycode ? in.keycode : MouseLeft, in.row});
             break;
         case Input::Focus:
             pending_.push_back({event::GainFocus, 0});

@@ -148,6 +148,12 @@ struct Control {
     // column is sized) and the column under it (from 1). A display sets them before the click.
     int mouse_zone = 0;
     int mouse_column = 0;
+    // Lists: the sort-column display. While on, the display paints the header and the cells of
+    // sort_column (from 1, 0 none) in their own backgrounds (00BBGGRR; -1 the display's default).
+    bool shows_sort_column = false;
+    int sort_column = 0;
+    long sort_header_background = -1;
+    long sort_cell_background = -1;
 };
 
 // What a procedure draws on the window itself, under its controls (a box, a text), in dialog
@@ -177,7 +183,7 @@ struct Input {
     int control = 0;
     std::string text;           // Type
     int row = 0;                // Select, Choose (from 1); Tab: the tab's index; HeaderPress: column
-    int keycode = 0;            // Key
+    int keycode = 0;            // Key; HeaderPress: the click with its Shift or Ctrl (0 a plain click)
 };
 
 class Window {

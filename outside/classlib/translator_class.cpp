@@ -1,6 +1,7 @@
 #include "outside/classlib/translator_class.h"
 
 #include "outside/runtime/text.h"
+#include "outside/runtime/window.h"
 
 namespace classlib {
 
@@ -20,6 +21,20 @@ std::string TranslatorClass::Translate(std::string_view text) const {
     std::lock_guard lock(mutex_);
     auto it = translations_.find(rt::clip(text));
     return it == translations_.end() ? std::string(text) : it->second;
+}
+
+void TranslatorClass::TranslateWindow(rt::Window& window) const {
+    auto translate = [this](std::string& text) {
+        if (!text.empty()) text = Translate(text);
+    };
+    translate(window.title);
+    for (int n = window.first_control(); n && n <= window.last_control(); ++n) {
+        rt::Control* c = window.control(n);
+        if (!c) continue;
+        translate(c->text);
+        translate(c->tip);
+        translate(c->msg);
+    }
 }
 
 }  // namespace classlib

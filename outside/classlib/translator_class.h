@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace rt {
+class Window;
+}
+
 namespace classlib {
 
 // Filled once by the language loader and read by every window, from any thread.
@@ -22,6 +26,8 @@ public:
     virtual void AddTranslation(std::string_view from, std::string_view to);
     // The translation of text, or text itself when there is none.
     virtual std::string Translate(std::string_view text) const;
+    // The window's title and its controls' texts, tips and status-bar messages.
+    virtual void TranslateWindow(rt::Window& window) const;
 
 private:
     mutable std::mutex mutex_;

@@ -72,6 +72,8 @@ Window::Window(const WindowDecl& decl, std::string procedure)
     : decl_(decl), procedure_(std::move(procedure)), thread_(thread_number()) {
     title = decl.title;
     mdi = decl.mdi;
+    width = decl.width;
+    height = decl.height;
     build(decl.controls, 0);
 }
 
@@ -422,6 +424,11 @@ void Window::apply_input(const Input& in) {
             break;
         case Input::Focus:
             pending_.push_back({event::GainFocus, 0});
+            break;
+        case Input::Resize:
+            width = in.width;
+            height = in.height;
+            pending_.push_back({event::Sized, 0});
             break;
         case Input::Wake:
         case Input::Stop:

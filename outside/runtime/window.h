@@ -179,11 +179,13 @@ struct Event {
 struct Input {
     // Wake: nothing from the user, but events were posted to the thread; Stop: no more input will
     // come for this window (a script that ran out), the window ends its loop at once.
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Wake, Stop } kind = Press;
+    // Resize: the user gave the window a new size (width and height below).
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop } kind = Press;
     int control = 0;
     std::string text;           // Type
     int row = 0;                // Select, Choose (from 1); Tab: the tab's index; HeaderPress: column
     int keycode = 0;            // Key; HeaderPress: the click with its Shift or Ctrl (0 a plain click)
+    int width = 0, height = 0;  // Resize, in dialog units
 };
 
 class Window {
@@ -201,6 +203,8 @@ public:
     std::string title;
     bool mdi = true;
     bool minimized = false;
+    // Position and size in dialog units; the resource's size until the user resizes the window.
+    int x = 0, y = 0, width = 0, height = 0;
     std::vector<Decoration> decorations;
 
     // Controls by number (from 1, in declaration order); created controls take the next numbers.
@@ -239,6 +243,9 @@ public:
     // The event loop (ACCEPT): false once the window has closed.
     bool accept();
     const Event& current() const { return current_; }
+    // Makes e the event being handled, for code that generates events outside the loop (the
+    // class library's accept-all pass); the next accept() replaces it as usual.
+    void set_current(const Event& e) { current_ = e; }
     void post(int event, int control = 0);   // queue an event for this window (same thread)
     void close();                            // POST(Event:CloseWindow)
     // A handler of CloseWindow that keeps the window open calls this before its next accept().

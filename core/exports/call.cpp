@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "outside/runtime/date_time.h"
+#include "outside/runtime/thread.h"
 
 namespace core {
 namespace {
@@ -65,6 +68,19 @@ std::optional<rt::Value> convert(const ArgCode& code, const std::string& text, s
     return std::nullopt;
 }
 
+// Threads the procedure started belong to its run: their windows and events end up in the
+// transcript. One that never ends must not hold the program forever.
+bool wait_for_threads(int threads_before) {
+    using namespace std::chrono;
+    constexpr auto kLongest = seconds(30);
+    auto until = steady_clock::now() + kLongest;
+    while (rt::running_threads() > threads_before) {
+        if (steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
 bool all_omittable(const std::vector<ArgCode>& codes, std::size_t from) {
     for (std::size_t i = from; i < codes.size(); ++i)
         if (!codes[i].omittable) return false;
@@ -109,7 +125,8 @@ std::optional<std::vector<rt::Value>> convert_args(const ExportEntry& entry,
     return values;
 }
 
-CallOutcome call_export(std::string_view name, const std::vector<std::string>& texts) {
+CallOutcome call_export(std::string_view name, const std::vector<std::string>& texts,
+                        CallDisplay* display) {
     CallOutcome out;
     const ExportEntry* entry = find_export(name);
     if (!entry) {
@@ -122,13 +139,23 @@ CallOutcome call_export(std::string_view name, const std::vector<std::string>& t
         return out;
     }
     Transcript transcript;
+    int threads_before = rt::running_threads();
     RunResult run = run_export(*entry, *values);
+    bool threads_ended = wait_for_threads(threads_before);
+    std::string script_error = display ? display->finish() : std::string();
     if (!run.ran()) {
         out.status = run.outcome == RunResult::Threw ? CallOutcome::Failed : CallOutcome::BadArguments;
         out.error = run.error;
         return out;
     }
+    if (!threads_ended) {
+        std::string why = std::to_string(rt::running_threads() - threads_before) +
+                          " runtime threads still running after the call";
+        Transcript::record(Json{{"kind", "error"}, {"text", why}});
+        if (script_error.empty()) script_error = why;
+    }
     out.status = CallOutcome::Ran;
+    out.script_error = std::move(script_error);
     out.transcript = transcript.finish(run.result);
     return out;
 }

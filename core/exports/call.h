@@ -18,13 +18,26 @@ std::optional<std::vector<rt::Value>> convert_args(const ExportEntry& entry,
                                                    const std::vector<std::string>& texts,
                                                    std::string& error);
 
+// The display a call runs on, when it is not the one in force (the headless display and its script).
+class CallDisplay {
+public:
+    virtual ~CallDisplay() = default;
+    // Once the procedure and the threads it started have ended, while the transcript still
+    // records: why the run did not go as scripted (a wait the script could not serve, a step the
+    // window could not take, steps left over), empty when it did.
+    virtual std::string finish() = 0;
+};
+
 struct CallOutcome {
     enum Status { Ran, UnknownExport, BadArguments, Failed } status = UnknownExport;
     std::string error;
-    Json transcript;   // when it ran
+    Json transcript;            // when it ran
+    std::string script_error;   // when it ran, but not as scripted (or left threads running)
 };
 
-// Looks the export up, converts the arguments and runs it on the calling thread.
-CallOutcome call_export(std::string_view name, const std::vector<std::string>& texts);
+// Looks the export up, converts the arguments and runs it on the calling thread. Before the
+// transcript ends, the call waits (a bounded time) for the runtime threads the procedure started.
+CallOutcome call_export(std::string_view name, const std::vector<std::string>& texts,
+                        CallDisplay* display = nullptr);
 
 }  // namespace core

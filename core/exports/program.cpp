@@ -2,54 +2,149 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <system_error>
 
-#include "core/exports/call.h"
+#include "core/services/parameters.h"
 #include "core/startup/startup.h"
+#include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/kits/security.h"
+#include "outside/runtime/shared.h"
 
 namespace core {
 
 const char* const kUsage =
-    "usage: moltra exports\n"
-    "       moltra call EXPORT [ARG...] [--db FILE]\n"
+    "usage: moltra exports [--db FILE]\n"
+    "       moltra call EXPORT [ARG...] [--db FILE] [--script FILE] [--request N]\n"
+    "                   [--param NAME=VALUE]... [--global NAME=VALUE]... [--user N]\n"
     "\n"
-    "  exports    list the exported procedures, one a line\n"
-    "  call       run one without a window and print its transcript (JSON)\n"
-    "  --db FILE  the embedded database to use (created on first use)\n";
+    "  exports              list the exported procedures, one a line\n"
+    "  call                 run one on the headless display and print its transcript (JSON)\n"
+    "  --db FILE            the embedded database to use (created on first use)\n"
+    "  --script FILE        the input the procedure's windows and message boxes get\n"
+    "  --request N          GlobalRequest before the call (1 add, 2 change, 3 delete, 4 pick, 6 view)\n"
+    "  --param NAME=VALUE   set a system parameter before the call\n"
+    "  --global NAME=VALUE  set a process global before the call (GLO:MOTORDB=FIREBIRD)\n"
+    "  --user N             the current user\n";
 
 namespace {
 
-// Options that later commands take; named now so that they are not read as arguments.
-constexpr std::string_view kNotYetSupported[] = {"--script", "--request", "--param", "--global",
-                                                 "--user"};
+// Function-local: the headless display registers its maker while the library loads, maybe
+// before this file's own statics would have been built.
+struct MakerSlot {
+    std::mutex mutex;
+    CallDisplayMaker maker;
+};
+MakerSlot& maker_slot() {
+    static MakerSlot slot;
+    return slot;
+}
 
 bool is_option_like(std::string_view word) {
     return word.size() > 2 && word.starts_with("--") &&
            std::isalpha(static_cast<unsigned char>(word[2]));
 }
 
+std::optional<long long> whole_number(std::string_view text) {
+    long long n = 0;
+    if (text.starts_with('+')) text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+// Reads the value of one option into the command; error set when it does not fit.
+void take_option(Command& c, std::string_view option, const std::string& value) {
+    auto number = [&](long long low, long long high) -> std::optional<int> {
+        auto n = whole_number(value);
+        if (!n || *n < low || *n > high) {
+            c.error = std::string(option) + " needs a whole number from " + std::to_string(low) +
+                      " to " + std::to_string(high) + ", not \"" + value + "\"";
+            return std::nullopt;
+        }
+        return static_cast<int>(*n);
+    };
+    auto pair = [&](std::vector<std::pair<std::string, std::string>>& into) {
+        std::size_t eq = value.find('=');
+        if (eq == std::string::npos || eq == 0) c.error = std::string(option) + " needs NAME=VALUE";
+        else into.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    };
+    if (option == "--db" || option == "--script") {
+        if (value.empty()) c.error = std::string(option) + " needs a file name";
+        (option == "--db" ? c.db_path : c.script_path) = value;
+    } else if (option == "--request") {
+        c.request = number(0, 255);
+    } else if (option == "--user") {
+        c.user = number(-2147483647 - 1, 2147483647);
+    } else if (option == "--param") {
+        pair(c.params);
+    } else {
+        pair(c.globals);
+    }
+}
+
+constexpr std::string_view kOptions[] = {"--db", "--script", "--request", "--param", "--global", "--user"};
+
+// Settings a call asks for, made before it runs; why one could not be made, or empty.
+std::string apply_settings(const Command& c) {
+    for (const auto& [name, value] : c.globals) {
+        rt::NamedShared* global = rt::find_shared(name);
+        if (!global) return "--global: no process global named \"" + name + "\"";
+        global->set_value(rt::Value(value));
+    }
+    for (const auto& [name, value] : c.params) {
+        std::string why = set_parameter(name, value);
+        if (!why.empty()) return "--param " + name + ": " + why;
+    }
+    if (c.user) SSEC::set_current_user(*c.user);
+    if (c.request) GlobalRequest = static_cast<std::uint8_t>(*c.request);
+    return {};
+}
+
+bool read_file(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
 }  // namespace
+
+void set_call_display_maker(CallDisplayMaker maker) {
+    auto& slot = maker_slot();
+    std::lock_guard lock(slot.mutex);
+    slot.maker = std::move(maker);
+}
 
 Command parse_command_line(const std::vector<std::string>& words) {
     Command c;
     std::vector<std::string> plain;
+    bool call_options = false;
     for (std::size_t i = 0; i < words.size() && c.error.empty(); ++i) {
         std::string_view w = words[i];
         std::string_view option = w.substr(0, w.find('='));
         if (!is_option_like(w)) {
             plain.push_back(words[i]);
-        } else if (option == "--db") {
-            if (w.size() > option.size()) c.db_path = w.substr(option.size() + 1);
-            else if (i + 1 < words.size()) c.db_path = words[++i];
-            else c.error = "--db needs a file name";
-            if (c.error.empty() && c.db_path.empty()) c.error = "--db needs a file name";
-        } else if (std::find(std::begin(kNotYetSupported), std::end(kNotYetSupported), option) !=
-                   std::end(kNotYetSupported)) {
-            c.error = std::string(option) + " is not yet supported";
+        } else if (std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions)) {
+            std::string value;
+            if (w.size() > option.size()) value = w.substr(option.size() + 1);
+            else if (i + 1 < words.size()) value = words[++i];
+            else c.error = std::string(option) + " needs a value";
+            if (c.error.empty()) take_option(c, option, value);
+            call_options |= option != "--db";
         } else if (w == "--help") {
             plain.insert(plain.begin(), "help");
         } else {
@@ -61,6 +156,7 @@ Command parse_command_line(const std::vector<std::string>& words) {
     if (plain[0] == "exports") {
         c.kind = Command::Exports;
         if (plain.size() > 1) c.error = "exports takes no arguments";
+        else if (call_options) c.error = "exports takes no option but --db";
     } else if (plain[0] == "call") {
         c.kind = Command::Call;
         if (plain.size() < 2) c.error = "call needs the name of an export";
@@ -92,6 +188,28 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
+    // The script is read before anything starts: a script that cannot be run runs nothing.
+    std::unique_ptr<CallDisplay> display;
+    if (command.kind == Command::Call) {
+        std::string script, error;
+        if (!command.script_path.empty() && !read_file(command.script_path, script, error)) {
+            err << "moltra: " << error << "\n";
+            return 2;
+        }
+        CallDisplayMaker maker;
+        {
+            auto& slot = maker_slot();
+            std::lock_guard lock(slot.mutex);
+            maker = slot.maker;
+        }
+        if (maker) display = maker(script, error);
+        else if (!command.script_path.empty()) error = "this build has no scripted display";
+        if (!error.empty()) {
+            err << "moltra: " << (command.script_path.empty() ? "" : command.script_path + ": ") << error << "\n";
+            return 2;
+        }
+    }
+
     std::string path = command.db_path.empty() ? default_database_path() : command.db_path;
     std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -105,11 +223,18 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     int status = 0;
     if (command.kind == Command::Exports) {
         for (const ExportEntry* e : exports()) out << e->e.name << "\n";
+    } else if (std::string why = apply_settings(command); !why.empty()) {
+        err << "moltra: " << why << "\n";
+        status = 2;
     } else {
-        CallOutcome call = call_export(command.export_name, command.args);
+        CallOutcome call = call_export(command.export_name, command.args, display.get());
         switch (call.status) {
             case CallOutcome::Ran:
                 out << call.transcript.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+                if (!call.script_error.empty()) {
+                    err << "moltra: " << call.script_error << "\n";
+                    status = 3;
+                }
                 break;
             case CallOutcome::Failed:
                 err << "moltra: " << call.error << "\n";
@@ -121,6 +246,7 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
                 break;
         }
     }
+    display.reset();
     MOLTRA_KILL();
     db::close_thread_connection();
     return status;

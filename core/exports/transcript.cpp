@@ -2,17 +2,52 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "core/services/trace.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/clipboard.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/thread.h"
 
 namespace core {
+
+struct Transcript::Recording {
+    std::mutex mutex;
+    Json events = Json::array();
+    std::thread::id origin = std::this_thread::get_id();
+
+    void add(Json event) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(event));
+    }
+};
+
 namespace {
 
+using Recording = Transcript::Recording;
+
+// The innermost transcript made on this thread.
 thread_local Transcript* current = nullptr;
+// The recording a runtime thread joined as it started.
+thread_local std::weak_ptr<Recording> joined;
+
+// Recordings alive, oldest first: a runtime thread that starts joins the newest.
+std::mutex live_mutex;
+std::vector<std::weak_ptr<Recording>> live;
+
+const int join_new_threads = rt::on_thread_start([] {
+    std::lock_guard lock(live_mutex);
+    joined = live.empty() ? std::weak_ptr<Recording>() : live.back();
+});
+
+bool belongs(const Recording& r) {
+    return std::this_thread::get_id() == r.origin || joined.lock().get() == &r;
+}
 
 Json message_json(const rt::Message& m, int answer) {
     Json buttons = Json::array();
@@ -26,39 +61,62 @@ Json message_json(const rt::Message& m, int answer) {
 
 }  // namespace
 
-// Listeners run on the thread that traces, sends or shows; each keeps only its own thread's and
-// reads nothing of the transcript before that check, so a listener still running on another
-// thread as the transcript ends never touches it.
-Transcript::Transcript() : outer_(current), thread_(std::this_thread::get_id()) {
+// Listeners run on the thread that traces, sends, shows or copies, possibly after the transcript
+// has gone: each holds the recording itself and keeps only what belongs to it.
+Transcript::Transcript() : recording_(std::make_shared<Recording>()), outer_(current) {
+    (void)join_new_threads;
     current = this;
-    auto mine = [thread = thread_] { return std::this_thread::get_id() == thread; };
-    trace_id_ = add_trace_listener([this, mine](const TraceLine& line) {
-        if (mine()) events_.push_back(Json{{"kind", "trace"}, {"text", line.text}});
+    {
+        std::lock_guard lock(live_mutex);
+        live.push_back(recording_);
+    }
+    auto keep = [r = recording_](Json event) {
+        if (belongs(*r)) r->add(std::move(event));
+    };
+    trace_id_ = add_trace_listener([keep](const TraceLine& line) {
+        keep(Json{{"kind", "trace"}, {"text", line.text}});
     });
-    message_id_ = rt::add_message_listener([this, mine](const rt::Message& m, int answer) {
-        if (mine()) events_.push_back(message_json(m, answer));
+    message_id_ = rt::add_message_listener([keep](const rt::Message& m, int answer) {
+        keep(message_json(m, answer));
     });
-    sql_id_ = db::add_statement_listener([this, mine](const db::LoggedStatement& s) {
-        if (mine()) events_.push_back(Json{{"kind", "sql"}, {"text", s.sql}, {"params", s.params}});
+    sql_id_ = db::add_statement_listener([keep](const db::LoggedStatement& s) {
+        keep(Json{{"kind", "sql"}, {"text", s.sql}, {"params", s.params}});
+    });
+    clipboard_id_ = rt::add_clipboard_listener([keep](std::string_view text) {
+        keep(Json{{"kind", "clipboard"}, {"text", text}});
     });
 }
 
 Transcript::~Transcript() {
+    rt::remove_clipboard_listener(clipboard_id_);
     db::remove_statement_listener(sql_id_);
     rt::remove_message_listener(message_id_);
     remove_trace_listener(trace_id_);
+    {
+        std::lock_guard lock(live_mutex);
+        std::erase_if(live, [this](const std::weak_ptr<Recording>& w) {
+            auto r = w.lock();
+            return !r || r == recording_;
+        });
+    }
     current = outer_;
 }
 
 void Transcript::record(Json event) {
-    if (current) current->events_.push_back(std::move(event));
+    if (current) current->recording_->add(std::move(event));
+    else if (auto r = joined.lock()) r->add(std::move(event));
+}
+
+Json Transcript::events() const {
+    std::lock_guard lock(recording_->mutex);
+    return recording_->events;
 }
 
 Json Transcript::finish(const std::optional<rt::Value>& result) const {
     Json out;
     out["response"] = static_cast<int>(GlobalResponse);
     if (result) out["result"] = value_json(*result);
-    out["events"] = events_;
+    out["events"] = events();
     out["buffers"] = buffers_json();
     return out;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The transcript of a procedure run on the calling thread: what a caller would see of it.
+// The transcript of a procedure run: what a caller would see of it.
 //
 //   {"response": 1, "result": 6, "events": [{"kind": "trace", "text": "…"}, …],
 //    "buffers": {"TTEL:ID_TIPO_TEL": "2", …}}
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +14,10 @@ namespace core {
 
 using Json = nlohmann::ordered_json;
 
-// Records, while it lives, the trace lines, statements and message boxes of the thread that made
-// it, in the order they happen. Other parts add their own events through record().
+// Records, while it lives, the trace lines, statements, message boxes and clipboard texts of the
+// run, in the order they happen: those of the thread that made it and of every runtime thread
+// started while it records (a procedure may start others on threads of their own). Other threads
+// of the process are not part of the run. Displays add their own events through record().
 class Transcript {
 public:
     Transcript();
@@ -23,18 +25,21 @@ public:
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
 
-    // Adds an event to the calling thread's transcript, when one is recording.
+    // Adds an event to the transcript the calling thread belongs to, when one is recording.
     static void record(Json event);
 
-    const Json& events() const { return events_; }
-    // The whole transcript, with the procedure's result (absent when it returned nothing).
+    // The events so far (a copy: other threads may be adding to them).
+    Json events() const;
+    // The whole transcript, with the procedure's result (absent when it returned nothing) and the
+    // calling thread's response and buffers.
     Json finish(const std::optional<rt::Value>& result) const;
 
+    struct Recording;
+
 private:
-    Json events_ = Json::array();
+    std::shared_ptr<Recording> recording_;
     Transcript* outer_;
-    std::thread::id thread_;
-    int trace_id_ = 0, message_id_ = 0, sql_id_ = 0;
+    int trace_id_ = 0, message_id_ = 0, sql_id_ = 0, clipboard_id_ = 0;
 };
 
 // A value as JSON: integers as integers, reals as numbers (whole ones as integers), decimals as

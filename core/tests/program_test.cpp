@@ -42,8 +42,7 @@ TEST(CommandLine, ReadsCommandsOptionsAndArguments) {
         {{"exports", "extra"}, Command::Exports, "", {}, "", true},
         {{"frobnicate"}, Command::Usage, "", {}, "", true},
         {{"call", "X@F", "--verbose"}, Command::Call, "", {}, "", true},
-        {{"call", "X@F", "--script", "s.txt"}, Command::Call, "", {}, "", true},
-        {{"call", "X@F", "--user", "3"}, Command::Call, "", {}, "", true},
+        {{"exports", "--script", "s.txt"}, Command::Exports, "", {}, "", true},
     };
     for (const ParseCase& c : cases) {
         Command got = core::parse_command_line(c.words);
@@ -61,10 +60,29 @@ TEST(CommandLine, ReadsCommandsOptionsAndArguments) {
     }
 }
 
-TEST(CommandLine, LaterOptionsAreNamedAsNotYetSupported) {
-    for (const char* option : {"--script", "--request", "--param", "--global", "--user"}) {
-        Command got = core::parse_command_line({"call", "X@F", option, "1"});
-        EXPECT_NE(got.error.find("not yet supported"), std::string::npos) << option << ": " << got.error;
+TEST(CommandLine, ReadsTheSessionOptionsOfACall) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    Command got = core::parse_command_line(
+        {"call", "X@F", "--script", "s.txt", "--request=4", "--user", "-1", "--param", "LockTimeOut=7",
+         "--global", "GLO:MOTORDB=FIREBIRD", "--param=Vacio=", "--global", "GLO:FILTRO=a=b", "5"});
+    ASSERT_EQ(got.error, "");
+    EXPECT_EQ(got.script_path, "s.txt");
+    EXPECT_EQ(got.request, 4);
+    EXPECT_EQ(got.user, -1) << "a negative number after --user is its value";
+    EXPECT_EQ(got.params, (Pairs{{"LockTimeOut", "7"}, {"Vacio", ""}}));
+    EXPECT_EQ(got.globals, (Pairs{{"GLO:MOTORDB", "FIREBIRD"}, {"GLO:FILTRO", "a=b"}}));
+    EXPECT_EQ(got.args, std::vector<std::string>{"5"});
+
+    const std::vector<std::string> bad[] = {
+        {"call", "X@F", "--request", "256"},  {"call", "X@F", "--request", "x"},
+        {"call", "X@F", "--user", "1.5"},     {"call", "X@F", "--param", "=7"},
+        {"call", "X@F", "--global", "GLO:X"}, {"call", "X@F", "--script"},
+        {"call", "X@F", "--script="},
+    };
+    for (const auto& words : bad) {
+        std::string shown;
+        for (auto& w : words) shown += " " + w;
+        EXPECT_NE(core::parse_command_line(words).error, "") << shown;
     }
 }
 

@@ -7,7 +7,9 @@
 #include "core/services/trace.h"
 #include "outside/datos/tables/reference.h"
 #include "testing/temp_db.h"
+#include "outside/runtime/clipboard.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/thread.h"
 
 namespace {
 
@@ -27,13 +29,42 @@ TEST(TranscriptRecording, KeepsOnlyItsOwnThreadsEventsInOrder) {
         {"kind":"open"}])"));
 }
 
+// A procedure may start others on threads of their own: what they do belongs to the same run.
+TEST(TranscriptRecording, TakesTheRuntimeThreadsStartedWhileItRecords) {
+    rt::start([] {
+        rt::set_clipboard("antes");
+        core::Transcript::record(core::Json{{"kind", "open"}, {"title", "antes"}});
+    });
+    rt::join_all();
+    core::Transcript t;
+    Dbg_Traza("hilo 1");
+    rt::start([] {
+        Dbg_Traza("hilo 2");
+        rt::start([] { rt::set_clipboard("hilo 3"); });
+        core::Transcript::record(core::Json{{"kind", "open"}, {"title", "hilo 2"}});
+    });
+    rt::join_all();
+    std::thread([] { Dbg_Traza("otro hilo"); }).join();
+    core::Json events = t.events();
+    ASSERT_EQ(events.size(), 4u) << events.dump(1);
+    EXPECT_EQ(events[0], (core::Json{{"kind", "trace"}, {"text", "hilo 1"}}));
+    EXPECT_EQ(events[1], (core::Json{{"kind", "trace"}, {"text", "hilo 2"}}));
+    // Threads 2 and 3 run side by side: either may come first.
+    bool clipboard = false, opened = false;
+    for (std::size_t i = 2; i < 4; ++i) {
+        clipboard |= events[i] == core::Json{{"kind", "clipboard"}, {"text", "hilo 3"}};
+        opened |= events[i] == core::Json{{"kind", "open"}, {"title", "hilo 2"}};
+    }
+    EXPECT_TRUE(clipboard && opened) << events.dump(1);
+}
+
 TEST(TranscriptRecording, ShowsStatementsSentAndBuffersThatHoldARecord) {
     TempDb db(datos::create_schema);
     core::Transcript t;
     db.connection().execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)",
                             {std::int64_t{2}, std::string("Celular")});
-    TTEL.ID_TIPO_TEL = 2;
-    TTEL.DESCRIPCION = "Celular";
+    TTEL.ID_TIPO_TEL.set(rt::Value(2));
+    TTEL.DESCRIPCION.set(rt::Value("Celular"));
     core::Json all = t.finish(std::nullopt);
     TTEL.clear();
 

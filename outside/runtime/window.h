@@ -206,6 +206,9 @@ public:
     // Position and size in dialog units; the resource's size until the user resizes the window.
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<Decoration> decorations;
+    // What the procedure will answer in GlobalResponse once this window has closed: its window
+    // manager sets it before the window closes, so that a display can tell (0: not known).
+    int response = 0;
 
     // Controls by number (from 1, in declaration order); created controls take the next numbers.
     Control* control(int number);

@@ -1,0 +1,197 @@
+// `moltra call` on the headless display: in this process, with a window procedure exported by the
+// test, and through the built program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/exports/exports.h"
+#include "core/exports/program.h"
+#include "core/startup/startup.h"
+#include "display/headless/tests/test_window.h"
+#include "outside/datos/globals.h"
+#include "outside/db/connection.h"
+
+namespace {
+
+using core::Json;
+namespace fs = std::filesystem;
+
+// A window procedure as the library exports them; its title tells the request and the engine.
+std::optional<rt::Value> prueba_ventana(std::vector<rt::Value>&) {
+    testwin::Run run;
+    run.title = "Pedido " + std::to_string(GlobalRequest) + " en " + GLO.MOTORDB.get();
+    testwin::run_window(run);
+    return std::nullopt;
+}
+const bool registered = core::register_export({"PRUEBA:VENTANA@F", prueba_ventana, "tests"});
+
+class Call : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("moltra_call_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        db_ = (dir_ / "call.db").string();
+        saved_ = db::settings();
+    }
+    void TearDown() override {
+        db::close_thread_connection();
+        db::configure(saved_);
+        GLO.MOTORDB = "";
+        GlobalRequest = 0;
+        GlobalResponse = 0;
+        datos::set_current_user(-1);
+        startup::reset_for_tests();
+        fs::remove_all(dir_);
+    }
+
+    std::string write_script(const std::string& text) {
+        std::string path = (dir_ / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs `moltra WORDS…` here; the transcript when one was printed.
+    int call(const std::vector<std::string>& words) {
+        testwin::Watchdog guard;
+        std::ostringstream out, err;
+        int status = core::run_program(core::parse_command_line(words), out, err);
+        error_ = err.str();
+        transcript_ = out.str().empty() ? Json() : Json::parse(out.str());
+        return status;
+    }
+
+    const Json* event(std::string_view kind) const {
+        for (const Json& e : transcript_["events"])
+            if (e["kind"] == kind) return &e;
+        return nullptr;
+    }
+
+    fs::path dir_;
+    std::string db_;
+    db::Settings saved_;
+    std::string error_;
+    Json transcript_;
+};
+
+TEST_F(Call, RunsTheProcedureOnItsScriptWithTheSessionSettings) {
+    std::string script = write_script("type ?LOC:Nombre \"Ana\"  # the name\nsnapshot\npress \"&Cerrar\"\n");
+    ASSERT_EQ(call({"call", "PRUEBA:VENTANA@F", "--db", db_, "--script", script, "--global",
+                    "GLO:MOTORDB=FIREBIRD", "--request", "4", "--user", "3"}),
+              0)
+        << error_;
+    EXPECT_EQ(error_, "");
+    ASSERT_NE(event("open"), nullptr) << transcript_.dump(1);
+    EXPECT_EQ((*event("open"))["title"], "Pedido 4 en FIREBIRD");
+    EXPECT_EQ((*event("snapshot"))["controls"][1]["text"], "Ana");
+    EXPECT_EQ((*event("close"))["response"], 1);
+    EXPECT_EQ(transcript_["response"], 1);
+    EXPECT_EQ(datos::current_user(), 3);
+}
+
+TEST_F(Call, ARunThatGoesOffItsScriptPrintsTheTranscriptAndExits3) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"", "the window \"Pedido 0 en \" (Prueba:Ventana) waits for input the script does not have"},
+        {"press ?Nada\n", "has no control ?Nada"},
+        {"press ?Cerrar\npress ?Cerrar\n", "1 script steps were not used, from line 2 (press ?Cerrar)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<std::string> words{"call", "PRUEBA:VENTANA@F", "--db", db_};
+        if (*c.script) words.insert(words.end(), {"--script", write_script(c.script)});
+        EXPECT_EQ(call(words), 3);
+        EXPECT_NE(error_.find(c.error), std::string::npos) << error_;
+        ASSERT_NE(event("error"), nullptr) << transcript_.dump(1);
+        EXPECT_NE((*event("error"))["text"].get<std::string>().find(c.error), std::string::npos);
+        startup::reset_for_tests();
+    }
+}
+
+TEST_F(Call, SettingsThatCannotBeMadeRunNothing) {
+    const struct {
+        std::vector<std::string> options;
+        const char* error;
+    } cases[] = {
+        {{"--script", "/no/such/script"}, "cannot read the script /no/such/script"},
+        {{"--script", "SCRIPT"}, "line 2: unknown step \"pulsar\""},
+        {{"--global", "GLO:NO_EXISTE=1"}, "no process global named \"GLO:NO_EXISTE\""},
+    };
+    std::string script = write_script("press ?Cerrar\npulsar ?Cerrar\n");
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"call", "PRUEBA:VENTANA@F", "--db", db_};
+        for (const std::string& o : c.options) words.push_back(o == "SCRIPT" ? script : o);
+        EXPECT_EQ(call(words), 2) << c.error;
+        EXPECT_NE(error_.find(c.error), std::string::npos) << error_;
+        EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
+        startup::reset_for_tests();
+    }
+}
+
+// The built program, as a person runs it from the shell: its status, output and errors.
+struct Shell {
+    int status = -1;
+    std::string out, err;
+};
+
+Shell moltra(const std::string& arguments, const fs::path& dir) {
+    Shell r;
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    std::string command = "'" + std::string(std::getenv("MOLTRA_BIN")) + "' " + arguments + " >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const fs::path& p) {
+        std::ostringstream s;
+        s << std::ifstream(p).rdbuf();
+        return s.str();
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+class Program : public Call {
+protected:
+    void SetUp() override {
+        if (!std::getenv("MOLTRA_BIN")) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
+        Call::SetUp();
+    }
+};
+
+TEST_F(Program, CallTakesTheScriptAndTheSessionOptions) {
+    std::string base = "call IGUALAR:SIGNO@Fsd -1 2 --db '" + db_ + "'";
+
+    Shell ran = moltra(base + " --script '" + write_script("# nothing to answer\n") +
+                           "' --global GLO:MOTORDB=FIREBIRD --request=4 --user 7 --param LockTimeOut=9",
+                       dir_);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(Json::parse(ran.out)["result"], -2);
+    db::Settings file;
+    file.backend = db::Backend::Sqlite;
+    file.sqlite_path = db_;
+    db::configure(file);
+    auto row = db::thread_connection().first_row(
+        "SELECT VALOR_STRING FROM xParametros WHERE ID_PARAMETRO = ?", {std::string("LOCKTIMEOUT")});
+    ASSERT_FALSE(row.empty()) << "the parameter was written";
+    EXPECT_EQ(row[0].text(), "9");
+    db::close_thread_connection();
+
+    Shell leftover = moltra(base + " --script '" + write_script("press ?Aceptar\n") + "'", dir_);
+    EXPECT_EQ(leftover.status, 3);
+    EXPECT_NE(leftover.err.find("1 script steps were not used, from line 1 (press ?Aceptar)"), std::string::npos)
+        << leftover.err;
+    EXPECT_EQ(Json::parse(leftover.out)["events"].back()["kind"], "error");
+
+    EXPECT_EQ(moltra(base + " --global GLO:NADA=1", dir_).status, 2);
+    EXPECT_EQ(moltra(base + " --request 300", dir_).status, 2);
+    EXPECT_EQ(moltra(base + " --script '" + write_script("pulsar\n") + "'", dir_).status, 2);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/startup/startup.h"
+#include "outside/datos/field_use.h"
 #include "outside/datos/sql_odbc.h"
 #include "outside/datos/tables/catalogue.h"
 #include "outside/kits/security.h"
@@ -65,16 +66,6 @@ void set_pc_var_key(std::string_view module, std::string_view procedure, std::st
 // ---- The preset window ----
 
 // A control's USE over a field of a record buffer.
-class FieldUse final : public rt::Use {
-public:
-    explicit FieldUse(datos::Field& field) : field_(field) {}
-    rt::Value get() const override { return field_.get(); }
-    void set(const rt::Value& v) override { field_.set(v); }
-
-private:
-    datos::Field& field_;
-};
-
 rt::WindowDecl preset_window() {
     rt::WindowDecl w;
     w.label = "GUARDAR$SETEOS";
@@ -156,7 +147,7 @@ std::int16_t Preset_Guardar(std::string_view procedure) {
     if (Access_SEG_USUARIOS_VAR_PRESET.Open() != 0) return 0;
     rt::Window window(preset_window(), "Preset:Guardar");
     // The record is not cleared first: the entry starts with the description last read here.
-    FieldUse description(SUVP.Descripcion);
+    datos::FieldUse description(SUVP.Descripcion);
     window.bind("SUVP:Descripcion", &description);
     const int ok = window.find("?OKBUTTON")->number;
     const int cancel = window.find("?CANCELBUTTON")->number;

@@ -4,6 +4,7 @@
 
 #include "outside/classlib/tests/probe.h"
 #include "outside/classlib/tests/script_display.h"
+#include "outside/datos/field_use.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
@@ -24,16 +25,6 @@ using classlib::kLevelBenign;
 using classlib::kLevelNotify;
 
 constexpr int kId = 1, kNombre = 2, kAceptar = 3, kCancelar = 4;
-
-class FieldUse final : public rt::Use {
-public:
-    explicit FieldUse(datos::Field& f) : field_(f) {}
-    rt::Value get() const override { return field_.get(); }
-    void set(const rt::Value& v) override { field_.set(v); }
-
-private:
-    datos::Field& field_;
-};
 
 rt::WindowDecl ficha() {
     rt::WindowDecl d;
@@ -119,7 +110,7 @@ TEST_F(RecordProtocolTest, RequestsPrimeTheRecordAndCompletionWritesIt) {
         ScriptDisplay display;
         c.script(display);
         rt::Window w{ficha(), "Ficha:Prueba"};
-        FieldUse id{TFIC.ID}, nombre{TFIC.NOMBRE};
+        datos::FieldUse id{TFIC.ID}, nombre{TFIC.NOMBRE};
         w.bind("TFIC:ID", &id);
         w.bind("TFIC:NOMBRE", &nombre);
         Form form{w};
@@ -143,7 +134,7 @@ TEST_F(RecordProtocolTest, SavedRecordsBecomeTheHistory) {
     ScriptDisplay display;
     display.type(kId, "5").type(kNombre, "Cinco").press(kAceptar);
     rt::Window w{ficha(), "Ficha:Prueba"};
-    FieldUse id{TFIC.ID}, nombre{TFIC.NOMBRE};
+    datos::FieldUse id{TFIC.ID}, nombre{TFIC.NOMBRE};
     w.bind("TFIC:ID", &id);
     w.bind("TFIC:NOMBRE", &nombre);
     Probe form{w};

@@ -7,6 +7,7 @@
 #include "outside/classlib/tests/probe.h"
 #include "outside/classlib/tests/script_display.h"
 #include "outside/classlib/translator_class.h"
+#include "outside/datos/field_use.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/record.h"
 #include "outside/runtime/events.h"
@@ -299,12 +300,7 @@ TEST_F(WindowManagerTest, HistoryKeyCopiesTheFieldOfTheLastSavedRecord) {
     Rec record("REC"), history("REC");
     history.NOMBRE = "Ana";
     history.CODIGO = "7";
-    struct FieldUse final : rt::Use {
-        explicit FieldUse(datos::Field& f) : field(f) {}
-        rt::Value get() const override { return field.get(); }
-        void set(const rt::Value& v) override { field.set(v); }
-        datos::Field& field;
-    } nombre_field{record.NOMBRE};
+    datos::FieldUse nombre_field{record.NOMBRE};
     window.bind("LOC:Nombre", &nombre_field);
     wm.after_init = [&](Probe& p) {
         p.HistoryKey = rt::CtrlQuote;

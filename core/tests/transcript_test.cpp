@@ -60,6 +60,10 @@ TEST(TranscriptRecording, TakesTheRuntimeThreadsStartedWhileItRecords) {
 
 TEST(TranscriptRecording, ShowsStatementsSentAndBuffersThatHoldARecord) {
     TempDb db(datos::create_schema);
+    // Other tests of this program may have left records in this thread's buffers.
+    datos::for_each_table([](const datos::TableDef& table) {
+        if (datos::Record* b = table.thread_buffer()) b->clear();
+    });
     core::Transcript t;
     db.connection().execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)",
                             {std::int64_t{2}, std::string("Celular")});

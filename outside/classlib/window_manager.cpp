@@ -199,9 +199,13 @@ int WindowManager::TakeWindowEvent() {
         case rt::event::CloseWindow:
         case rt::event::CloseDown: {
             const int rc = TakeCloseEvent();
-            if (rc == kLevelNotify && window_) {
+            if (!window_) return rc;
+            if (rc == kLevelNotify) {
                 window_->cancel_close();
                 OnCloseEventCancelled();
+            } else {
+                // What Run will answer, for a display that reports the closing window.
+                window_->response = batch_saved_ ? RequestCompleted : Response;
             }
             return rc;
         }

@@ -52,7 +52,10 @@ ScriptDisplay& ScriptDisplay::post(int event, int control) {
 
 void ScriptDisplay::open(rt::Window& w) { opened.push_back(w.title); }
 
-void ScriptDisplay::close(rt::Window& w) { closed.push_back(w.title); }
+void ScriptDisplay::close(rt::Window& w) {
+    closed.push_back(w.title);
+    closed_responses.push_back(w.response);
+}
 
 rt::Input ScriptDisplay::next_input(rt::Window& w) {
     if (script_.empty()) return input(rt::Input::Stop);

@@ -39,6 +39,7 @@ public:
 
     std::vector<std::string> opened;    // titles, as each window opened
     std::vector<std::string> closed;
+    std::vector<int> closed_responses;  // what each window's manager said it would answer
     std::vector<rt::Message> messages;
     std::vector<std::vector<std::string>> popups;
     std::deque<int> popup_answers;      // item numbers to choose, in turn; none left: dismissed

@@ -124,6 +124,7 @@ TEST_F(WindowManagerTest, ClosingControlsAndTheirResponses) {
         std::function<void(Probe&, rt::Window&)> setup;
         std::function<void(ScriptDisplay&)> script;
         int answer;
+        int shown = answer;     // the answer the display learns as the window closes
     } cases[] = {
         {"close button registered with 1", [](Probe& p, rt::Window&) { p.AddItem(kCancelar, RequestCompleted); },
          [](ScriptDisplay& d) { d.press(kCancelar); }, RequestCompleted},
@@ -142,7 +143,7 @@ TEST_F(WindowManagerTest, ClosingControlsAndTheirResponses) {
              p.OkControl = kAceptar;
              w.control(kAceptar)->disabled = true;
          },
-         [](ScriptDisplay& d) { d.type(kNombre, "Ana").press(kAceptar); }, RequestCancelled},
+         [](ScriptDisplay& d) { d.type(kNombre, "Ana").press(kAceptar); }, RequestCancelled, 0},   // the script ran out
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +160,7 @@ TEST_F(WindowManagerTest, ClosingControlsAndTheirResponses) {
         c.script(d);
         EXPECT_EQ(p.Run(), c.answer);
         EXPECT_EQ(d.closed, Strings{"Ficha de Prueba"});
+        EXPECT_EQ(d.closed_responses, std::vector<int>{c.shown});
     }
 }
 

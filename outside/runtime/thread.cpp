@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "outside/runtime/listeners.h"
 
@@ -27,11 +28,25 @@ struct Registry {
     int next_number = 1;
     int running = 0;
     std::map<int, std::shared_ptr<Queue>> queues;
+    // Threads whose procedure has returned; joined (their thread-locals are gone) when reaped.
+    std::vector<pthread_t> finished;
 };
 
+// Never destroyed: a detached thread may still be ending while the process exits.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
+}
+
+// Joins the threads that have finished their procedure.
+void reap() {
+    auto& r = registry();
+    std::vector<pthread_t> done;
+    {
+        std::lock_guard lock(r.mutex);
+        done.swap(r.finished);
+    }
+    for (pthread_t t : done) pthread_join(t, nullptr);
 }
 
 ListenerList<std::function<void()>>& start_hooks() {
@@ -47,12 +62,14 @@ ListenerList<std::function<void()>>& end_hooks() {
 struct ThreadSlot {
     int number = 0;
     std::shared_ptr<Queue> queue;
-    ~ThreadSlot() {
+    void release() {
         if (number == 0) return;
         auto& r = registry();
         std::lock_guard lock(r.mutex);
         r.queues.erase(number);
+        number = 0;
     }
+    ~ThreadSlot() { release(); }
 };
 
 thread_local ThreadSlot slot;
@@ -92,9 +109,12 @@ void* thread_main(void* raw) {
     start_hooks().notify();
     args->procedure();
     end_hooks().notify();
+    // Done before the thread counts as ended, so nothing of it runs once join_all() returns.
+    slot.release();
     {
         auto& r = registry();
         std::lock_guard lock(r.mutex);
+        r.finished.push_back(pthread_self());
         --r.running;
     }
     registry().ended.notify_all();
@@ -107,6 +127,7 @@ int thread_number() { return current_slot().number; }
 
 int start(std::function<void()> procedure, std::size_t stack_bytes) {
     current_slot();   // the starting thread takes its number before the new one
+    reap();
     auto& r = registry();
     int number;
     {
@@ -117,7 +138,6 @@ int start(std::function<void()> procedure, std::size_t stack_bytes) {
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     constexpr std::size_t kDefaultStackBytes = 8u << 20;
     pthread_attr_setstacksize(&attr, stack_bytes == 0 ? kDefaultStackBytes : std::max(stack_bytes, kMinStackBytes));
     auto* args = new StartArgs{std::move(procedure), number};
@@ -136,8 +156,11 @@ int start(std::function<void()> procedure, std::size_t stack_bytes) {
 
 void join_all() {
     auto& r = registry();
-    std::unique_lock lock(r.mutex);
-    r.ended.wait(lock, [&] { return r.running == 0; });
+    {
+        std::unique_lock lock(r.mutex);
+        r.ended.wait(lock, [&] { return r.running == 0; });
+    }
+    reap();
 }
 
 int running_threads() {

@@ -5,8 +5,8 @@
 // Telephone types.
 struct TAB_TEL_TIPOS_Record : datos::Record {
     using Record::Record;
-    datos::Long ID_TIPO_TEL{this, "ID_TIPO_TEL"};
-    datos::String DESCRIPCION{this, "DESCRIPCION", 30};
+    datos::CString ID_TIPO_TEL{this, "ID_TIPO_TEL", 11};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
 };
 MOLTRA_DECLARE_TABLE(TAB_TEL_TIPOS, TTEL, TAB_TEL_TIPOS_Record)
 extern const datos::Key TTEL_PORID, TTEL_PORDESCRIP;

@@ -61,7 +61,7 @@ TEST(Schema, ColumnsAndIndexesComeFromTheDeclaration) {
     const auto tel = datos::schema_statements(TAB_TEL_TIPOS);
     ASSERT_EQ(tel.size(), 2u);
     EXPECT_EQ(tel[0],
-              "CREATE TABLE IF NOT EXISTS TAB_TEL_TIPOS (ID_TIPO_TEL INTEGER DEFAULT 0, "
+              "CREATE TABLE IF NOT EXISTS TAB_TEL_TIPOS (ID_TIPO_TEL TEXT COLLATE ES_CI_AS DEFAULT '', "
               "DESCRIPCION TEXT COLLATE ES_CI_AS DEFAULT '', PRIMARY KEY (ID_TIPO_TEL))");
     EXPECT_EQ(tel[1], "CREATE INDEX IF NOT EXISTS TTEL_PorDescrip ON TAB_TEL_TIPOS (DESCRIPCION, ID_TIPO_TEL)");
 }

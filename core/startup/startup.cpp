@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/frame/frame.h"
 #include "core/services/trace.h"
 #include "outside/datos/datos_init.h"
 #include "outside/datos/table.h"
@@ -120,7 +121,6 @@ void MOLTRA_KILL() {
 }
 
 double IGUALAR_SIGNO(short sign, double value) {
-    auto* errors = GlobalErrors.get();
-    Dbg_Traza("Ingreso al Procedimiento: " + (errors ? errors->GetProcedureName() : std::string()));
+    core::SourceProcedure procedure;   // its entry line names the calling window's procedure
     return std::fabs(value) * sign;
 }

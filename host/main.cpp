@@ -1,11 +1,37 @@
-// The moltra program: runs the library's exports from the shell.
+// The moltra program: the host frame on the desktop, or the library's exports from the shell.
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/exports/program.h"
+#include "display/qt/desktop.h"
+#include "host/host.h"
+#include "outside/runtime/thread.h"
 
 int main(int argc, char** argv) {
+    rt::thread_number();   // the main thread is thread 1: the host's and the GUI's
     std::vector<std::string> words(argv + 1, argv + argc);
-    return core::run_program(core::parse_command_line(words), std::cout, std::cerr);
+    core::Command command = core::parse_command_line(words);
+    const bool asks_help = std::find(words.begin(), words.end(), "help") != words.end() ||
+                           std::find(words.begin(), words.end(), "--help") != words.end();
+    const bool no_command = command.kind == core::Command::Usage && command.error.empty() && !asks_help;
+    const std::string db_path = command.db_path.empty() ? core::default_database_path() : command.db_path;
+
+    if (no_command && desktop::available()) {
+        desktop::Session session(argc, argv);
+        return host::run_frame(session, db_path);
+    }
+    // The person's own database gets the demo data when it is made; files named with --db are
+    // the caller's (scripts, tests) and get the schema alone.
+    if (command.error.empty() && command.db_path.empty()) host::create_demo_database_file(db_path);
+
+    std::unique_ptr<desktop::Session> session;
+    if (command.kind == core::Command::Call && command.error.empty() && command.script_path.empty() &&
+        desktop::available()) {
+        session = std::make_unique<desktop::Session>(argc, argv);
+        session->serve_calls();
+    }
+    return core::run_program(command, std::cout, std::cerr);
 }

@@ -3,7 +3,11 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # The desktop display: Qt 6 Widgets; libqt6gui6 ships the offscreen platform the desktop tests
+  # run on, qt6-qpa-plugins the X11 and Wayland ones, a font so that windows show their texts, and
+  # the Spanish texts of Qt's own dialogs.
+  qt6-base-dev libqt6gui6 qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,37 @@
+#pragma once
+// The host frame: the program's main window with its menu, the MDI area that holds the child
+// windows of procedures, and a status bar.
+#include <chrono>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "display/qt/desktop.h"
+
+class QMdiArea;
+
+namespace desktop {
+
+class DesktopDisplay;
+
+class HostFrame final : public QMainWindow {
+public:
+    // The entries go into the "Procedimientos" menu, one submenu per group, both in name order.
+    HostFrame(DesktopDisplay& display, const QString& title, std::vector<MenuEntry> entries);
+    QMdiArea* area() const { return area_; }
+
+protected:
+    // Closing the frame closes the procedures' windows first.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    DesktopDisplay& display_;
+    QMdiArea* area_;
+    std::vector<MenuEntry> entries_;
+};
+
+// How long the frame gives the procedures' windows to close, and to end at all.
+inline constexpr std::chrono::milliseconds kCloseGrace{3000};
+inline constexpr std::chrono::milliseconds kCloseLimit{6000};
+
+}  // namespace desktop

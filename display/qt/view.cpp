@@ -1,0 +1,854 @@
+#include "display/qt/view.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "display/qt/keys.h"
+#include "outside/runtime/keys.h"
+#include "outside/runtime/list_format.h"
+#include "outside/runtime/picture.h"
+
+namespace desktop {
+
+namespace ctl = rt::ctl;
+
+namespace {
+
+constexpr const char* kControlProperty = "moltra.control";
+// A settled window reports the sizes the user gives it; the first layout is not the user's.
+constexpr int kSettleMs = 500;
+constexpr int kResizeQuietMs = 200;
+// Rows a list shows when the resource gives it no height.
+constexpr int kDefaultListRows = 8;
+// Entries are not drawn wider than this many characters, whatever their picture holds.
+constexpr int kWidestEntryChars = 40;
+constexpr int kNoMaxLength = 32767;   // QLineEdit's own default
+
+// What the window does when the user closes it, focuses it or gives it another size.
+struct Hooks {
+    std::function<void()> close, focus, resize;
+};
+
+// An independent window.
+class TopWindow final : public QWidget {
+public:
+    TopWindow(QWidget* owner, Hooks hooks) : QWidget(owner, Qt::Window), hooks_(std::move(hooks)) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();   // the window's procedure decides
+        hooks_.close();
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow()) hooks_.focus();
+        QWidget::changeEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        hooks_.resize();
+    }
+
+private:
+    Hooks hooks_;
+};
+
+// A child window of the host frame.
+class SubWindow final : public QMdiSubWindow {
+public:
+    explicit SubWindow(Hooks hooks) : hooks_(std::move(hooks)) {
+        QObject::connect(this, &QMdiSubWindow::windowStateChanged, this,
+                         [this](Qt::WindowStates before, Qt::WindowStates now) {
+                             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) hooks_.focus();
+                         });
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        hooks_.close();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QMdiSubWindow::resizeEvent(e);
+        hooks_.resize();
+    }
+
+private:
+    Hooks hooks_;
+};
+
+template <typename T>
+bool differs(const rt::Control* before, const rt::Control& now, T rt::Control::*member) {
+    return !before || before->*member != now.*member;
+}
+
+// Deletes widgets without letting them signal on their way out (a tab widget losing its pages
+// would report a tab change nobody made).
+void silently_delete(QWidget* w) {
+    if (!w) return;
+    w->blockSignals(true);
+    for (QObject* o : w->findChildren<QObject*>()) o->blockSignals(true);
+    delete w;
+}
+
+bool positioned(const rt::Control& c) { return c.width > 0 && c.height > 0; }
+
+// A container of controls the resource places itself: their positions are the window's, so
+// they go where they belong whenever the container shows or changes.
+template <typename Base>
+class Placing final : public Base {
+public:
+    template <typename... Args>
+    explicit Placing(std::function<void()> place, Args&&... args)
+        : Base(std::forward<Args>(args)...), place_(std::move(place)) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        Base::showEvent(e);
+        place_();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        Base::resizeEvent(e);
+        place_();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        Base::moveEvent(e);
+        place_();
+    }
+
+private:
+    std::function<void()> place_;
+};
+
+// Where a control goes in the flow of its container.
+enum class Place { Button, Prompt, Field, Wide };
+
+Place place_of(int type) {
+    switch (type) {
+        case ctl::Button: return Place::Button;
+        case ctl::Prompt: return Place::Prompt;
+        case ctl::List: case ctl::Sheet: case ctl::Group: case ctl::Option: case ctl::Box: case ctl::Line:
+        case ctl::Panel: case ctl::Image: case ctl::Region: case ctl::Ellipse:
+            return Place::Wide;
+        default:
+            return Place::Field;
+    }
+}
+
+// Containers and lists take the room the window gets.
+bool stretches(int type) {
+    return type == ctl::List || type == ctl::Sheet || type == ctl::Text || type == ctl::Rtf;
+}
+
+std::vector<std::string> split_items(std::string_view from) {
+    std::vector<std::string> out;
+    if (from.empty()) return out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bar = from.find('|', start);
+        out.emplace_back(from.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return out;
+}
+
+Qt::Alignment column_alignment(rt::Align a) { return alignment(static_cast<char>(a)); }
+
+QTabWidget* sheet_of_page(QWidget* page) {
+    for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) return tabs;
+    return nullptr;
+}
+
+// What a string or prompt shows: a string with a variable its value, else its text.
+const std::string& label_text(const rt::Control& c) {
+    return c.type == ctl::String && !c.use_name.empty() ? c.screen : c.text;
+}
+
+}  // namespace
+
+// The window's surface: holds the controls and paints the procedure's boxes and texts under them.
+class Canvas final : public QWidget {
+public:
+    Canvas(QWidget* parent, const Units& units, std::function<void()> place)
+        : QWidget(parent), units_(units), place_(std::move(place)) {}
+    void set_decorations(std::vector<rt::Decoration> d) {
+        decorations_ = std::move(d);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (decorations_.empty()) return;
+        QPainter p(this);
+        for (const rt::Decoration& d : decorations_) {
+            if (d.kind == rt::Decoration::Box) {
+                QRect r(units_.x(d.x), units_.y(d.y), units_.x(d.width), units_.y(d.height));
+                if (QColor fill = colour(d.fill); fill.isValid()) p.fillRect(r, fill);
+                if (QColor border = colour(d.border); border.isValid()) {
+                    p.setPen(border);
+                    p.drawRect(r.adjusted(0, 0, -1, -1));
+                }
+            } else {
+                QColor text = colour(d.color);
+                p.setPen(text.isValid() ? text : palette().color(QPalette::WindowText));
+                p.drawText(QPoint(units_.x(d.x), units_.y(d.y) + fontMetrics().ascent()), qt(d.text));
+            }
+        }
+    }
+
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        place_();
+    }
+
+private:
+    Units units_;
+    std::function<void()> place_;
+    std::vector<rt::Decoration> decorations_;
+};
+
+WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, Sink sink)
+    : shown_(first), sink_(std::move(sink)) {
+    Hooks hooks{[this] { ask_close(); }, [this] { send(rt::Input::Focus, 0); }, [this] { resized(); }};
+    if (first.mdi && frame) {
+        auto* sub = new SubWindow(hooks);
+        holder_ = new QWidget;
+        sub->setWidget(holder_);
+        frame->addSubWindow(sub);
+        top_ = sub;
+    } else {
+        auto* window = new TopWindow(owner, hooks);
+        holder_ = window;
+        top_ = window;
+    }
+    auto* layout = new QVBoxLayout(holder_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    units_ = Units(holder_->font());
+
+    resize_timer_ = new QTimer(top_);
+    resize_timer_->setSingleShot(true);
+    resize_timer_->setInterval(kResizeQuietMs);
+    QObject::connect(resize_timer_, &QTimer::timeout, top_, [this] {
+        if (!report_sizes_ || !holder_) return;
+        rt::Input in;
+        in.kind = rt::Input::Resize;
+        in.width = units_.from_x(holder_->width());
+        in.height = units_.from_y(holder_->height());
+        if (in.width != shown_.width || in.height != shown_.height) sink_({in});
+    });
+
+    build();
+    patch_window(nullptr, shown_, true);
+    if (shown_.width > 0 && shown_.height > 0) {
+        holder_->resize(units_.x(shown_.width), units_.y(shown_.height));
+        top_->resize(top_->sizeHint().expandedTo(holder_->size()));
+    } else {
+        top_->adjustSize();
+    }
+    // A child window starts within the frame's room; it scrolls or is resized from there.
+    if (frame && first.mdi) top_->resize(top_->size().boundedTo(frame->viewport()->size()));
+    if (!first.resizable) top_->setFixedSize(top_->size());
+    top_->show();
+    place();
+    top_->raise();
+    top_->activateWindow();
+    QTimer::singleShot(kSettleMs, top_, [this] { report_sizes_ = true; });
+}
+
+WindowView::~WindowView() { silently_delete(top_); }
+
+QWidget* WindowView::top() const { return top_; }
+
+QWidget* WindowView::widget(int control) const {
+    auto it = widgets_.find(control);
+    return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+int WindowView::control_of(const QObject* o) const {
+    for (; o && o != holder_; o = o->parent()) {
+        QVariant v = o->property(kControlProperty);
+        if (v.isValid()) return v.toInt();
+    }
+    return 0;
+}
+
+bool WindowView::owns(const QObject* o) const {
+    for (; o; o = o->parent())
+        if (o == top_) return true;
+    return false;
+}
+
+void WindowView::send(rt::Input::Kind kind, int control, int row, std::string text, int keycode, int mouse_zone,
+                      int mouse_column) {
+    UserInput u;
+    u.input.kind = kind;
+    u.input.control = control;
+    u.input.row = row;
+    u.input.text = std::move(text);
+    u.input.keycode = keycode;
+    u.mouse_zone = mouse_zone;
+    u.mouse_column = mouse_column;
+    sink_(std::move(u));
+}
+
+void WindowView::ask_close() { send(rt::Input::Close, 0); }
+
+void WindowView::resized() {
+    if (report_sizes_) resize_timer_->start();
+}
+
+void WindowView::commit(int control) {
+    QWidget* w = widget(control);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isModified()) {
+        e->setModified(false);
+        send(rt::Input::Type, control, 0, std_text(e->text()));
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->document()->isModified()) {
+        p->document()->setModified(false);
+        send(rt::Input::Type, control, 0, std_text(p->toPlainText()));
+    } else if (auto* t = qobject_cast<QTextEdit*>(w); t && t->document()->isModified()) {
+        t->document()->setModified(false);
+        send(rt::Input::Type, control, 0, std_text(t->toPlainText()));
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit() && c->lineEdit()->isModified()) {
+        c->lineEdit()->setModified(false);
+        send(rt::Input::Type, control, 0, std_text(c->currentText()));
+    }
+}
+
+void WindowView::show(const Snapshot& s) {
+    Snapshot before = std::move(shown_);
+    shown_ = s;
+    if (!same_structure(before, shown_)) {
+        build();
+        patch_window(&before, shown_, true);
+        return;
+    }
+    for (const rt::Control& c : shown_.controls)
+        if (QWidget* w = widget(c.number)) patch(before.control(c.number), c, w);
+    patch_window(&before, shown_, false);
+    place();   // a container that moved takes its controls along
+}
+
+void WindowView::build() {
+    widgets_.clear();
+    // The old surface goes first: beside the new one it would make the window grow.
+    silently_delete(canvas_);
+    canvas_ = new Canvas(holder_, units_, [this] { place(); });
+    auto* column = new QVBoxLayout(canvas_);
+    build_children(0, canvas_, column);
+    holder_->layout()->addWidget(canvas_);
+    canvas_->show();   // a layout shows a widget added to a shown window only later
+    for (const rt::Control& c : shown_.controls)
+        if (QWidget* w = widget(c.number)) patch(nullptr, c, w);
+    holder_->layout()->activate();
+}
+
+void WindowView::build_children(int parent, QWidget* host, QVBoxLayout* column) {
+    QGridLayout* grid = nullptr;
+    int row = 0;
+    QHBoxLayout* buttons = nullptr;
+    QLabel* prompt = nullptr;   // waits for the field beside it
+    bool stretched = false;
+    QRect extent;               // of the controls placed where the resource says
+    auto end_row = [&] {
+        if (prompt) ++row;
+        prompt = nullptr;
+    };
+    auto need_grid = [&] {
+        buttons = nullptr;
+        if (grid) return;
+        grid = new QGridLayout;
+        grid->setColumnStretch(1, 1);
+        column->addLayout(grid);
+        row = 0;
+    };
+    for (const rt::Control* c : shown_.children(parent)) {
+        QWidget* w = make(*c, host);
+        if (!w) continue;
+        if (positioned(*c)) {
+            // Where the resource says, over the flow: place() puts it there.
+            extent |= QRect(units_.x(c->x), units_.y(c->y), units_.x(c->width), units_.y(c->height));
+            continue;
+        }
+        switch (place_of(c->type)) {
+            case Place::Button:
+                end_row();
+                if (!buttons) {
+                    grid = nullptr;
+                    buttons = new QHBoxLayout;
+                    buttons->addStretch();
+                    column->addLayout(buttons);
+                }
+                buttons->addWidget(w);
+                break;
+            case Place::Prompt:
+                need_grid();
+                end_row();
+                prompt = static_cast<QLabel*>(w);
+                grid->addWidget(w, row, 0);
+                break;
+            case Place::Field:
+                need_grid();
+                if (prompt) {
+                    grid->addWidget(w, row, 1);
+                    prompt->setBuddy(w);
+                } else {
+                    grid->addWidget(w, row, 0, 1, 2);
+                }
+                prompt = nullptr;
+                ++row;
+                if (stretches(c->type)) {
+                    grid->setRowStretch(row - 1, 1);
+                    stretched = true;
+                }
+                break;
+            case Place::Wide:
+                end_row();
+                grid = nullptr;
+                buttons = nullptr;
+                column->addWidget(w, stretches(c->type) ? 1 : 0);
+                stretched |= stretches(c->type);
+                break;
+        }
+    }
+    if (!stretched) column->addStretch();
+    // Positions are the window's: only the window itself grows to hold them.
+    if (parent == 0 && !extent.isNull())
+        host->setMinimumSize(host->minimumSize().expandedTo(QSize(extent.right() + 1, extent.bottom() + 1)));
+}
+
+QWidget* WindowView::make(const rt::Control& c, QWidget* host) {
+    QWidget* w = nullptr;
+    switch (c.type) {
+        case ctl::Prompt:
+        case ctl::String:
+        case ctl::Image:
+            w = new QLabel(host);
+            break;
+        case ctl::Entry:
+        case ctl::Spin:
+            w = new QLineEdit(host);
+            break;
+        case ctl::Button: {
+            auto* b = new QPushButton(host);
+            b->setAutoDefault(false);   // Enter goes to the window, which knows its default button
+            w = b;
+            break;
+        }
+        case ctl::Check:
+            w = new QCheckBox(host);
+            break;
+        case ctl::Radio:
+            w = new QRadioButton(host);
+            break;
+        case ctl::Group:
+        case ctl::Option: {
+            auto* box = new Placing<QGroupBox>([this] { place(); }, host);
+            build_children(c.number, box, new QVBoxLayout(box));
+            w = box;
+            break;
+        }
+        case ctl::Sheet: {
+            auto* tabs = new QTabWidget(host);
+            for (const rt::Control* t : shown_.children(c.number)) {
+                if (t->type != ctl::Tab) continue;
+                auto* page = new Placing<QWidget>([this] { place(); });
+                page->setObjectName(qt(t->label.empty() ? "#" + std::to_string(t->number) : t->label));
+                page->setProperty(kControlProperty, t->number);
+                build_children(t->number, page, new QVBoxLayout(page));
+                tabs->addTab(page, qt(t->text));
+                widgets_[t->number] = page;
+            }
+            w = tabs;
+            break;
+        }
+        case ctl::List: {
+            auto* table = new QTableWidget(host);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setWordWrap(false);
+            table->verticalHeader()->hide();
+            table->horizontalHeader()->setHighlightSections(false);
+            table->horizontalHeader()->setStretchLastSection(true);
+            w = table;
+            break;
+        }
+        case ctl::Combo:
+        case ctl::DropList:
+        case ctl::DropCombo: {
+            auto* combo = new QComboBox(host);
+            combo->setEditable(c.type != ctl::DropList);
+            w = combo;
+            break;
+        }
+        case ctl::Text:
+            w = new QPlainTextEdit(host);
+            break;
+        case ctl::Rtf: {
+            auto* text = new QTextEdit(host);
+            text->setAcceptRichText(false);
+            w = text;
+            break;
+        }
+        case ctl::Progress: {
+            auto* bar = new QProgressBar(host);
+            bar->setRange(0, 100);
+            w = bar;
+            break;
+        }
+        case ctl::Box:
+        case ctl::Line:
+        case ctl::Panel: {
+            auto* frame = new QFrame(host);
+            frame->setFrameShape(c.type == ctl::Box ? QFrame::Box : c.type == ctl::Line ? QFrame::HLine : QFrame::StyledPanel);
+            w = frame;
+            break;
+        }
+        case ctl::Region:
+        case ctl::Ellipse:
+            w = new QWidget(host);
+            break;
+        default:
+            // Menus, toolbars, OLE and custom controls have nothing to show here.
+            return nullptr;
+    }
+    w->setObjectName(qt(c.label.empty() ? "#" + std::to_string(c.number) : c.label));
+    w->setProperty(kControlProperty, c.number);
+    widgets_[c.number] = w;
+    wire(c, w);
+    return w;
+}
+
+void WindowView::wire(const rt::Control& c, QWidget* w) {
+    const int n = c.number;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(e, &QLineEdit::editingFinished, e, [this, n] { commit(n); });
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        QObject::connect(b, &QAbstractButton::clicked, b, [this, n] { send(rt::Input::Press, n); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QObject::connect(combo, &QComboBox::activated, combo,
+                         [this, n, combo](int i) { send(rt::Input::Type, n, 0, std_text(combo->itemText(i))); });
+        if (QLineEdit* e = combo->lineEdit())
+            QObject::connect(e, &QLineEdit::editingFinished, combo, [this, n] { commit(n); });
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        QObject::connect(table, &QTableWidget::currentCellChanged, table, [this, n](int row, int column, int before, int) {
+            if (row >= 0 && row != before) send(rt::Input::Select, n, row + 1, {}, 0, 0, column + 1);
+        });
+        QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this, n](int row, int column) {
+            send(rt::Input::Choose, n, row + 1, {}, 0, 0, column + 1);
+        });
+        QHeaderView* header = table->horizontalHeader();
+        QObject::connect(header, &QHeaderView::sectionClicked, table,
+                         [this, n](int column) { send(rt::Input::HeaderPress, n, column + 1); });
+        // A double click on a column's right border sizes the column (zone 1), as the runtime tells it.
+        QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, table, [this, n](int column) {
+            send(rt::Input::Key, n, 0, {}, rt::MouseLeft2, 1, column + 1);
+        });
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, n](int index) {
+            if (index >= 0) send(rt::Input::Tab, n, index + 1);
+        });
+    }
+}
+
+void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidget* w) {
+    if (now.type == ctl::Tab) {
+        QTabWidget* tabs = sheet_of_page(w);
+        int index = tabs ? tabs->indexOf(w) : -1;
+        if (index < 0) return;
+        QSignalBlocker quiet(tabs);   // hiding the current tab moves the current one
+        if (differs(before, now, &rt::Control::text)) tabs->setTabText(index, qt(now.text));
+        if (differs(before, now, &rt::Control::hidden)) tabs->setTabVisible(index, !now.hidden);
+        if (differs(before, now, &rt::Control::disabled)) tabs->setTabEnabled(index, !now.disabled);
+        if (differs(before, now, &rt::Control::tip)) tabs->setTabToolTip(index, qt(now.tip));
+        return;
+    }
+    if (differs(before, now, &rt::Control::hidden)) w->setHidden(now.hidden);
+    if (differs(before, now, &rt::Control::disabled)) w->setEnabled(!now.disabled);
+    if (differs(before, now, &rt::Control::tip)) w->setToolTip(qt(now.tip));
+    if (differs(before, now, &rt::Control::msg)) w->setStatusTip(qt(now.msg));
+    if (differs(before, now, &rt::Control::background) || differs(before, now, &rt::Control::font_color))
+        apply_colours(*w, now.background, now.font_color);
+    if (differs(before, now, &rt::Control::font_name) || differs(before, now, &rt::Control::font_size) ||
+        differs(before, now, &rt::Control::font_style))
+        w->setFont(control_font(canvas_->font(), now));
+    if (positioned(now) && (differs(before, now, &rt::Control::x) || differs(before, now, &rt::Control::y) ||
+                            differs(before, now, &rt::Control::width) || differs(before, now, &rt::Control::height)))
+        place_one(now, w);
+    const bool text_changed = differs(before, now, &rt::Control::text);
+    const bool screen_changed = differs(before, now, &rt::Control::screen);
+
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (now.type == ctl::Image) {
+            if (differs(before, now, &rt::Control::icon) || text_changed) {
+                QPixmap picture(qt(now.icon.empty() ? now.text : now.icon));
+                label->setPixmap(picture);
+            }
+        } else {
+            if (text_changed || screen_changed) label->setText(qt(label_text(now)));
+            if (differs(before, now, &rt::Control::justify)) label->setAlignment(alignment(now.justify));
+        }
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (screen_changed) {
+            e->setText(qt(now.screen));
+            e->setModified(false);
+        }
+        if (differs(before, now, &rt::Control::read_only)) e->setReadOnly(now.read_only);
+        if (differs(before, now, &rt::Control::justify)) e->setAlignment(alignment(now.justify));
+        if (differs(before, now, &rt::Control::picture)) {
+            const int chars = static_cast<int>(rt::picture_width(now.picture));
+            const bool text_picture = now.picture.size() > 1 && (now.picture[1] == 's' || now.picture[1] == 'S');
+            e->setMaxLength(text_picture && chars > 0 ? chars : kNoMaxLength);
+            if (chars > 0 && !positioned(now)) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * std::min(chars + 1, kWidestEntryChars));
+        }
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (text_changed) b->setText(qt(now.text));
+        if (differs(before, now, &rt::Control::icon)) b->setIcon(named_icon(now.icon));
+        if (differs(before, now, &rt::Control::is_default)) b->setDefault(now.is_default);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        if (text_changed) check->setText(qt(now.text));
+        if (differs(before, now, &rt::Control::choice)) {
+            QSignalBlocker quiet(check);
+            check->setChecked(now.choice != 0);
+        }
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        if (text_changed) radio->setText(qt(now.text));
+        // The option holds the chosen radio's text.
+        const rt::Control* option = shown_.control(now.parent);
+        if (option && option->type == ctl::Option) {
+            QSignalBlocker quiet(radio);
+            radio->setChecked(without_mnemonic(now.text) == option->screen);
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (text_changed) box->setTitle(qt(now.text));
+        if (now.type == ctl::Option && screen_changed)
+            for (const rt::Control* r : shown_.children(now.number))
+                if (QWidget* rw = widget(r->number)) patch(r, *r, rw);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QSignalBlocker quiet(combo);
+        if (differs(before, now, &rt::Control::from)) {
+            combo->clear();
+            for (const std::string& item : split_items(now.from)) combo->addItem(qt(item));
+        }
+        if (screen_changed || differs(before, now, &rt::Control::from)) {
+            int i = combo->findText(qt(now.screen));
+            if (i >= 0) combo->setCurrentIndex(i);
+            else if (combo->isEditable()) combo->setEditText(qt(now.screen));
+            else combo->setCurrentIndex(-1);
+            if (combo->lineEdit()) combo->lineEdit()->setModified(false);
+        }
+    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+        QSignalBlocker quiet(table);
+        QSignalBlocker quiet_selection(table->selectionModel());
+        const bool format_changed = differs(before, now, &rt::Control::format);
+        const bool rows_changed = differs(before, now, &rt::Control::rows);
+        std::string error;
+        std::optional<rt::ListFormat> format = rt::parse_list_format(now.format, error);
+        std::vector<rt::ListColumn> columns = format ? format->columns : std::vector<rt::ListColumn>{};
+        if (format_changed) {
+            int count = columns.empty() ? (now.rows.empty() ? 1 : static_cast<int>(now.rows.front().size()))
+                                        : static_cast<int>(columns.size());
+            table->setColumnCount(count);
+            bool headers = false;
+            for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+                const rt::ListColumn& col = columns[static_cast<std::size_t>(i)];
+                auto* item = new QTableWidgetItem(qt(col.header));
+                item->setTextAlignment(column_alignment(col.header_align));
+                table->setHorizontalHeaderItem(i, item);
+                if (col.width > 0) table->setColumnWidth(i, units_.x(col.width));
+                headers |= !col.header.empty();
+            }
+            table->horizontalHeader()->setVisible(headers);
+        }
+        if (format_changed || rows_changed) {
+            table->setRowCount(static_cast<int>(now.rows.size()));
+            for (int r = 0; r < static_cast<int>(now.rows.size()); ++r) {
+                const auto& cells = now.rows[static_cast<std::size_t>(r)];
+                for (int i = 0; i < table->columnCount(); ++i) {
+                    auto* item = new QTableWidgetItem(i < static_cast<int>(cells.size()) ? qt(cells[static_cast<std::size_t>(i)]) : QString());
+                    if (i < static_cast<int>(columns.size()))
+                        item->setTextAlignment(column_alignment(columns[static_cast<std::size_t>(i)].align));
+                    table->setItem(r, i, item);
+                }
+            }
+        }
+        if (differs(before, now, &rt::Control::row_height) && now.row_height > 0)
+            table->verticalHeader()->setDefaultSectionSize(units_.y(now.row_height));
+        if (format_changed || rows_changed || differs(before, now, &rt::Control::selected)) {
+            if (now.selected >= 1 && now.selected <= table->rowCount()) {
+                table->setCurrentCell(now.selected - 1, std::max(table->currentColumn(), 0));
+                table->selectRow(now.selected - 1);
+            } else {
+                table->clearSelection();
+                table->setCurrentCell(-1, -1);
+            }
+        }
+        if (!positioned(now) && (rows_changed || differs(before, now, &rt::Control::row_height))) {
+            int row_px = table->verticalHeader()->defaultSectionSize();
+            int shown_rows = std::max(static_cast<int>(now.rows.size()), kDefaultListRows);
+            int header_px = table->horizontalHeader()->isVisible() ? table->horizontalHeader()->sizeHint().height() : 0;
+            table->setMinimumHeight(header_px + shown_rows * row_px + 2 * table->frameWidth());
+        }
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        if (differs(before, now, &rt::Control::choice) && now.choice >= 1 && now.choice <= tabs->count()) {
+            QSignalBlocker quiet(tabs);
+            tabs->setCurrentIndex(now.choice - 1);
+        }
+    } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+        if (differs(before, now, &rt::Control::choice)) bar->setValue(std::clamp(now.choice, 0, 100));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        if (screen_changed) {
+            plain->setPlainText(qt(now.screen));
+            plain->document()->setModified(false);
+        }
+        if (differs(before, now, &rt::Control::read_only)) plain->setReadOnly(now.read_only);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        if (screen_changed) {
+            rich->setPlainText(qt(now.screen));
+            rich->document()->setModified(false);
+        }
+        if (differs(before, now, &rt::Control::read_only)) rich->setReadOnly(now.read_only);
+    }
+}
+
+void WindowView::place() {
+    for (const rt::Control& c : shown_.controls)
+        if (positioned(c))
+            if (QWidget* w = widget(c.number)) place_one(c, w);
+}
+
+void WindowView::place_one(const rt::Control& c, QWidget* w) {
+    if (!canvas_ || !w->parentWidget()) return;
+    // The resource's positions are the window's, whatever holds the control.
+    QPoint origin = w->parentWidget()->mapTo(canvas_, QPoint(0, 0));
+    QRect where(units_.x(c.x) - origin.x(), units_.y(c.y) - origin.y(), units_.x(c.width), units_.y(c.height));
+    if (w->geometry() != where) w->setGeometry(where);
+    w->raise();
+}
+
+void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool rebuilt) {
+    if (!before || before->title != now.title) top_->setWindowTitle(qt(now.title));
+    if (!before || before->icon != now.icon) top_->setWindowIcon(named_icon(now.icon));
+    if (rebuilt || before->decorations.size() != now.decorations.size() ||
+        !std::equal(now.decorations.begin(), now.decorations.end(), before->decorations.begin(),
+                    [](const rt::Decoration& a, const rt::Decoration& b) {
+                        return a.kind == b.kind && a.x == b.x && a.y == b.y && a.width == b.width &&
+                               a.height == b.height && a.fill == b.fill && a.border == b.border &&
+                               a.color == b.color && a.text == b.text;
+                    }))
+        canvas_->set_decorations(now.decorations);
+    if (before && before->minimized != now.minimized) {
+        if (now.minimized) top_->showMinimized();
+        else top_->showNormal();
+    }
+    if (before && (before->width != now.width || before->height != now.height) && now.width > 0 && now.height > 0) {
+        QSize size = QSize(units_.x(now.width), units_.y(now.height)) + (top_->size() - holder_->size());
+        if (now.resizable) top_->resize(size);
+        else top_->setFixedSize(size);
+    }
+    if (rebuilt || !before || before->focus != now.focus) {
+        QWidget* w = widget(now.focus);
+        if (w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool WindowView::filter(QObject* receiver, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::KeyPress:
+            return take_key(receiver, static_cast<QKeyEvent*>(e), false);
+        case QEvent::ShortcutOverride:
+            return take_key(receiver, static_cast<QKeyEvent*>(e), true);
+        case QEvent::FocusOut: {
+            // Text boxes have no signal of their own for a finished edit.
+            int n = control_of(receiver);
+            const rt::Control* c = shown_.control(n);
+            if (c && (c->type == ctl::Text || c->type == ctl::Rtf)) commit(n);
+            return false;
+        }
+        case QEvent::Wheel: {
+            // Past the page the browse shows, the wheel scrolls the browse itself.
+            int n = control_of(receiver);
+            auto* table = qobject_cast<QTableWidget*>(widget(n));
+            if (!table || receiver != table->viewport()) return false;
+            int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+            QScrollBar* bar = table->verticalScrollBar();
+            if (delta < 0 && bar->value() >= bar->maximum()) send(rt::Input::Key, n, 0, {}, rt::DownKey);
+            else if (delta > 0 && bar->value() <= bar->minimum()) send(rt::Input::Key, n, 0, {}, rt::UpKey);
+            else return false;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool WindowView::take_key(QObject* receiver, QKeyEvent* e, bool shortcut_override) {
+    auto* target = qobject_cast<QWidget*>(receiver);
+    // Keys in a popup (a drop list's list) belong to the popup.
+    if (!target || !top_ || target->window() != top_->window()) return false;
+    const int code = runtime_key(*e);
+    if (code == 0) return false;
+    const int n = control_of(receiver);
+    const rt::Control* c = shown_.control(n);
+    bool take = shown_.alerted(code, n);
+    if (!take) {
+        switch (code) {
+            case rt::TabKey:
+            case rt::ShiftTab:
+            case rt::EscKey:
+                take = true;
+                break;
+            case rt::EnterKey:
+                // In a text box Enter starts a new line.
+                take = !c || (c->type != ctl::Text && c->type != ctl::Rtf);
+                break;
+            case rt::DownKey:
+            case rt::PgDnKey:
+            case rt::UpKey:
+            case rt::PgUpKey:
+                if (auto* table = qobject_cast<QTableWidget*>(widget(n))) {
+                    bool down = code == rt::DownKey || code == rt::PgDnKey;
+                    int row = table->currentRow();
+                    take = down ? row >= table->rowCount() - 1 : row <= 0;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (!take) return false;
+    if (shortcut_override) {
+        e->accept();   // comes as a key press, not as somebody's shortcut
+        return true;
+    }
+    commit(n);
+    send(rt::Input::Key, n, 0, {}, code);
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,81 @@
+#include "host/host.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/startup/startup.h"
+#include "host/seed.h"
+#include "outside/db/connection.h"
+#include "outside/runtime/thread.h"
+
+namespace host {
+namespace {
+
+// The floor of the runtime makes the system's customary stack size a sane one.
+constexpr std::size_t kProcedureStack = 25000;
+
+}  // namespace
+
+void use_demo_database(const std::string& path) {
+    std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    db::Settings settings;
+    settings.backend = db::Backend::Sqlite;
+    settings.sqlite_path = path;
+    settings.on_create = create_demo_database;
+    db::configure(std::move(settings));
+}
+
+void create_demo_database_file(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) return;
+    db::Settings before = db::settings();
+    use_demo_database(path);
+    try {
+        db::thread_connection();
+    } catch (const std::exception&) {
+        // The command opens the file again and says why it cannot.
+    }
+    db::close_thread_connection();
+    db::configure(std::move(before));
+}
+
+bool offered(const core::ExportEntry& e) {
+    std::string_view procedure = core::procedure_of(e.e.name);
+    return e.args.empty() && procedure != "MOLTRA:INIT" && procedure != "MOLTRA:KILL";
+}
+
+std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report) {
+    std::vector<desktop::MenuEntry> menu;
+    for (const core::ExportEntry* e : core::exports()) {
+        if (!offered(*e)) continue;
+        menu.push_back({e->e.subsystem, std::string(core::procedure_of(e->e.name)), [e, report] {
+                            rt::start(
+                                [e, report] {
+                                    std::vector<rt::Value> args;
+                                    core::RunResult r = core::run_export(*e, args);
+                                    if (!r.ran()) report(e->e.name + ": " + r.error);
+                                },
+                                kProcedureStack);
+                        }});
+    }
+    return menu;
+}
+
+int run_frame(desktop::Session& session, const std::string& db_path) {
+    use_demo_database(db_path);
+    try {
+        db::thread_connection();   // a new database is made now, not when a procedure first reads
+    } catch (const std::exception& e) {
+        session.show_status(e.what());
+    }
+    MOLTRA_INIT(nullptr, nullptr);
+    int status = session.run_frame("MOLTRA", procedure_menu([&session](const std::string& why) {
+                                       session.show_status(why);
+                                   }));
+    MOLTRA_KILL();
+    db::close_thread_connection();
+    return status;
+}
+
+}  // namespace host

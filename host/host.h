@@ -1,0 +1,31 @@
+#pragma once
+// The host program's own work around the library: the embedded database it opens and the frame
+// that offers the procedures.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/exports/exports.h"
+#include "display/qt/desktop.h"
+
+namespace host {
+
+// Every thread's database from now on: the embedded file at `path`, created with the schema and the
+// demo data when it does not exist yet.
+void use_demo_database(const std::string& path);
+// Creates the file now, with the schema and the demo data, when it does not exist yet; a file that
+// cannot be made is left for the command that opens it to report.
+void create_demo_database_file(const std::string& path);
+
+// The procedures the frame offers: every export that takes no arguments, but the library's own
+// start and stop, which the host runs itself.
+bool offered(const core::ExportEntry& e);
+// One entry per offered export, grouped by subsystem; each starts its procedure on a runtime thread
+// of its own and tells `report` why one could not run.
+std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report);
+
+// `moltra` without a command: the library started, the frame shown until the user closes it, the
+// library stopped. The exit status.
+int run_frame(desktop::Session& session, const std::string& db_path);
+
+}  // namespace host

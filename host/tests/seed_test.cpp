@@ -1,0 +1,60 @@
+#include "host/seed.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/host.h"
+#include "outside/datos/table.h"
+#include "testing/temp_db.h"
+
+namespace {
+
+long long count(db::Connection& c, const std::string& table) {
+    return c.first_row("SELECT COUNT(*) FROM " + table).at(0).integer();
+}
+
+TEST(DemoData, ANewDatabaseGetsTheRowsOfEveryDeclaredTable) {
+    TempDb temp(host::create_demo_database);
+    db::Connection& c = temp.connection();
+    int declared = 0;
+    for (const host::SeedTable& t : host::demo_data()) {
+        SCOPED_TRACE(t.table);
+        const datos::TableDef* def = datos::find_table(t.table);
+        if (!def) continue;
+        ++declared;
+        EXPECT_EQ(count(c, def->sql_name()), static_cast<long long>(t.rows.size()));
+    }
+    EXPECT_GE(declared, 1) << "the telephone types are declared";
+    db::Row celular = c.first_row("SELECT DESCRIPCION FROM TAB_TEL_TIPOS WHERE ID_TIPO_TEL = ?", {std::int64_t{2}});
+    ASSERT_FALSE(celular.empty());
+    EXPECT_EQ(celular[0].text(), "Celular");
+}
+
+TEST(DemoData, EveryColumnItNamesIsAColumnOfItsDeclaredTable) {
+    // A later declaration that names a field otherwise must bring its demo rows along.
+    TempDb temp([](db::Connection& c) { datos::create_schema(c); });
+    host::SeedOutcome out = host::seed_demo_data(temp.connection());
+    EXPECT_EQ(out.mismatched, std::vector<std::string>{});
+    EXPECT_NE(std::find(out.seeded.begin(), out.seeded.end(), "TAB_TEL_TIPOS"), out.seeded.end());
+}
+
+TEST(DemoData, TheArgentineProvincesAreAllThere) {
+    const host::SeedTable* provinces = nullptr;
+    for (const host::SeedTable& t : host::demo_data())
+        if (t.table == "Tab_Provincias") provinces = &t;
+    ASSERT_NE(provinces, nullptr);
+    // 23 provinces and the autonomous city.
+    EXPECT_EQ(provinces->rows.size(), 24u);
+    for (const auto& row : provinces->rows) EXPECT_EQ(row.size(), provinces->columns.size());
+}
+
+TEST(HostMenu, OffersTheExportsWithoutArgumentsButTheLibrarysOwnStartAndStop) {
+    std::vector<std::string> offered;
+    for (const desktop::MenuEntry& e : host::procedure_menu([](const std::string&) {})) offered.push_back(e.text);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "MOLTRA:KILL"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "MOLTRA:INIT"), 0);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "IGUALAR:SIGNO"), 0) << "it takes arguments";
+}
+
+}  // namespace

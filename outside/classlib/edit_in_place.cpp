@@ -64,7 +64,8 @@ void EditClass::Kill() {
 
 // ---- The manager ----
 
-EditInPlaceManager::~EditInPlaceManager() { Kill(); }
+// Edits given by the procedure may be gone by now: the browse's Kill closed the controls.
+EditInPlaceManager::~EditInPlaceManager() = default;
 
 void EditInPlaceManager::AddControl(EditClass* edit, int column) {
     Entry e{edit, column, nullptr};

@@ -148,6 +148,7 @@ struct DesktopDisplay::Impl {
     QPointer<QWidget> owner;
     std::atomic<bool> stopping{false};
     std::atomic<std::uint64_t> next_id{0};
+    std::atomic<int> closes_queued{0};   // views of closed windows the GUI has yet to take down
 
     mutable std::mutex mutex;   // windows and pending
     std::map<const rt::Window*, std::shared_ptr<Slot>> windows;
@@ -375,7 +376,11 @@ void DesktopDisplay::close(rt::Window& w) {
         slot->inputs.clear();
     }
     record_window("close", w, true);
-    d.to_gui([&d, slot] { d.views.erase(slot->id); });
+    ++d.closes_queued;
+    d.to_gui([&d, slot] {
+        d.views.erase(slot->id);
+        --d.closes_queued;
+    });
 }
 
 rt::Input DesktopDisplay::next_input(rt::Window& w) {
@@ -494,6 +499,7 @@ WindowView* DesktopDisplay::view_titled(std::string_view title) const {
 }
 
 bool DesktopDisplay::at_rest() const {
+    if (impl_->closes_queued > 0) return false;
     // A thread rests when its innermost window waits: the windows under it wait in no loop.
     std::map<int, bool> thread_waits;
     for (auto& s : impl_->all_slots()) {

@@ -49,7 +49,7 @@ public:
     std::vector<WindowView*> views() const;
     WindowView* view_titled(std::string_view title) const;
     // GUI thread: every window waits for input with nothing queued for it and shows its latest
-    // state, and no box or dialog waits for an answer.
+    // state, no closed window still shows, and no box or dialog waits for an answer.
     bool at_rest() const;
     // GUI thread, processing events meanwhile: asks every window to close and gives them `grace`;
     // then windows still open stop waiting (their loops end) and boxes take their defaults. True

@@ -38,8 +38,10 @@ constexpr IconWord kIconWords[] = {
 }  // namespace
 
 Units::Units(const QFont& font) {
-    QFontMetrics fm(font);
-    h = fm.averageCharWidth() / 4.0;
+    QFontMetricsF fm(font);
+    // The average width as dialog units have always measured it: over the 52 letters, capitals
+    // included, so that texts fit the room their resources give them.
+    h = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 / 4.0;
     v = fm.height() / 8.0;
 }
 

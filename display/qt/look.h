@@ -14,8 +14,8 @@ class QWidget;
 
 namespace desktop {
 
-// Dialog units of the window's font: a horizontal unit is a quarter of the average character
-// width, a vertical one an eighth of the line height.
+// Dialog units of the window's font: a horizontal unit is a quarter of the average width of its
+// letters, a vertical one an eighth of the line height.
 struct Units {
     double h = 2.0, v = 2.0;
     explicit Units(const QFont& font);

@@ -265,8 +265,9 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     build();
     patch_window(nullptr, shown_, true);
     if (shown_.width > 0 && shown_.height > 0) {
-        holder_->resize(units_.x(shown_.width), units_.y(shown_.height));
-        top_->resize(top_->sizeHint().expandedTo(holder_->size()));
+        // The resource's size is the client area's; a child window adds its title bar and border.
+        QSize frame_extra = top_ == holder_ ? QSize(0, 0) : top_->sizeHint() - holder_->sizeHint();
+        top_->resize(QSize(units_.x(shown_.width), units_.y(shown_.height)) + frame_extra);
     } else {
         top_->adjustSize();
     }

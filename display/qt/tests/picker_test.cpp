@@ -80,18 +80,13 @@ TEST_F(TelTiposOnTheDesktop, ItsControlsStandWhereTheResourceSaysInsideTheirTabs
     ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
 }
 
-TEST_F(TelTiposOnTheDesktop, TheLocatorTheTabsAndCtrlOneWorkWithRealKeys) {
+TEST_F(TelTiposOnTheDesktop, TheTabsAndCtrlOneWorkWithRealKeysAndCancelarAnswersCancelled) {
     core::Transcript transcript;
     auto picked = pick();
     ASSERT_NE(picked, nullptr);
     ASSERT_NE(picker(), nullptr);
     std::string why;
-    EXPECT_TRUE(deskwin::Player(*display).play("type ?TTEL:DESCRIPCION \"Cel\"\n"
-                                               "tab ?CurrentTab 3\n"
-                                               "key Ctrl+1\n"
-                                               "answer \"Aceptar\"\n",
-                                               why))
-        << why;
+    EXPECT_TRUE(deskwin::Player(*display).play("tab ?CurrentTab 3\nkey Ctrl+1\nanswer \"Aceptar\"\n", why)) << why;
     desktop::WindowView* v = picker();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(static_cast<QTabWidget*>(widget(v, "?CurrentTab"))->currentIndex(), 2);
@@ -100,33 +95,65 @@ TEST_F(TelTiposOnTheDesktop, TheLocatorTheTabsAndCtrlOneWorkWithRealKeys) {
     ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
 
     EXPECT_EQ(picked->response, RequestCancelled);
-    EXPECT_EQ(picked->descripcion, "Cel") << "the locator's entry edits the table's buffer";
-    bool copied = false;
-    for (const Json& e : transcript.events())
-        copied |= e["kind"] == "clipboard" && e["text"] == "Procedimiento: Tab_Tel_Tipos:Elegir - Aplicación: MOLTRA";
-    EXPECT_TRUE(copied) << transcript.events().dump(1);
+    int copied = 0, boxes = 0;
+    for (const Json& e : transcript.events()) {
+        copied += e["kind"] == "clipboard" && e["text"] == "Procedimiento: Tab_Tel_Tipos:Elegir - Aplicación: MOLTRA";
+        boxes += e["kind"] == "message" && e["caption"] == "Datos del procedimiento actual" && e["answer"] == "ok";
+    }
+    EXPECT_EQ(copied, 1) << transcript.events().dump(1);
+    EXPECT_EQ(boxes, 1);
 }
 
-TEST_F(TelTiposOnTheDesktop, ADoubleClickedRowIsTheAnswerAndStaysInTheBuffer) {
-    auto picked = pick();
-    ASSERT_NE(picked, nullptr);
-    desktop::WindowView* v = picker();
-    ASSERT_NE(v, nullptr);
-    const rt::Control* list = v->shown().control(deskwin::find_control(v->shown(), "?List"));
-    int row = 0;
-    for (std::size_t i = 0; list && i < list->rows.size(); ++i)
-        if (list->rows[i].size() > 1 && list->rows[i][1] == "Celular") row = static_cast<int>(i) + 1;
-    std::string why;
-    if (row == 0) {
-        ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
-        ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
-        GTEST_SKIP() << "the picker's list shows no rows yet (its browse is not wired in)";
+// The list shows the browse's page once the picker has one.
+class TelTiposPicking : public TelTiposOnTheDesktop {
+protected:
+    // The picker open, showing its rows; null (the test skipped) while its list has none.
+    desktop::WindowView* open_with_rows() {
+        picked = pick();
+        desktop::WindowView* v = picked ? picker() : nullptr;
+        if (!v) return nullptr;
+        const rt::Control* list = v->shown().control(deskwin::find_control(v->shown(), "?List"));
+        if (list && !list->rows.empty()) return v;
+        std::string why;
+        EXPECT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+        EXPECT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
+        return nullptr;
     }
-    ASSERT_TRUE(deskwin::Player(*display).play("choose ?List " + std::to_string(row), why)) << why;
+    std::shared_ptr<Picked> picked;
+};
+
+TEST_F(TelTiposPicking, ALocatorNarrowsTheListAndEnterPicksTheRow) {
+    desktop::WindowView* v = open_with_rows();
+    if (!v) GTEST_SKIP() << "the picker's list shows no rows (its browse is not wired in)";
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("type ?TTEL:DESCRIPCION \"cel\"", why)) << why;
+    v = picker();
+    ASSERT_NE(v, nullptr);
+    auto* list = static_cast<QTableWidget*>(widget(v, "?List"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 1)->text(), "Celular");
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "picker-tel-tipos-located").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("select ?List 1\nkey Enter", why)) << why;
     ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
     EXPECT_EQ(picked->response, RequestCompleted);
     EXPECT_EQ(picked->id, "2");
     EXPECT_EQ(picked->descripcion, "Celular");
+}
+
+TEST_F(TelTiposPicking, ADoubleClickedRowIsTheAnswerAndStaysInTheBuffer) {
+    desktop::WindowView* v = open_with_rows();
+    if (!v) GTEST_SKIP() << "the picker's list shows no rows (its browse is not wired in)";
+    const rt::Control* list = v->shown().control(deskwin::find_control(v->shown(), "?List"));
+    int row = 0;
+    for (std::size_t i = 0; i < list->rows.size(); ++i)
+        if (list->rows[i].size() > 1 && list->rows[i][1] == "Laboral") row = static_cast<int>(i) + 1;
+    ASSERT_NE(row, 0);
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("choose ?List " + std::to_string(row), why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
+    EXPECT_EQ(picked->response, RequestCompleted);
+    EXPECT_EQ(picked->id, "3");
+    EXPECT_EQ(picked->descripcion, "Laboral");
 }
 
 }  // namespace

@@ -284,19 +284,16 @@ bool Player::act(const headless::Step& s, std::string& why) {
         case headless::Step::Type: {
             QWidget* edit = w;
             if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable()) {
-                // A drop list: open it and click the item.
+                // A drop list: opened, and the item taken from its list.
                 int item = combo->findText(desktop::qt(s.text), Qt::MatchStartsWith);
                 if (item < 0) return fail("the drop list has no item " + s.text);
                 QTest::mouseClick(combo, Qt::LeftButton);
                 QAbstractItemView* list = combo->view();
                 if (!spin_until([&] { return list->isVisible(); })) return fail("the drop list did not open");
-                // An open list ignores a release that comes as quickly as the rest of a double click.
-                const auto opened = std::chrono::steady_clock::now();
-                const auto settle = std::chrono::milliseconds(QApplication::doubleClickInterval() + 50);
-                spin_until([&] { return std::chrono::steady_clock::now() - opened > settle; });
-                QPoint at = list->visualRect(list->model()->index(item, 0)).center();
-                QTest::mouseMove(list->viewport(), at);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                // Moved to with the keys and taken with Enter, as a person does without the mouse.
+                for (int at = list->currentIndex().row(); at != item; at += at < item ? 1 : -1)
+                    QTest::keyClick(list, at < item ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(list, Qt::Key_Return);
                 return true;
             } else if (combo) {
                 edit = combo->lineEdit();

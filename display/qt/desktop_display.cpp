@@ -405,10 +405,17 @@ rt::Input DesktopDisplay::next_input(rt::Window& w) {
             }
         }
         if (u) {
+            rt::Control* c = w.control(u->input.control);
             // Where the mouse was goes on the control before the click does.
-            if (rt::Control* c = w.control(u->input.control); c && u->mouse_zone >= 0) {
+            if (c && u->mouse_zone >= 0) {
                 c->mouse_zone = u->mouse_zone;
                 c->mouse_column = u->mouse_column;
+            }
+            // A dropped thumb has no input of its own: the list takes the position, then the drag.
+            if (c && u->thumb >= 0) {
+                c->choice = u->thumb;
+                w.post(rt::event::ScrollDrag, c->number);
+                return input_of(rt::Input::Wake);
             }
             return u->input;
         }

@@ -100,6 +100,40 @@ private:
     Hooks hooks_;
 };
 
+// A list the procedure scrolls itself (it alerts the scroll keys, as a browse does) shows only
+// its page, with a thumb that tells and takes the position in the whole list.
+class PageTable final : public QTableWidget {
+public:
+    explicit PageTable(QWidget* parent) : QTableWidget(parent), thumb_(new QScrollBar(Qt::Vertical, this)) {
+        thumb_->setObjectName("thumb");
+        thumb_->setRange(0, 100);
+        thumb_->setPageStep(10);
+        thumb_->hide();
+    }
+    QScrollBar* thumb() const { return thumb_; }
+    void set_paged(bool paged) {
+        if (paged == !thumb_->isHidden()) return;
+        thumb_->setVisible(paged);
+        setVerticalScrollBarPolicy(paged ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        updateGeometries();
+    }
+
+protected:
+    void updateGeometries() override {
+        QTableWidget::updateGeometries();
+        if (thumb_->isHidden()) return;
+        // The table sets its margins for its headers; the thumb takes the right one.
+        QMargins m = viewportMargins();
+        const int width = thumb_->sizeHint().width();
+        if (m.right() != width) setViewportMargins(m.left(), m.top(), width, m.bottom());
+        QRect r = contentsRect();
+        thumb_->setGeometry(r.right() - width + 1, r.top(), width, r.height());
+    }
+
+private:
+    QScrollBar* thumb_;
+};
+
 template <typename T>
 bool differs(const rt::Control* before, const rt::Control& now, T rt::Control::*member) {
     return !before || before->*member != now.*member;
@@ -488,7 +522,7 @@ QWidget* WindowView::make(const rt::Control& c, QWidget* host) {
             break;
         }
         case ctl::List: {
-            auto* table = new QTableWidget(host);
+            auto* table = new PageTable(host);
             table->setSelectionBehavior(QAbstractItemView::SelectRows);
             table->setSelectionMode(QAbstractItemView::SingleSelection);
             table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -570,6 +604,24 @@ void WindowView::wire(const rt::Control& c, QWidget* w) {
         QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, table, [this, n](int column) {
             send(rt::Input::Key, n, 0, {}, rt::MouseLeft2, 1, column + 1);
         });
+        if (auto* paged = dynamic_cast<PageTable*>(table)) {
+            QScrollBar* thumb = paged->thumb();
+            // The thumb's arrows and its track are the scroll keys; dropping the thumb is a drag.
+            QObject::connect(thumb, &QAbstractSlider::actionTriggered, table, [this, n](int action) {
+                static const std::map<int, int> keys{{QAbstractSlider::SliderSingleStepAdd, rt::DownKey},
+                                                     {QAbstractSlider::SliderSingleStepSub, rt::UpKey},
+                                                     {QAbstractSlider::SliderPageStepAdd, rt::PgDnKey},
+                                                     {QAbstractSlider::SliderPageStepSub, rt::PgUpKey}};
+                if (auto it = keys.find(action); it != keys.end()) send(rt::Input::Key, n, 0, {}, it->second);
+            });
+            QObject::connect(thumb, &QAbstractSlider::sliderReleased, table, [this, n, thumb] {
+                UserInput u;
+                u.input.kind = rt::Input::Wake;
+                u.input.control = n;
+                u.thumb = thumb->value();
+                sink_(std::move(u));
+            });
+        }
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
         QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, n](int index) {
             if (index >= 0) send(rt::Input::Tab, n, index + 1);
@@ -700,6 +752,13 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
         }
         if (differs(before, now, &rt::Control::row_height) && now.row_height > 0)
             table->verticalHeader()->setDefaultSectionSize(units_.y(now.row_height));
+        if (auto* paged = dynamic_cast<PageTable*>(table)) {
+            if (differs(before, now, &rt::Control::alerts)) paged->set_paged(now.alerts.count(rt::DownKey) != 0);
+            if (differs(before, now, &rt::Control::choice) && !paged->thumb()->isSliderDown()) {
+                QSignalBlocker quiet_thumb(paged->thumb());
+                paged->thumb()->setValue(std::clamp(now.choice, 0, 100));
+            }
+        }
         if (format_changed || rows_changed || differs(before, now, &rt::Control::selected)) {
             if (now.selected >= 1 && now.selected <= table->rowCount()) {
                 table->setCurrentCell(now.selected - 1, std::max(table->currentColumn(), 0));

@@ -21,11 +21,13 @@ class QWidget;
 namespace desktop {
 
 // What the user did, on its way to the window's thread. A mouse zone of 0 or more goes on the
-// control (with the column under the mouse) before the input does.
+// control (with the column under the mouse) before the input does; a thumb of 0 or more is where
+// the user dropped a list's thumb (0 to 100): it becomes the list's choice, and ScrollDrag follows.
 struct UserInput {
     rt::Input input;
     int mouse_zone = -1;
     int mouse_column = 0;
+    int thumb = -1;
 };
 
 class Canvas;

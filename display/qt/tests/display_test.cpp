@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -266,6 +267,33 @@ TEST_F(DesktopTest, HeaderClicksTellTheColumnAndBorderDoubleClicksTheZone) {
     EXPECT_TRUE(in_order(run->seen.log, {"headerpressed ?List MouseLeft 2", "alertkey ?List MouseLeft2"})) << joined(run->seen.log);
     std::lock_guard lock(mutex);
     EXPECT_EQ(mouse, std::vector<std::string>{"zone 1 column 1"});
+}
+
+TEST_F(DesktopTest, APagedListsThumbStepsWithTheScrollKeysAndDropsWhereItIsLeft) {
+    std::atomic<int> dropped{-1};
+    deskwin::Run r;
+    r.on_event = [&](rt::Window& w, const rt::Event& e) {
+        if (e.event == rt::event::ScrollDrag) dropped = w.control(e.control)->choice;
+    };
+    auto run = deskwin::start(r);
+    desktop::WindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    auto* thumb = v->widget(3)->findChild<QScrollBar*>("thumb");
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_TRUE(thumb->isVisible()) << "the list alerts the scroll keys";
+    const int x = thumb->width() / 2;
+    QTest::mouseClick(thumb, Qt::LeftButton, {}, QPoint(x, thumb->height() - 3));   // the down arrow
+    ASSERT_TRUE(rest());
+    QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(x, thumb->width() + 4));     // the handle, at the top
+    QTest::mouseMove(thumb, QPoint(x, thumb->height() / 2));
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(x, thumb->height() / 2));
+    ASSERT_TRUE(rest());
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cerrar", why)) << why;
+    ASSERT_TRUE(finished(run));
+    EXPECT_TRUE(in_order(run->seen.log, {"alertkey ?List Down", "scrolldrag ?List"})) << joined(run->seen.log);
+    EXPECT_GT(dropped, 20);
+    EXPECT_LT(dropped, 80);
 }
 
 TEST_F(DesktopTest, MessageBoxesShowTheSystemsCaptionIconButtonsAndDefault) {

@@ -38,6 +38,7 @@ const char* event_name(int event) {
         case rt::event::TabChanging: return "tabchanging";
         case rt::event::AlertKey: return "alertkey";
         case rt::event::HeaderPressed: return "headerpressed";
+        case rt::event::ScrollDrag: return "scrolldrag";
         case rt::event::CloseWindow: return "closewindow";
         case rt::event::GainFocus: return "gainfocus";
         case rt::event::Sized: return "sized";

@@ -38,6 +38,11 @@ const std::vector<SeedTable> kDemoData = {
     {"DOCUMENTOS_TIPOS", {"ID_TIPO_DOC", "DESCRIPCION", "ID_TRIBUTARIO"},
      {{"96", "DNI", "96"}, {"80", "CUIT", "80"}, {"86", "CUIL", "86"}, {"89", "LE", "89"}, {"90", "LC", "90"},
       {"94", "Pasaporte", "94"}}},
+    // The parameters every window reads as it opens, so that a fresh installation asks for none.
+    {"xParametros", {"ID_SET_DATOS", "ID_PARAMETRO", "DESCRIPCION", "TIPO", "VALOR_INTEGER"},
+     {{"1", "Idioma", "Idioma de trabajo (0: sin traducción)", "INTEGER", "0"},
+      {"1", "LockTimeOut", "Espera de bloqueos en segundos (0: 15)", "INTEGER", "0"},
+      {"1", "Browse_Alto_Fila", "Alto de fila de las listas (0: 10)", "INTEGER", "0"}}},
     {"IVA", {"ID_IVA", "DESCRIPCION"},
      {{"RI", "Responsable Inscripto"}, {"MT", "Monotributista"}, {"EX", "Exento"}, {"CF", "Consumidor Final"},
       {"NR", "No Responsable"}}},

@@ -53,37 +53,20 @@ struct Hooks {
     std::function<void()> close, focus, resize;
 };
 
-// An independent window.
-class TopWindow final : public QWidget {
+// The window the user sees: an independent one (a QWidget of its own) or a child window of the
+// host frame (a QMdiSubWindow). Its close box asks, and the window's procedure decides.
+template <typename Base>
+class ShownWindow final : public Base {
 public:
-    TopWindow(QWidget* owner, Hooks hooks) : QWidget(owner, Qt::Window), hooks_(std::move(hooks)) {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();   // the window's procedure decides
-        hooks_.close();
-    }
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::ActivationChange && isActiveWindow()) hooks_.focus();
-        QWidget::changeEvent(e);
-    }
-    void resizeEvent(QResizeEvent* e) override {
-        QWidget::resizeEvent(e);
-        hooks_.resize();
-    }
-
-private:
-    Hooks hooks_;
-};
-
-// A child window of the host frame.
-class SubWindow final : public QMdiSubWindow {
-public:
-    explicit SubWindow(Hooks hooks) : hooks_(std::move(hooks)) {
-        QObject::connect(this, &QMdiSubWindow::windowStateChanged, this,
-                         [this](Qt::WindowStates before, Qt::WindowStates now) {
-                             if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) hooks_.focus();
-                         });
+    template <typename... Args>
+    explicit ShownWindow(Hooks hooks, Args&&... args) : Base(std::forward<Args>(args)...), hooks_(std::move(hooks)) {
+        if constexpr (std::is_same_v<Base, QMdiSubWindow>) {
+            // A child window is active within the frame, which the frame's own activation does not say.
+            QObject::connect(this, &QMdiSubWindow::windowStateChanged, this,
+                             [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                 if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) hooks_.focus();
+                             });
+        }
     }
 
 protected:
@@ -91,8 +74,14 @@ protected:
         e->ignore();
         hooks_.close();
     }
+    void changeEvent(QEvent* e) override {
+        if constexpr (!std::is_same_v<Base, QMdiSubWindow>) {
+            if (e->type() == QEvent::ActivationChange && this->isActiveWindow()) hooks_.focus();
+        }
+        Base::changeEvent(e);
+    }
     void resizeEvent(QResizeEvent* e) override {
-        QMdiSubWindow::resizeEvent(e);
+        Base::resizeEvent(e);
         hooks_.resize();
     }
 
@@ -119,6 +108,16 @@ public:
     }
 
 protected:
+    // A table that gets the focus makes its first row current by itself; the list's highlight is
+    // the window's to set, so nothing becomes current that the window did not choose.
+    void focusInEvent(QFocusEvent* e) override {
+        const bool had_current = currentIndex().isValid();
+        QTableWidget::focusInEvent(e);
+        if (had_current || !currentIndex().isValid()) return;
+        QSignalBlocker quiet(this);
+        QSignalBlocker quiet_selection(selectionModel());
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     void updateGeometries() override {
         QTableWidget::updateGeometries();
         if (thumb_->isHidden()) return;
@@ -270,13 +269,13 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     : shown_(first), sink_(std::move(sink)) {
     Hooks hooks{[this] { ask_close(); }, [this] { send(rt::Input::Focus, 0); }, [this] { resized(); }};
     if (first.mdi && frame) {
-        auto* sub = new SubWindow(hooks);
+        auto* sub = new ShownWindow<QMdiSubWindow>(hooks);
         holder_ = new QWidget;
         sub->setWidget(holder_);
         frame->addSubWindow(sub);
         top_ = sub;
     } else {
-        auto* window = new TopWindow(owner, hooks);
+        auto* window = new ShownWindow<QWidget>(hooks, owner, Qt::Window);
         holder_ = window;
         top_ = window;
     }

@@ -56,16 +56,18 @@ TEST_F(DesktopTest, AScriptGivesTheSameTranscriptHeadlessAndOnTheDesktop) {
         "press ?Radio:Desc\n"
         "press ?Cerrar\n";
 
-    // Headless first, with the desktop display out of the way.
+    // Headless first, with the desktop display out of the way; each display is in force before
+    // the procedure starts.
     display.reset();
-    Outcome headless_run = record([&](deskwin::Started& run) {
+    Outcome headless_run;
+    {
         std::string error;
         auto steps = headless::parse_script(script, error);
         ASSERT_TRUE(steps) << error;
         headless::HeadlessDisplay headless(*steps);
-        ASSERT_TRUE(deskwin::spin_until([&] { return run.done.load(); }));
+        headless_run = record([&](deskwin::Started& run) { ASSERT_TRUE(deskwin::spin_until([&] { return run.done.load(); })); });
         EXPECT_EQ(headless.finish(), "");
-    });
+    }
     display = std::make_unique<desktop::DesktopDisplay>();
     Outcome desktop_run = record([&](deskwin::Started& run) {
         std::string why;

@@ -1,7 +1,7 @@
 #include "reference/pickers/telephones.h"
 
-#include "core/frame/frame.h"
 #include "outside/datos/tables/reference.h"
+#include "reference/families/select_browse.h"
 
 namespace resources {
 
@@ -44,19 +44,22 @@ const rt::WindowDecl P31_QUICKWINDOW{
 
 namespace {
 
-const core::FrameSpec kTelTipos{
+using reference::tab;
+
+// Picker of telephone types.
+const reference::SelectBrowseSpec kTelTipos{
     .procedure = "Tab_Tel_Tipos:Elegir",
     .window = &resources::P31_QUICKWINDOW,
-    .close_button = "?Cancelar",
-    .first_field = "?List",
-    .list = "?List",
-    .tables = {&TAB_TEL_TIPOS},
-    .enter_as_tab = false,
-    .resize_strategy = classlib::kResizeSpread,
-    .resize_min = true,
-    .resize_max = true,
+    .table = &TAB_TEL_TIPOS,
+    .columns = {"TTEL:ID_TIPO_TEL", "TTEL:DESCRIPCION"},
+    .tabs = {
+        tab("Por Descripción").key(TTEL_PORDESCRIP).filter_locator("TTEL:DESCRIPCION").ignore_case(),
+        tab("(+)").key(TTEL_PORDESCRIP).filter_locator("TTEL:DESCRIPCION").ignore_case().contains(),
+        tab("Por Código").key(TTEL_PORID).entry_locator("TTEL:ID_TIPO_TEL"),
+    },
+    .hide_select_when_not_picking = true,
 };
 
 }  // namespace
 
-void Tab_Tel_Tipos_Elegir() { core::run_window_procedure<core::ProcedureFrame>(kTelTipos); }
+void Tab_Tel_Tipos_Elegir() { reference::run_select_browse(kTelTipos); }

@@ -11,67 +11,37 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/exports/exports.h"
-#include "core/exports/transcript.h"
-#include "core/services/parameters.h"
-#include "display/headless/headless.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/datos/tables/reference.h"
+#include "outside/db/connection.h"
 #include "outside/runtime/list_format.h"
-#include "outside/runtime/thread.h"
+#include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
 
 namespace {
 
 using core::Json;
-
-std::vector<Json> of_kind(const Json& events, std::string_view kind) {
-    std::vector<Json> out;
-    for (const Json& e : events)
-        if (e["kind"] == kind) out.push_back(e);
-    return out;
-}
-
-bool traced(const Json& events, const std::string& line) {
-    for (const Json& e : of_kind(events, "trace"))
-        if (e["text"] == line) return true;
-    return false;
-}
-
-struct Outcome {
-    Json events;
-    std::string failure;
-};
+using scripted::column;
+using scripted::control;
+using scripted::of_kind;
+using scripted::Outcome;
+using scripted::traced;
 
 class TelTipos : public ::testing::Test {
 protected:
     TempDb db{datos::create_schema};
 
-    void SetUp() override {
-        for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
-            ASSERT_EQ(core::set_parameter(name, name == std::string("Idioma") ? "0" : ""), "");
-    }
+    void SetUp() override { scripted::quiet_parameters(); }
     void TearDown() override { GlobalRequest = 0; }
 
     // The picker opened with the request, on the headless display with the script.
     Outcome run(std::uint8_t request, std::string_view script) {
-        std::string error;
-        auto steps = headless::parse_script(script, error);
-        EXPECT_TRUE(steps) << error;
-        core::Transcript transcript;
-        Outcome r;
-        {
-            headless::HeadlessDisplay display(steps ? std::move(*steps) : std::vector<headless::Step>{});
-            GlobalRequest = request;
-            Tab_Tel_Tipos_Elegir();
-            rt::join_all();
-            r.failure = display.finish();
-        }
-        r.events = transcript.events();
-        return r;
+        return scripted::run(request, script, Tab_Tel_Tipos_Elegir);
     }
 };
 
@@ -158,26 +128,142 @@ TEST_F(TelTipos, TracesItsEntryAndCtrlOneTellsItsName) {
     EXPECT_EQ(boxes[0]["icon"], "exclamation");
 }
 
-TEST_F(TelTipos, SearchEntriesEditTheTableBuffer) {
-    Outcome r = run(SelectRecord, "type ?TTEL:DESCRIPCION \"cel\"\ntype ?TTEL:ID_TIPO_TEL \"A2\"\npress ?Cancelar");
-    ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(std::string_view(TTEL.DESCRIPCION), "cel");
-    EXPECT_EQ(std::string_view(TTEL.ID_TIPO_TEL), "A2");
-    TTEL.clear();
+// ---- Picking and searching, on the types a fresh installation has and a few more ----
+
+class TelTiposList : public TelTipos {
+protected:
+    void SetUp() override {
+        TelTipos::SetUp();
+        for (const auto& [code, text] : kTypes)
+            db.connection().execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code, text});
+    }
+    void TearDown() override {
+        TTEL.clear();
+        TelTipos::TearDown();
+    }
+
+    static constexpr std::pair<const char*, const char*> kTypes[] = {
+        {"1", "Particular"}, {"2", "Celular"},    {"3", "Laboral"}, {"4", "Fax"},   {"5", "Mensajes"},
+        {"6", "Excelencia"}, {"7", "CELDA"},      {"A1", "Radio"},  {"b2", "Beeper"},  {"8", "Ñandú"},
+        {"9", "Célula"},
+    };
+};
+
+TEST_F(TelTiposList, ElegirPutsTheChosenTypeInTheBufferAndAnswersCompleted) {
+    // The same choice made with the button, a double click and Enter on the list; tab 3 lists by code.
+    for (const char* choice : {"select ?List 2\npress \"&Elegir\"", "choose ?List 2", "select ?List 2\nkey Enter"}) {
+        SCOPED_TRACE(choice);
+        TTEL.clear();
+        Outcome r = run(SelectRecord, std::string("tab ?CurrentTab 3\n") + choice);
+        EXPECT_EQ(r.failure, "");
+        EXPECT_EQ(GlobalResponse, RequestCompleted);
+        EXPECT_EQ(std::string_view(TTEL.ID_TIPO_TEL), "2");
+        EXPECT_EQ(std::string_view(TTEL.DESCRIPCION), "Celular");
+    }
 }
 
-// The built program, as a person runs it from the shell.
-TEST(TelTiposProgram, CallRunsThePickerOnItsScript) {
+TEST_F(TelTiposList, CancelarLeavesTheCallersBufferAsItWas) {
+    TTEL.ID_TIPO_TEL = "5";
+    TTEL.DESCRIPCION = "Mensajes";
+    Outcome r = run(SelectRecord, "select ?List 3\ntype ?TTEL:DESCRIPCION \"cel\"\npress ?Cancelar");
+    EXPECT_EQ(r.failure, "");
+    EXPECT_EQ(GlobalResponse, RequestCancelled);
+    EXPECT_EQ(std::string_view(TTEL.ID_TIPO_TEL), "5");
+    EXPECT_EQ(std::string_view(TTEL.DESCRIPCION), "Mensajes");
+}
+
+TEST_F(TelTiposList, OpensOnTheFirstTabInDescriptionOrderWithElegirOnlyWhenPicking) {
+    for (std::uint8_t request : {SelectRecord, std::uint8_t{0}}) {
+        Outcome r = run(request, "snapshot\npress ?Cancelar");
+        ASSERT_EQ(r.failure, "");
+        const Json shot = of_kind(r.events, "snapshot").at(0);
+        EXPECT_EQ(column(shot, 1), ">Beeper|CELDA|Célula|Celular|Excelencia|Fax|Laboral|Mensajes|Ñandú|Particular|Radio");
+        EXPECT_EQ(control(shot, "?Elegir")["hidden"], request != SelectRecord) << "request " << int(request);
+    }
+}
+
+TEST_F(TelTiposList, DescriptionTabsShareOneSearchTextBeginningOrAnywhere) {
+    Outcome r = run(SelectRecord,
+                    "type ?TTEL:DESCRIPCION \"cel\"\nsnapshot\n"
+                    "tab ?CurrentTab 2\nsnapshot\n"
+                    "tab ?CurrentTab 1\nsnapshot\n"
+                    "tab ?CurrentTab 2\ntype ?TTEL:DESCRIPCION:2 \"LAR\"\nsnapshot\n"
+                    "tab ?CurrentTab 1\nsnapshot\n"
+                    "press ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    const auto shots = of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 5u);
+    const struct {
+        const char* rows;
+        const char* text;
+    } expected[] = {
+        {">CELDA|Celular", "cel"},                  // begins with, whatever the capitals
+        {">CELDA|Celular|Excelencia", "cel"},       // "(+)": anywhere, the same text
+        {">CELDA|Celular", "cel"},
+        {">Celular|Particular", "LAR"},             // typed on the "(+)" tab's own entry
+        {"", "LAR"},                                // nothing begins with it
+    };
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE("snapshot " + std::to_string(i + 1));
+        EXPECT_EQ(column(shots[i], 1), expected[i].rows);
+        EXPECT_EQ(control(shots[i], "?TTEL:DESCRIPCION")["text"], expected[i].text);
+        EXPECT_EQ(control(shots[i], "?TTEL:DESCRIPCION:2")["text"], expected[i].text);
+    }
+    EXPECT_TRUE(control(shots[4], "?Elegir")["disabled"]) << "an empty list has nothing to pick";
+}
+
+TEST_F(TelTiposList, BeginningIgnoresCapitalsButNotAccents) {
+    const struct {
+        const char* typed;
+        const char* rows;
+    } cases[] = {{"CEL", ">CELDA|Celular"}, {"cél", ">Célula"}, {"ÑAN", ">Ñandú"}, {"nan", ""}, {"ra", ">Radio"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Outcome r = run(SelectRecord, std::string("type ?TTEL:DESCRIPCION \"") + c.typed + "\"\nsnapshot\npress ?Cancelar");
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(column(of_kind(r.events, "snapshot").at(0), 1), c.rows);
+    }
+}
+
+TEST_F(TelTiposList, CodeTabMovesToTheFirstCodeAtOrAfterTheAcceptedEntry) {
+    const struct {
+        const char* typed;
+        const char* highlighted;
+    } cases[] = {{"3", "3"}, {"4x", "5"}, {"a", "A1"}, {"B", "b2"}, {"zz", "b2"}, {"9", "9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Outcome r = run(SelectRecord, std::string("tab ?CurrentTab 3\ntype ?TTEL:ID_TIPO_TEL \"") + c.typed +
+                                          "\"\nsnapshot\npress \"&Elegir\"");
+        ASSERT_EQ(r.failure, "");
+        const Json shot = of_kind(r.events, "snapshot").at(0);
+        EXPECT_EQ(control(shot, "?TTEL:ID_TIPO_TEL")["text"], c.typed) << "the code keeps its case";
+        EXPECT_EQ(std::string_view(TTEL.ID_TIPO_TEL), c.highlighted) << "Elegir picks the row the code moved to";
+    }
+}
+
+// The built program, as a person runs it from the shell, on the example script of docs/scripts.md.
+TEST(TelTiposProgram, CallPicksWithTheExampleScript) {
     const char* bin = std::getenv("MOLTRA_BIN");
     if (!bin) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
     ASSERT_NE(core::find_export("TAB_TEL_TIPOS:ELEGIR@F"), nullptr);
+    TempDb db([](db::Connection& c) {
+        datos::create_schema(c);
+        for (const auto& [code, text] : {std::pair{"1", "Particular"}, {"2", "Celular"}, {"3", "Laboral"},
+                                         {"4", "Fax"}, {"5", "Mensajes"}})
+            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code, text});
+    });
+    db.connection();   // creates the file before the program opens it
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("moltra_teltipos_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << "key Ctrl+1\npress \"Cancelar\"\n";
+    std::ofstream(dir / "script.txt") << "key Ctrl+1\n"
+                                         "tab ?CurrentTab 1\n"
+                                         "type ?TTEL:DESCRIPCION \"Cel\"\n"
+                                         "select ?List 1\n"
+                                         "press \"&Elegir\"\n";
 
     const std::string command = std::string("'") + bin + "' call TAB_TEL_TIPOS:ELEGIR@F --request 4 --db '" +
-                                (dir / "test.db").string() + "' --script '" + (dir / "script.txt").string() +
+                                db.path() + "' --script '" + (dir / "script.txt").string() +
                                 "' --param Idioma=0 --param LockTimeOut=7 --param Browse_Alto_Fila=0 2>'" +
                                 (dir / "stderr.txt").string() + "'";
     std::string out;
@@ -193,7 +279,9 @@ TEST(TelTiposProgram, CallRunsThePickerOnItsScript) {
     ASSERT_EQ(WEXITSTATUS(status), 0) << err << out;
 
     const Json all = Json::parse(out);
-    EXPECT_EQ(all["response"], RequestCancelled);
+    EXPECT_EQ(all["response"], RequestCompleted);
+    EXPECT_EQ(all["buffers"]["TTEL:ID_TIPO_TEL"], "2") << out;
+    EXPECT_EQ(all["buffers"]["TTEL:DESCRIPCION"], "Celular");
     const Json& events = all["events"];
     EXPECT_TRUE(traced(events, "Ingreso al Procedimiento: Tab_Tel_Tipos:Elegir")) << out;
     bool lock_timeout = false;
@@ -205,7 +293,7 @@ TEST(TelTiposProgram, CallRunsThePickerOnItsScript) {
     auto closed = of_kind(events, "close");
     ASSERT_EQ(closed.size(), 1u) << out;
     EXPECT_EQ(closed[0]["title"], "Elegir tipo telefono");
-    EXPECT_EQ(closed[0]["response"], RequestCancelled);
+    EXPECT_EQ(closed[0]["response"], RequestCompleted);
 }
 
 }  // namespace

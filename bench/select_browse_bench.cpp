@@ -1,0 +1,257 @@
+// The telephone-type picker over a large table, side by side with the bare SQLite query that shows
+// the same page: opening until the first page shows, moving to tab 3 ("Por Código"), and typing a
+// three-letter search on tab 1. Each benchmark times the picker's step (its reported time) and the
+// bare query in the same iterations; the counters give the bare time and the ratio.
+//
+//   cmake -B build-bench -G Ninja -DMOLTRA_BENCH=ON && ninja -C build-bench bench_select_browse_bench
+//   build-bench/bench_select_browse_bench
+//
+// The databases are generated once per size under $TMPDIR/moltra-bench and kept for later runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/services/parameters.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/table.h"
+#include "outside/datos/tables/reference.h"
+#include "outside/db/connection.h"
+#include "outside/db/functions.h"
+#include "outside/runtime/display.h"
+#include "outside/runtime/window.h"
+#include "reference/pickers/telephones.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSearch = "cel";
+// The picker's list shows 128 / 10 rows.
+constexpr int kPageRows = 12;
+
+// ---- The tables ----
+
+// Descriptions made of three syllables and a number; about one in fifty begins with "cel".
+std::string description(long n) {
+    static const char* syllables[] = {"ba", "be", "ca", "ce", "da", "la", "le", "li",
+                                      "lo", "lu", "ma", "me", "ra", "sa", "ta", "te"};
+    unsigned long x = static_cast<unsigned long>(n) * 2654435761ul;
+    std::string out;
+    for (int i = 0; i < 3; ++i) {
+        out += syllables[(x >> (8 * i + 3)) % 16];
+    }
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out + " " + std::to_string(n);
+}
+
+// Nine digits, so that the codes sort as their numbers do.
+std::string code(long n) {
+    std::string digits = std::to_string(n);
+    return std::string(digits.size() < 9 ? 9 - digits.size() : 0, '0') + digits;
+}
+
+std::string database(long rows) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "moltra-bench";
+    fs::create_directories(dir);
+    const fs::path path = dir / ("tab_tel_tipos_" + std::to_string(rows) + ".db");
+    if (fs::exists(path)) return path.string();
+    const fs::path partial = path.string() + ".part";
+    fs::remove(partial);
+    db::Settings s;
+    s.sqlite_path = partial.string();
+    s.on_create = [rows](db::Connection& c) {
+        datos::create_schema(c);
+        c.begin();
+        for (long n = 1; n <= rows; ++n)
+            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code(n), description(n)});
+        c.commit();
+    };
+    {
+        auto c = db::open(s);
+        c->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    fs::rename(partial, path);
+    return path.string();
+}
+
+// ---- The picker, on a display that answers from a fixed list ----
+
+// Each answer is taken when the window waits, the time noted: the wait that follows an answer ends
+// the step it started.
+class TimedDisplay final : public rt::Display {
+public:
+    struct Answer {
+        rt::Input::Kind kind;
+        std::string control;
+        std::string text;
+        int row = 0;
+    };
+
+    explicit TimedDisplay(std::vector<Answer> answers) : answers_(std::move(answers)) { rt::install_display(this); }
+    ~TimedDisplay() override { rt::install_display(nullptr); }
+
+    void open(rt::Window&) override {}
+    void update(rt::Window&) override {}
+    void close(rt::Window&) override {}
+    rt::Input next_input(rt::Window& w) override {
+        waits.push_back(Clock::now());
+        rt::Input in;
+        in.kind = rt::Input::Stop;
+        if (next_ >= answers_.size()) return in;
+        const Answer& a = answers_[next_++];
+        const rt::Control* c = a.control.empty() ? nullptr : w.find(a.control);
+        in.kind = a.kind;
+        in.control = c ? c->number : 0;
+        in.text = a.text;
+        in.row = a.row;
+        answered.push_back(Clock::now());
+        return in;
+    }
+    int message(const rt::Message& m) override {
+        ++messages;
+        return m.default_button;
+    }
+    std::optional<std::string> file_dialog(const rt::FileDialog&) override { return std::nullopt; }
+    bool printer_dialog(std::string&) override { return false; }
+    int popup(rt::Window&, const std::vector<std::string>&) override { return 0; }
+    std::string name() const override { return "bench"; }
+
+    std::vector<Clock::time_point> waits, answered;
+    int messages = 0;
+
+private:
+    std::vector<Answer> answers_;
+    std::size_t next_ = 0;
+};
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// ---- The bare queries ----
+
+class Bare {
+public:
+    explicit Bare(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("bare: cannot open " + path);
+        // The schema's collation (and LIKE): the columns are declared with it.
+        db::detail::install_builtins(db_);
+    }
+    ~Bare() { sqlite3_close(db_); }
+
+    // Prepares, binds, steps through the page; answers the rows read.
+    int page(const char* sql, const std::vector<std::string>& texts = {}) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, static_cast<int>(texts.size()) + 1, kPageRows);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// ---- The benchmarks ----
+
+struct Step {
+    std::vector<TimedDisplay::Answer> answers;   // the last one closes the window
+    std::size_t timed;                           // the answer whose step is timed; 0: the opening
+    std::function<int(Bare&)> bare;
+};
+
+void run_step(benchmark::State& state, const Step& step) {
+    const std::string path = database(state.range(0));
+    db::Settings s;
+    s.sqlite_path = path;
+    db::configure(s);
+    db::close_thread_connection();   // the next statement opens this size's file
+    // Each opening audits itself: the rows of earlier runs go, so that the file stays its size.
+    db::thread_connection().execute("DELETE FROM SEG_AUDITORIA");
+    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
+        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
+    Bare bare(path);
+    double bare_total = 0, picker_total = 0;
+    for (auto _ : state) {
+        TimedDisplay display(step.answers);
+        const auto start = Clock::now();
+        GlobalRequest = SelectRecord;
+        Tab_Tel_Tipos_Elegir();
+        const double picker = step.timed == 0 ? seconds(start, display.waits.at(0))
+                                              : seconds(display.answered.at(step.timed - 1), display.waits.at(step.timed));
+        state.SetIterationTime(picker);
+        picker_total += picker;
+        db::thread_statement_log().clear();
+
+        const auto bare_start = Clock::now();
+        const int rows = step.bare(bare);
+        bare_total += seconds(bare_start, Clock::now());
+        if (rows != kPageRows) state.SkipWithError("the bare query did not fill a page");
+        if (display.messages != 0) state.SkipWithError("a message box came up");
+    }
+    state.counters["bare_us"] = benchmark::Counter(bare_total * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bare_total > 0 ? picker_total / bare_total : 0;
+}
+
+const TimedDisplay::Answer kCancel{rt::Input::Press, "?Cancelar", {}, 0};
+
+void BM_OpenFirstPage(benchmark::State& state) {
+    run_step(state, {{kCancel}, 0, [](Bare& b) {
+                         return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS "
+                                       "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
+                     }});
+}
+
+void BM_SwitchToTab3(benchmark::State& state) {
+    run_step(state, {{{rt::Input::Tab, "?CurrentTab", {}, 3}, kCancel}, 1, [](Bare& b) {
+                         return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS ORDER BY ID_TIPO_TEL LIMIT ?");
+                     }});
+}
+
+void BM_LocateOnTab1(benchmark::State& state) {
+    run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1, [](Bare& b) {
+                         return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION LIKE ? "
+                                       "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
+                                       {std::string(kSearch) + "%"});
+                     }});
+}
+
+// The same search as a range of the index: what a hand-written query would send.
+void BM_LocateOnTab1VersusRange(benchmark::State& state) {
+    run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1, [](Bare& b) {
+                         return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION >= ? "
+                                       "AND DESCRIPCION < ? ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
+                                       {kSearch, std::string(kSearch) + "\xF4\x8F\xBF\xBF"});
+                     }});
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_OpenFirstPage)->Apply(sizes);
+BENCHMARK(BM_SwitchToTab3)->Apply(sizes);
+BENCHMARK(BM_LocateOnTab1VersusRange)->Apply(sizes);
+// The bare LIKE reads the index up to the first match: a fixed count keeps the run short.
+BENCHMARK(BM_LocateOnTab1)->Apply(sizes)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -104,8 +104,8 @@ void FrameResizer::Init(int strategy, bool set_min_size, bool set_max_size) {
 
 // ---- The frame ----
 
-ProcedureFrame::ProcedureFrame(const FrameSpec& spec)
-    : EnterAsTabOn(spec.enter_as_tab), window_(*spec.window, std::string(spec.procedure)), spec_(spec) {
+ProcedureFrame::ProcedureFrame(const FrameSpec& frame)
+    : EnterAsTabOn(frame.enter_as_tab), window_(*frame.window, std::string(frame.procedure)), spec_(frame) {
     list_ = control_number(window_, spec_.list);
 }
 

@@ -51,7 +51,7 @@ public:
 // library's operations; each override calls the frame's at the point its family needs.
 class ProcedureFrame : public classlib::WindowManager {
 public:
-    explicit ProcedureFrame(const FrameSpec& spec);
+    explicit ProcedureFrame(const FrameSpec& frame);
     ~ProcedureFrame() override;
 
     int Init() override;

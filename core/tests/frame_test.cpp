@@ -84,7 +84,7 @@ struct Probe {
 
 class TestFrame : public core::ProcedureFrame {
 public:
-    TestFrame(const core::FrameSpec& spec, Probe* probe) : ProcedureFrame(spec), probe_(*probe) {}
+    TestFrame(const core::FrameSpec& frame, Probe* probe) : ProcedureFrame(frame), probe_(*probe) {}
 
 protected:
     int OwnInit() override { return probe_.refuse ? classlib::kLevelFatal : ProcedureFrame::OwnInit(); }
@@ -114,9 +114,9 @@ private:
     Probe& probe_;
 };
 
-void run(const core::FrameSpec& spec, Probe* probe = nullptr) {
+void run(const core::FrameSpec& frame, Probe* probe = nullptr) {
     Probe none;
-    core::run_window_procedure<TestFrame>(spec, probe ? probe : &none);
+    core::run_window_procedure<TestFrame>(frame, probe ? probe : &none);
 }
 
 // The statements sent on this thread that set up the connection.

@@ -12,6 +12,7 @@
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/thread.h"
 #include "testing/temp_db.h"
+#include "testing/event_log.h"
 
 namespace {
 
@@ -27,22 +28,6 @@ std::vector<Json> of_kind(const Json& events, std::string_view kind) {
 }
 
 // True when `want` appears in `log` in this order, others between them allowed.
-bool in_order(const std::vector<std::string>& log, const std::vector<std::string>& want) {
-    auto at = log.begin();
-    for (const std::string& w : want) {
-        at = std::find(at, log.end(), w);
-        if (at == log.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
-std::string joined(const std::vector<std::string>& log) {
-    std::string out;
-    for (const auto& l : log) out += "\n  " + l;
-    return out;
-}
-
 // One scripted run of the test window on the calling thread, with its transcript.
 struct Outcome {
     Seen seen;

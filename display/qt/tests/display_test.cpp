@@ -31,28 +31,13 @@
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/thread.h"
+#include "testing/event_log.h"
 
 namespace {
 
 using deskwin::DesktopTest;
 
 // True when `want` appears in `log` in this order, others between them allowed.
-bool in_order(const std::vector<std::string>& log, const std::vector<std::string>& want) {
-    auto at = log.begin();
-    for (const std::string& w : want) {
-        at = std::find(at, log.end(), w);
-        if (at == log.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
-std::string joined(const std::vector<std::string>& log) {
-    std::string out;
-    for (const auto& l : log) out += "\n  " + l;
-    return out;
-}
-
 QString text_of(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();

@@ -309,8 +309,7 @@ void Dbg_Traza(std::string_view text, std::uint8_t category) {
 
     // Neither prefix nor category filter for the error lines.
     if (Glo.Dbg_ErroresRuntime && error.code != 0) {
-        // The runtime's error state does not name the table that failed: that part stays empty.
-        call.line = "QZ-Error: " + std::to_string(error.code) + "-" + error.text + "-" + "\r\n";
+        call.line = "QZ-Error: " + std::to_string(error.code) + "-" + error.text + "-" + error.file_name + "\r\n";
         if (core::emit(call)) return;
     }
     if (Glo.Dbg_ErroresMotor && error.code == rt::kFileSystemError) {

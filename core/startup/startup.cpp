@@ -10,6 +10,7 @@
 #include "core/frame/frame.h"
 #include "core/services/trace.h"
 #include "outside/datos/datos_init.h"
+#include "outside/datos/file_manager.h"
 #include "outside/datos/table.h"
 #include "outside/ledrano/ledrano.h"
 #include "outside/runtime/ini.h"
@@ -37,6 +38,14 @@ void reach_thread_table_managers() {
 
 void set_errors_on_thread_table_managers(classlib::ErrorClass* errors) {
     datos::for_each_table([errors](const datos::TableDef& table) { table.access().SetErrors(errors); });
+}
+
+// The error object a failed reporting table call shows through: the one its manager was given,
+// or the one in force for managers of threads MOLTRA:INIT never reached.
+int show_table_fault(const datos::TableFault& fault) {
+    classlib::ErrorClass* errors = fault.errors ? fault.errors : GlobalErrors.get();
+    if (!errors) return datos::kLevelNotify;
+    return errors->ThrowFile(fault.operation, fault.table, fault.error);
 }
 
 std::atomic<bool> init_done{false};
@@ -110,6 +119,7 @@ void MOLTRA_INIT(classlib::ErrorClass* err, classlib::INIClass* ini) {
     if (err) GlobalErrors.set(err);
     if (ini) INIMgr.set(ini);
     startup::set_errors_on_thread_table_managers(GlobalErrors.get());
+    datos::set_error_reporter(startup::show_table_fault);
     DATOS_INIT(err, ini);
     LEDRANO_INIT(err, ini);
 }

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "core/tests/scripted_display.h"
+#include "outside/datos/table.h"
+#include "outside/datos/tables/reference.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/text.h"
@@ -174,6 +176,14 @@ TEST_F(TraceTest, ErrorLinesFollowTheCallersLineUnlessTheFileTookIt) {
     Dbg_Traza("otra");
     EXPECT_EQ(debug_output, std::vector<std::string>{"05-03-2024 - otra\r\n"});
     EXPECT_EQ(lines_of(dir / "240305.LOG"), std::vector<std::string>{"05-03-2024 - otra"});
+}
+
+TEST_F(TraceTest, RuntimeErrorLineNamesTheTableThatRaisedIt) {
+    turn_on({&Glo.Dbg_WinDebug, &Glo.Dbg_ErroresRuntime});
+    Access_TAB_TEL_TIPOS.TryFetch(TTEL_PORID);   // the table was never opened
+    Dbg_Traza("leyendo");
+    EXPECT_EQ(debug_output, (std::vector<std::string>{"leyendo\r\n",
+                                                      "QZ-Error: 37-File Not Open-TAB_TEL_TIPOS\r\n\r\n"}));
 }
 
 TEST_F(TraceTest, CategoryFiltersTheCallersLineButNotTheErrorLines) {

@@ -8,6 +8,7 @@
 #include "outside/classlib/edit_in_place.h"
 #include "outside/classlib/locators.h"
 #include "outside/classlib/window_manager.h"
+#include "outside/datos/file_manager.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/relation_manager.h"
 #include "outside/datos/sql_text.h"
@@ -714,17 +715,24 @@ int BrowseClass::ValidateRecord() {
 
 // ---- The view ----
 
-int BrowseClass::to_level(int code) {
+int BrowseClass::to_level(int code, const char* operation) {
     if (code == 0) return kLevelBenign;
     if (code == rt::kRecordNotAvailable) return kLevelNotify;
-    last_error_ = "browse: reading " + (view_ ? view_->table(0).name() : std::string("the view")) + ": " +
-                  (rt::error_text().empty() ? rt::error_text_of(code) : rt::error_text());
+    const std::string table = view_ ? view_->table(0).name() : std::string("the view");
+    last_error_ = "browse: reading " + table + ": " + (rt::error_text().empty() ? rt::error_text_of(code) : rt::error_text());
+    // A database that refuses the read is shown; a table that is not open was shown when its
+    // opening failed.
+    if (code == rt::kFileSystemError) {
+        const rt::ErrorState keep = rt::error_state();
+        datos::report_fault({operation, table, keep, window_ ? window_->Errors : nullptr});
+        rt::error_state() = keep;
+    }
     return kLevelFatal;
 }
 
 int BrowseClass::Open() {
     if (!view_) return kLevelFatal;
-    return to_level(view_->Open());
+    return to_level(view_->Open(), "Open");
 }
 
 bool BrowseClass::ensure_open() {
@@ -747,13 +755,13 @@ int BrowseClass::Close(bool force) {
 int BrowseClass::Next() {
     if (!filling_) view_at_ = ViewAt::Unknown;
     if (!ensure_open()) return kLevelFatal;
-    return to_level(view_->Next());
+    return to_level(view_->Next(), "Next");
 }
 
 int BrowseClass::Previous() {
     if (!filling_) view_at_ = ViewAt::Unknown;
     if (!ensure_open()) return kLevelFatal;
-    return to_level(view_->Previous());
+    return to_level(view_->Previous(), "Previous");
 }
 
 void BrowseClass::ResetView() {

@@ -285,7 +285,7 @@ private:
     void prime_after(int term) const;
     std::string column_of(const datos::Field& field) const;
     void bind_fields();
-    int to_level(int code);
+    int to_level(int code, const char* operation);
     bool ensure_open();
 
     // Reading.

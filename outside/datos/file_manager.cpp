@@ -45,6 +45,15 @@ void set_error_reporter(ErrorReporter reporter) {
     installed_reporter() = std::move(reporter);
 }
 
+int report_fault(const TableFault& fault) {
+    ErrorReporter reporter;
+    {
+        std::lock_guard lock(reporter_mutex);
+        reporter = installed_reporter();
+    }
+    return reporter ? reporter(fault) : kLevelNotify;
+}
+
 FileManager::FileManager(const TableDef& table) : table_(&table) {}
 
 FileManager::~FileManager() = default;
@@ -58,7 +67,7 @@ int FileManager::succeed() {
 }
 
 int FileManager::fail(int code, std::string_view file_code, std::string_view file_text) {
-    rt::set_error(code, file_code, file_text);
+    rt::set_error(code, file_code, file_text, table_->name());
     error_ = rt::error_state();
     return code;
 }
@@ -70,14 +79,8 @@ int FileManager::fail(const std::exception& e) {
 
 int FileManager::report(std::string_view operation, int code) {
     if (code == 0) return kLevelBenign;
-    ErrorReporter reporter;
-    {
-        std::lock_guard lock(reporter_mutex);
-        reporter = installed_reporter();
-    }
-    if (!reporter) return kLevelNotify;
     const rt::ErrorState keep = error_;
-    const int level = reporter(*this, operation);
+    const int level = report_fault({std::string(operation), table_->name(), keep, errors_});
     // Showing the error must not change what the caller reads of it.
     error_ = keep;
     rt::error_state() = keep;

@@ -27,11 +27,20 @@ constexpr int kLevelBenign = 0;
 constexpr int kLevelFatal = 3;
 constexpr int kLevelNotify = 5;
 
-class FileManager;
-// Shows a failed reporting operation (Open, Fetch, Insert, …) through the error object the class
-// library installs, and answers the level to return. Without one the level is kLevelNotify.
-using ErrorReporter = std::function<int(FileManager& manager, std::string_view operation)>;
+// A failed reporting operation: what was asked ("Open", "Insert", …), of which table, the error
+// it left, and the error object the table's manager was given (null when none was).
+struct TableFault {
+    std::string operation;
+    std::string table;
+    rt::ErrorState error;
+    classlib::ErrorClass* errors = nullptr;
+};
+// Shows a fault through the error object MOLTRA:INIT installs and answers the level to return.
+using ErrorReporter = std::function<int(const TableFault& fault)>;
 void set_error_reporter(ErrorReporter reporter);
+// Hands a fault to the installed reporter; kLevelNotify, showing nothing, when none is installed.
+// Data-library services that fail outside a table manager report through here too.
+int report_fault(const TableFault& fault);
 
 // Each operation sets the runtime's error state (rt::error_state()) and keeps its own copy.
 // Try* operations answer the runtime error code and report nothing; the others answer a level

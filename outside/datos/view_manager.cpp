@@ -37,11 +37,12 @@ bool nullable(const FieldInfo& f) {
 
 std::string letter(int position) { return std::string(1, static_cast<char>('A' + position)); }
 
-int fail_with(const std::exception& e) {
+// A failed read names the view's primary table as the one that raised the error.
+int fail_with(const std::exception& e, const std::string& table) {
     if (const auto* dbe = dynamic_cast<const db::Error*>(&e)) {
-        rt::set_error(rt::kFileSystemError, dbe->native_code(), dbe->what());
+        rt::set_error(rt::kFileSystemError, dbe->native_code(), dbe->what(), table);
     } else {
-        rt::set_error(rt::kFileSystemError, {}, e.what());
+        rt::set_error(rt::kFileSystemError, {}, e.what(), table);
     }
     return rt::kFileSystemError;
 }
@@ -491,7 +492,7 @@ int ViewManager::fetch_page(bool forward) {
         }
         exhausted_ = rows < page_rows_;
     } catch (const std::exception& e) {
-        return fail_with(e);
+        return fail_with(e, table(0).name());
     }
     return 0;
 }

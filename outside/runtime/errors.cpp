@@ -7,12 +7,13 @@ ErrorState& error_state() {
     return state;
 }
 
-void set_error(int code, std::string_view file_code, std::string_view file_text) {
+void set_error(int code, std::string_view file_code, std::string_view file_text, std::string_view file_name) {
     ErrorState& s = error_state();
     s.code = code;
     s.text = code == kNoError ? std::string() : error_text_of(code);
     s.file_code = file_code;
     s.file_text = file_text;
+    s.file_name = file_name;
 }
 
 void clear_error() { set_error(kNoError); }

@@ -25,12 +25,14 @@ struct ErrorState {
     std::string text;
     std::string file_code;        // driver's own code (SQLSTATE, sqlite code)
     std::string file_text;        // driver's own text
+    std::string file_name;        // the table (file) whose operation failed, when one did
 };
 
 ErrorState& error_state();        // the calling thread's
 inline int error_code() { return error_state().code; }
 inline const std::string& error_text() { return error_state().text; }
-void set_error(int code, std::string_view file_code = {}, std::string_view file_text = {});
+void set_error(int code, std::string_view file_code = {}, std::string_view file_text = {},
+               std::string_view file_name = {});
 void clear_error();
 // Standard text of a runtime error code ("Record Not Found", …).
 std::string error_text_of(int code);

@@ -1,11 +1,13 @@
 // The picker of telephone types on the desktop, as a person uses it.
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "core/exports/exports.h"
 #include "core/exports/transcript.h"
 #include "core/services/parameters.h"
+#include "core/startup/startup.h"
 #include "display/qt/tests/support.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
@@ -102,6 +104,23 @@ TEST_F(TelTiposOnTheDesktop, TheTabsAndCtrlOneWorkWithRealKeysAndCancelarAnswers
     }
     EXPECT_EQ(copied, 1) << transcript.events().dump(1);
     EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(TelTiposOnTheDesktop, ADroppedTableIsShownInABoxNotAsAnEmptyList) {
+    startup::reset_for_tests();
+    MOLTRA_INIT(nullptr, nullptr);
+    db.connection().execute("DROP TABLE TAB_TEL_TIPOS");
+    auto picked = pick();
+    ASSERT_NE(picked, nullptr);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(deskwin::spin_until([&] { return (box = deskwin::shown_box()) != nullptr; }));
+    EXPECT_EQ(box->windowTitle(), "Error");
+    EXPECT_TRUE(box->text().contains("No se pudo abrir la tabla TAB_TEL_TIPOS.")) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("no such table")) << box->text().toStdString();
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("answer \"Aceptar\"\npress ?Cancelar", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
+    startup::reset_for_tests();
 }
 
 // The list shows the browse's page once the picker has one.

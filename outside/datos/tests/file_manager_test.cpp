@@ -76,8 +76,8 @@ TEST_F(FileManagerTest, FetchNotFoundKeepsTheKeyAndClearsTheRest) {
 
 TEST_F(FileManagerTest, ReportingOperationsGoThroughTheInstalledReporter) {
     std::vector<std::string> shown;
-    datos::set_error_reporter([&](datos::FileManager& fm, std::string_view op) {
-        shown.push_back(std::string(op) + " " + fm.table().name() + " " + std::to_string(fm.GetError()));
+    datos::set_error_reporter([&](const datos::TableFault& f) {
+        shown.push_back(f.operation + " " + f.table + " " + std::to_string(f.error.code) + " " + f.error.file_name);
         return datos::kLevelFatal;
     });
     TPAI.ID_PAIS = 3;
@@ -86,7 +86,7 @@ TEST_F(FileManagerTest, ReportingOperationsGoThroughTheInstalledReporter) {
     ASSERT_EQ(Access_TST_PAISES.Set(TPAI_PORID), 0);
     EXPECT_EQ(Access_TST_PAISES.Next(), kLevelNotify);        // the end is not shown either
     datos::set_error_reporter(nullptr);
-    EXPECT_EQ(shown, std::vector<std::string>{"Fetch TST_PAISES 35"});
+    EXPECT_EQ(shown, std::vector<std::string>{"Fetch TST_PAISES 35 TST_PAISES"});
     EXPECT_EQ(rt::error_code(), 33);
 }
 

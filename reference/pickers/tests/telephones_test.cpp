@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/exports/exports.h"
+#include "core/startup/startup.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/datos/tables/reference.h"
@@ -44,6 +45,21 @@ protected:
         return scripted::run(request, script, Tab_Tel_Tipos_Elegir);
     }
 };
+
+TEST_F(TelTipos, ADroppedTableIsShownNotAnEmptyList) {
+    startup::reset_for_tests();
+    MOLTRA_INIT(nullptr, nullptr);
+    db.connection().execute("DROP TABLE TAB_TEL_TIPOS");
+    Outcome r = run(SelectRecord, "press ?Cancelar");
+    startup::reset_for_tests();
+    ASSERT_EQ(r.failure, "");
+    auto boxes = of_kind(r.events, "message");
+    ASSERT_FALSE(boxes.empty());
+    const std::string text = boxes[0]["text"];
+    EXPECT_EQ(boxes[0]["caption"], "Error");
+    EXPECT_EQ(text.rfind("No se pudo abrir la tabla TAB_TEL_TIPOS.", 0), 0u) << text;
+    EXPECT_NE(text.find("no such table"), std::string::npos) << text;
+}
 
 TEST_F(TelTipos, WindowShowsTheListTheSearchTabsAndTheButtons) {
     Outcome r = run(SelectRecord, "snapshot\npress ?Cancelar");

@@ -87,3 +87,27 @@ struct SEG_USUARIOS_UN_Record : datos::Record {
 };
 MOLTRA_DECLARE_TABLE(SEG_USUARIOS_UN, SUUN, SEG_USUARIOS_UN_Record)
 extern const datos::Key SUUN_PORID;
+
+// Tag sets kept in tables: one row a marked key, owned by the user and workstation that marked it.
+// The primary key (owner, set, key) serves the look-ups, counts and ordered walks.
+struct TAGFILE__Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::String PC{this, "PC", 50};
+    datos::Long NRO_TAG{this, "NRO_TAG"};
+    datos::Long CLAVE{this, "CLAVE"};
+    datos::String TEXTO{this, "TEXTO", 100};
+};
+MOLTRA_DECLARE_TABLE(TAGFILE_, TAGF, TAGFILE__Record)
+extern const datos::Key TAGF_PORCLAVE;
+
+struct TAGFILEPOS__Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::String PC{this, "PC", 50};
+    datos::Long NRO_TAG{this, "NRO_TAG"};
+    datos::String CLAVE{this, "CLAVE", 100};
+    datos::String TEXTO{this, "TEXTO", 100};
+};
+MOLTRA_DECLARE_TABLE(TAGFILEPOS_, TAGFP, TAGFILEPOS__Record)
+extern const datos::Key TAGFP_PORCLAVE;

@@ -103,6 +103,8 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
             break;
         case Step::Press:
             in.kind = rt::Input::Press;
+            if (c->type == rt::ctl::Radio && !w.can_choose(c->number))
+                why = "the radio " + s.control + " of " + window_name(w) + " is in a hidden or disabled group";
             break;
         case Step::Select:
         case Step::Choose:
@@ -259,6 +261,11 @@ Json snapshot_json(const rt::Window& w) {
             j["selected"] = c->selected;
         }
         if (c->type == rt::ctl::Check) j["checked"] = c->choice != 0;
+        if (c->type == rt::ctl::Option) j["value"] = c->screen;
+        if (c->type == rt::ctl::Radio) {
+            j["value"] = w.radio_value(c->number).text();
+            j["on"] = c->choice != 0;
+        }
         if (c->type == rt::ctl::Sheet) j["tab"] = c->choice;
         controls.push_back(std::move(j));
     }

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "outside/runtime/text.h"
+
 namespace desktop {
 namespace {
 
@@ -95,17 +97,7 @@ QIcon named_icon(std::string_view name) {
     return {};
 }
 
-std::string without_mnemonic(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
+std::string without_mnemonic(std::string_view text) { return rt::without_mnemonic(text); }
 
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

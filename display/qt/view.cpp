@@ -31,6 +31,7 @@
 #include "outside/runtime/keys.h"
 #include "outside/runtime/list_format.h"
 #include "outside/runtime/picture.h"
+#include "outside/runtime/text.h"
 
 namespace desktop {
 
@@ -690,17 +691,16 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
         }
     } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
         if (text_changed) radio->setText(qt(now.text));
-        // The option holds the chosen radio's text.
-        const rt::Control* option = shown_.control(now.parent);
-        if (option && option->type == ctl::Option) {
+        // The window says which radio is on; with none on (a blank variable) Qt's own exclusivity
+        // would keep the last one checked.
+        if (differs(before, now, &rt::Control::choice) || radio->isChecked() != (now.choice != 0)) {
             QSignalBlocker quiet(radio);
-            radio->setChecked(without_mnemonic(now.text) == option->screen);
+            radio->setAutoExclusive(false);
+            radio->setChecked(now.choice != 0);
+            radio->setAutoExclusive(true);
         }
     } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
         if (text_changed) box->setTitle(qt(now.text));
-        if (now.type == ctl::Option && screen_changed)
-            for (const rt::Control* r : shown_.children(now.number))
-                if (QWidget* rw = widget(r->number)) patch(r, *r, rw);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QSignalBlocker quiet(combo);
         if (differs(before, now, &rt::Control::from)) {
@@ -886,17 +886,28 @@ bool WindowView::take_key(QObject* receiver, QKeyEvent* e, bool shortcut_overrid
                 // In a text box Enter starts a new line.
                 take = !c || (c->type != ctl::Text && c->type != ctl::Rtf);
                 break;
+            case rt::LeftKey:
+            case rt::RightKey:
+                // The arrows choose within an option group; the window knows which radios may be chosen.
+                take = c && c->type == ctl::Radio;
+                break;
             case rt::DownKey:
             case rt::PgDnKey:
             case rt::UpKey:
             case rt::PgUpKey:
-                if (auto* table = qobject_cast<QTableWidget*>(widget(n))) {
+                if (c && c->type == ctl::Radio) {
+                    take = true;
+                } else if (auto* table = qobject_cast<QTableWidget*>(widget(n))) {
                     bool down = code == rt::DownKey || code == rt::PgDnKey;
                     int row = table->currentRow();
                     take = down ? row >= table->rowCount() - 1 : row <= 0;
                 }
                 break;
             default:
+                // A radio's mnemonic goes to the window, which chooses the radio if it may.
+                if ((code & rt::AltMask) && !(code & rt::CtrlMask))
+                    for (const rt::Control& r : shown_.controls)
+                        if (r.type == ctl::Radio && rt::mnemonic_of(r.text) == rt::key_base(code)) take = true;
                 break;
         }
     }

@@ -36,6 +36,11 @@ std::string lower(std::string_view text);
 // decide between texts with the same letters. Allocates nothing; fit for a database collation.
 int compare_nocase(std::string_view a, std::string_view b);
 
+// A caption without its "&" mnemonic marks ("&&" stays one "&"), and the mnemonic's letter in
+// capitals (0 when the caption has none).
+std::string without_mnemonic(std::string_view text);
+char mnemonic_of(std::string_view text);
+
 // STRING(n): always exactly n characters, padded with blanks, longer input cut at a character.
 class String {
 public:

@@ -97,6 +97,7 @@ void Window::build(const std::vector<ControlDecl>& decls, int parent) {
         c->tip = d.tip;
         c->msg = d.msg;
         c->from = d.from;
+        c->value = d.value;
         c->use_name = d.use;
         c->required = d.required;
         c->hidden = d.hidden;
@@ -217,6 +218,9 @@ void Window::display(int number) {
             case ctl::Progress:
                 c->choice = static_cast<int>(v.integer());
                 break;
+            case ctl::Option:
+                show_option(*c, v);
+                break;
             default:
                 c->screen = c->picture.empty() ? std::string(clip(v.text())) : format(v, c->picture);
                 break;
@@ -247,10 +251,99 @@ void Window::update(int number) {
             case ctl::Sheet:
                 c->use->set(Value(c->choice));
                 break;
+            case ctl::Option: {
+                // The radio that is on; with none on, the variable keeps what it holds.
+                auto radios = children(c->number);
+                if (c->choice >= 1 && c->choice <= static_cast<int>(radios.size()))
+                    c->use->set(radio_value(radios[static_cast<std::size_t>(c->choice - 1)]));
+                break;
+            }
             default:
                 break;
         }
     }
+}
+
+Value Window::radio_value(int radio) const {
+    const Control* r = control(radio);
+    if (!r) return Value();
+    if (!r->value.empty()) return Value(r->value);
+    const Control* option = control(r->parent);
+    if (option && option->type == ctl::Option && option->use && option->use->get().is_number()) {
+        auto radios = children(option->number);
+        return Value(static_cast<int>(std::find(radios.begin(), radios.end(), radio) - radios.begin()) + 1);
+    }
+    return Value(without_mnemonic(r->text));
+}
+
+void Window::show_option(Control& option, const Value& v) {
+    option.screen = std::string(clip(v.text()));
+    option.choice = 0;
+    auto radios = children(option.number);
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        Control* r = control(radios[i]);
+        bool on = option.choice == 0 && radio_value(r->number) == v;
+        r->choice = on ? 1 : 0;
+        if (on) option.choice = static_cast<int>(i) + 1;
+    }
+}
+
+bool Window::can_choose(int radio) const {
+    const Control* r = control(radio);
+    if (!r || r->type != ctl::Radio) return false;
+    // Nor within a hidden or disabled container.
+    for (const Control* c = r; c; c = control(c->parent))
+        if (c->hidden || c->disabled) return false;
+    return true;
+}
+
+bool Window::choose(int radio, int keycode) {
+    if (!can_choose(radio)) return false;
+    Control* r = control(radio);
+    if (focus_ != radio) select(radio);
+    Control* option = control(r->parent);
+    if (option && option->type == ctl::Option) {
+        if (option->use) option->use->set(radio_value(radio));
+        auto radios = children(option->number);
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            control(radios[i])->choice = radios[i] == radio ? 1 : 0;
+            if (radios[i] == radio) option->choice = static_cast<int>(i) + 1;
+        }
+        option->screen = option->use ? std::string(clip(option->use->get().text()))
+                                     : without_mnemonic(r->text);
+    } else {
+        r->choice = 1;
+    }
+    pending_.push_back({event::Accepted, radio, keycode});
+    if (option && option->type == ctl::Option) pending_.push_back({event::Accepted, option->number, keycode});
+    refresh();
+    return true;
+}
+
+// Within an option the arrows choose the next radio that can be chosen, round the group; Alt with
+// a radio's mnemonic letter chooses that radio. True when the key was a radio's.
+bool Window::take_radio_key(int target, int keycode) {
+    const Control* f = control(target);
+    if (f && f->type == ctl::Radio && (keycode == UpKey || keycode == LeftKey || keycode == DownKey || keycode == RightKey)) {
+        const Control* option = control(f->parent);
+        if (!option || option->type != ctl::Option) return false;
+        auto radios = children(option->number);
+        int n = static_cast<int>(radios.size());
+        int at = static_cast<int>(std::find(radios.begin(), radios.end(), f->number) - radios.begin());
+        int step = keycode == UpKey || keycode == LeftKey ? -1 : 1;
+        for (int k = 1; k < n; ++k) {
+            int next = radios[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+            if (can_choose(next)) return choose(next, keycode);
+        }
+        return true;
+    }
+    if ((keycode & AltMask) && !(keycode & CtrlMask)) {
+        char letter = static_cast<char>(key_base(keycode));
+        for (auto& c : controls_)
+            if (c && c->type == ctl::Radio && mnemonic_of(c->text) == letter && can_choose(c->number))
+                return choose(c->number, keycode);
+    }
+    return false;
 }
 
 void Window::select(int number) {
@@ -359,6 +452,10 @@ void Window::apply_input(const Input& in) {
             break;
         case Input::Press:
             if (!c) return;
+            if (c->type == ctl::Radio) {
+                choose(c->number);
+                break;
+            }
             if (focus_ != c->number && takes_focus(*c)) select(c->number);
             if (c->type == ctl::Check) {
                 c->choice = c->choice ? 0 : 1;
@@ -396,6 +493,7 @@ void Window::apply_input(const Input& in) {
                 pending_.push_back({event::AlertKey, target, in.keycode});
                 break;
             }
+            if (take_radio_key(target, in.keycode)) break;
             if (in.keycode == EscKey) {
                 pending_.push_back({event::CloseWindow, 0, in.keycode});
             } else if (in.keycode == TabKey || in.keycode == TabKey + 0x100) {

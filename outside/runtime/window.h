@@ -59,6 +59,9 @@ struct ControlDecl {
     std::string tip;
     std::string msg;            // status-bar message
     std::string from;           // a drop list's or option's items, "|"-separated
+    // A radio's value in its option; empty: its text without "&", or, when the option's variable
+    // is a number, its place among the option's radios (from 1).
+    std::string value;
     bool required = false;
     bool hidden = false;
     bool disabled = false;
@@ -75,6 +78,7 @@ struct ControlDecl {
     ControlDecl& with_msg(std::string_view v) { msg = v; return *this; }
     ControlDecl& with_format(std::string_view v) { format = v; return *this; }
     ControlDecl& with_from(std::string_view v) { from = v; return *this; }
+    ControlDecl& with_value(std::string_view v) { value = v; return *this; }
     ControlDecl& at(int x_, int y_, int w_, int h_) { x = x_; y = y_; width = w_; height = h_; return *this; }
     ControlDecl& as_required() { required = true; return *this; }
     ControlDecl& as_hidden() { hidden = true; return *this; }
@@ -94,6 +98,9 @@ inline ControlDecl list(std::string_view label) { return control(ctl::List, labe
 inline ControlDecl sheet(std::string_view label) { return control(ctl::Sheet, label); }
 inline ControlDecl tab(std::string_view label, std::string_view text) { return control(ctl::Tab, label, text); }
 inline ControlDecl group(std::string_view label, std::string_view text) { return control(ctl::Group, label, text); }
+// An option group: its radios are its children, its USE holds the chosen radio's value.
+inline ControlDecl option(std::string_view label, std::string_view text) { return control(ctl::Option, label, text); }
+inline ControlDecl radio(std::string_view label, std::string_view text) { return control(ctl::Radio, label, text); }
 
 struct WindowDecl {
     std::string label;          // "P31$QUICKWINDOW"
@@ -119,6 +126,7 @@ struct Control {
     std::string tip;
     std::string msg;
     std::string from;
+    std::string value;          // a radio's value as its resource gives it (see ControlDecl)
     std::string screen;         // what the control shows now (entries: formatted contents)
     bool required = false;
     bool hidden = false;
@@ -139,7 +147,8 @@ struct Control {
     std::vector<std::vector<std::string>> rows;
     int selected = 0;
     int row_height = 0;
-    // Sheets: the tab chosen (from 1). Progress: the value shown.
+    // Sheets: the tab chosen (from 1). Progress: the value shown. Options: the radio that is on
+    // (its place from 1, 0 none); radios and checks: 1 when on.
     int choice = 0;
     // Keys alerted on this control alone: pressed while it has the focus (or aimed at it) they
     // come as AlertKey, as the window's own alerted keys do everywhere.
@@ -240,6 +249,14 @@ public:
     // PRESSKEY: the key goes in as if the user pressed it where the focus is (Tab moves on).
     void press_key(int keycode);
 
+    // Option groups. A radio can be chosen while it and its option are shown and enabled; choosing
+    // it turns it on and its siblings off, stores its value in the option's variable, gives it the
+    // focus and queues its Accepted, then the option's. False when it cannot be chosen.
+    bool can_choose(int radio) const;
+    bool choose(int radio, int keycode = 0);
+    // The value a radio stands for in its option.
+    Value radio_value(int radio) const;
+
     // OPEN: binds the controls, shows the window and queues OpenWindow (accept() opens it too).
     void open();
     bool is_open() const { return opened_ && !closed_; }
@@ -267,6 +284,8 @@ private:
     void build(const std::vector<ControlDecl>& decls, int parent);
     void apply_input(const Input& in);
     void move_focus(int step);
+    void show_option(Control& option, const Value& v);
+    bool take_radio_key(int target, int keycode);
     void finish();
 
     WindowDecl decl_;

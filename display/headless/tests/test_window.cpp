@@ -7,6 +7,7 @@
 
 #include "outside/datos/globals.h"
 #include "outside/runtime/keys.h"
+#include "testing/event_log.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/thread.h"
 
@@ -63,12 +64,7 @@ Seen run_window(const Run& run) {
     w.alert(rt::CtrlW);
     while (w.accept()) {
         const rt::Event& e = w.current();
-        if (const char* name = event_name(e.event)) {
-            std::string line = name;
-            if (const rt::Control* c = w.control(e.control)) line += " " + c->label;
-            if (std::string key = rt::key_name(e.keycode); !key.empty()) line += " " + key;
-            seen.log.push_back(line);
-        }
+        if (const char* name = event_name(e.event)) seen.log.push_back(event_line(name, w, e));
         if (e.event == rt::event::Accepted && e.control == 10)
             seen.answers.push_back(rt::message("¿Seguro?", "Confirmar", rt::Icon::Question,
                                                rt::kButtonYes | rt::kButtonNo, rt::kButtonYes));

@@ -79,7 +79,7 @@ TEST_F(DesktopTest, AScriptGivesTheSameTranscriptHeadlessAndOnTheDesktop) {
     EXPECT_EQ(deskwin::shared_events(desktop_run.seen.log), deskwin::shared_events(headless_run.seen.log));
     // And the run did what the script says.
     EXPECT_EQ(headless_run.transcript["result"],
-              "nombre=Celular;tipo=Fax;nota=;orden=;marca=1;fila=2;pestaña=2;respuestas=yes");
+              "nombre=Celular;tipo=Fax;nota=;orden=Descendente;marca=1;fila=2;pestaña=2;respuestas=yes");
 }
 
 }  // namespace

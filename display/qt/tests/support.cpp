@@ -22,6 +22,7 @@
 #include "outside/datos/globals.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/keys.h"
+#include "testing/event_log.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 
@@ -139,13 +140,7 @@ Seen run_window(const Run& run) {
     w.alert(rt::Ctrl1);
     while (w.accept()) {
         const rt::Event& e = w.current();
-        if (const char* name = event_name(e.event)) {
-            std::string line = name;
-            if (const rt::Control* c = w.control(e.control)) line += " " + c->label;
-            if (std::string key = rt::key_name(e.keycode); !key.empty()) line += " " + key;
-            if (e.column) line += " " + std::to_string(e.column);
-            seen.log.push_back(line);
-        }
+        if (const char* name = event_name(e.event)) seen.log.push_back(event_line(name, w, e));
         if (e.event == rt::event::Accepted && e.control == kPreguntar)
             seen.answers.push_back(rt::message(run.box.text, run.box.caption, run.box.icon, run.box.buttons,
                                                run.box.default_button));

@@ -429,6 +429,8 @@ rt::Input HeadlessDisplay::next_input(rt::Window& w) {
     }
 }
 
+void HeadlessDisplay::beep() { core::Transcript::record(core::Json{{"kind", "beep"}}); }
+
 int HeadlessDisplay::message(const rt::Message& m) {
     std::lock_guard lock(mutex_);
     if (stopped_) return safest(m);

@@ -54,6 +54,8 @@ public:
     std::optional<std::string> file_dialog(const rt::FileDialog& d) override;
     bool printer_dialog(std::string& printer) override;
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
+    // A beep is a "beep" event of the transcript.
+    void beep() override;
     std::string name() const override { return "headless"; }
 
 private:

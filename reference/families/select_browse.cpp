@@ -15,6 +15,7 @@
 #include "outside/datos/xresp.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/errors.h"
 #include "outside/runtime/text.h"
 
 namespace reference {
@@ -76,8 +77,11 @@ RowCheck user_unit_rights(std::string_view unit_field) {
     RowCheck check;
     check.applies = [](SelectBrowse&) {
         const std::int32_t user = Security_.CurrentUser(1);
-        if (XRESP("SELECT COUNT(*) FROM Seg_Usuarios_UN WHERE Id_Usuario = ?", {std::int64_t{user}}) != 0)
-            return false;
+        if (XRESP("SELECT COUNT(*) FROM Seg_Usuarios_UN WHERE Id_Usuario = ?", {std::int64_t{user}}) != 0) {
+            rt::message("No se pudieron leer las unidades de negocio del usuario.\n" + rt::error_text(), "Error",
+                        rt::Icon::Stop, rt::kButtonOk);
+            return true;
+        }
         return rt::Value(std::string(rt::clip(XR.COL1.get().text()))).integer() != 0;
     };
     check.fields = {unit_field};
@@ -130,6 +134,7 @@ core::FrameSpec frame_of(const SelectBrowseSpec& desc) {
     f.list = desc.list;
     f.tables = {desc.table};
     f.tables.insert(f.tables.end(), desc.joins.begin(), desc.joins.end());
+    f.tables.insert(f.tables.end(), desc.uses.begin(), desc.uses.end());
     f.enter_as_tab = desc.enter_as_tab;
     f.resize_strategy = desc.resize_strategy;
     f.resize_min = desc.resize_min;

@@ -140,8 +140,9 @@ struct RowCheck {
     std::vector<std::string_view> fields{};   // what the verdict reads: each row brings them
 };
 
-// The business-unit rights of the current user: on when the user has rows in Seg_Usuarios_UN (a
-// failing count leaves it off), then USUARIOS:VALIDAR:UN decides on the row's unit field.
+// The business-unit rights of the current user: on when the user has rows in Seg_Usuarios_UN, then
+// USUARIOS:VALIDAR:UN decides on the row's unit field. A count that fails is shown and keeps the
+// check on, so that a broken rights table never opens every unit.
 RowCheck user_unit_rights(std::string_view unit_field);
 
 // A column the member computes for each row, a field of the row after the view's columns.
@@ -187,6 +188,7 @@ struct SelectBrowseSpec {
     const rt::WindowDecl* window = nullptr;
     const datos::TableDef* table = nullptr;
     std::vector<const datos::TableDef*> joins{};      // parents joined into the view, by their relation
+    std::vector<const datos::TableDef*> uses{};       // tables the member reads for itself, open with the window
     std::vector<std::string_view> columns{};          // the view fields of the list's columns, in order
     std::vector<std::string_view> hot_fields{};       // further fields each row reads (for the options' code)
     std::vector<TabSpec> tabs{};

@@ -164,7 +164,7 @@ TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
         {7, false, ">Celular|Fax"},
         {8, false, ">Celular|Fax|Laboral|Mensajes|Particular"},    // no units: every one
         {datos::kUnrestrictedUser, false, ">Celular|Fax|Laboral|Mensajes|Particular"},
-        {7, true, ">Celular|Fax|Laboral|Mensajes|Particular"},     // the count fails: the check stays off
+        {7, true, ""},     // the count fails: shown, and no unit passes the check
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("user " + std::to_string(c.user) + (c.broken_count ? ", no units table" : ""));
@@ -173,6 +173,7 @@ TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
         Outcome r = run(desc, SelectRecord, "snapshot\npress ?Cancelar");
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(listed(r), Shots{c.rows});
+        EXPECT_EQ(of_kind(r.events, "message").size(), c.broken_count ? 1u : 0u);
         bool counted = false;
         for (const Json& e : of_kind(r.events, "sql"))
             counted |= e["text"] == "SELECT COUNT(*) FROM Seg_Usuarios_UN WHERE Id_Usuario = ?" &&

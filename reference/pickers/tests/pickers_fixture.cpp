@@ -1,0 +1,66 @@
+#include "reference/pickers/tests/pickers_fixture.h"
+
+#include "core/startup/startup.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/table.h"
+#include "outside/kits/security.h"
+
+namespace pickers_test {
+
+PickersTest::PickersTest() : db(datos::create_schema) {}
+
+void PickersTest::SetUp() {
+    scripted::quiet_parameters();
+    previous_dir_ = std::filesystem::current_path();
+    const auto dir = std::filesystem::path(db.path()).parent_path();
+    std::filesystem::current_path(dir);
+    previous_ini_ = INIMgr.get();
+    ini.Init((dir / "Ventanas.cfg").string());
+    INIMgr.set(&ini);
+}
+
+void PickersTest::TearDown() {
+    INIMgr.set(previous_ini_);
+    ini.Kill();
+    std::filesystem::current_path(previous_dir_);
+    for (const datos::TableDef* t : datos::all_tables())
+        if (datos::Record* b = t->thread_buffer()) b->clear();
+    SSEC::set_current_user(datos::kUnrestrictedUser);
+    GlobalRequest = 0;
+}
+
+void PickersTest::execute(const std::string& sql, const db::Params& params) { db.connection().execute(sql, params); }
+
+void PickersTest::insert(const std::string& table, const std::vector<std::string>& columns,
+                         const std::vector<std::vector<std::string>>& rows) {
+    std::string sql = "INSERT INTO " + table + " (";
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + columns[i];
+        marks += i ? ", ?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    for (const auto& row : rows) {
+        db::Params params;
+        for (const std::string& v : row) params.push_back(v);
+        execute(sql, params);
+    }
+}
+
+Outcome PickersTest::run(void (*procedure)(), std::uint8_t request, std::string_view script) {
+    return scripted::run(request, script, procedure);
+}
+
+Shots PickersTest::listed(const Outcome& r, std::size_t col, std::string_view list) {
+    Shots out;
+    for (const Json& s : of_kind(r.events, "snapshot")) out.push_back(column(s, col, list));
+    return out;
+}
+
+Shots PickersTest::messages(const Outcome& r) {
+    Shots out;
+    for (const Json& m : of_kind(r.events, "message")) out.push_back(m["text"].get<std::string>());
+    return out;
+}
+
+}  // namespace pickers_test

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -169,13 +171,30 @@ struct FunctionError {
     throw FunctionError{std::string(function) + ": " + message};
 }
 
-// nullopt for NULL; refuses what is not a date.
+// The range of dates the server keeps, as days since 1970-01-01. Every day is checked against it
+// before it is turned into a calendar date, whose year would otherwise wrap.
+const long long kFirstDay = day_of(1, 1, 1);
+const long long kLastDay = day_of(9999, 12, 31);
+
+bool in_range(long long day) { return day >= kFirstDay && day <= kLastDay; }
+
+[[noreturn]] void out_of_range(std::string_view function) {
+    refuse(function, "the result is out of the range of dates");
+}
+
+// nullopt for NULL; refuses what is not a date. A number counts days since 1900-01-01.
 std::optional<Moment> moment_of(std::string_view function, sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return std::nullopt;
-        case SQLITE_INTEGER: return Moment{kBaseDay + sqlite3_value_int64(v), 0, false};
+        case SQLITE_INTEGER: {
+            long long n = sqlite3_value_int64(v);
+            if (n < kFirstDay - kBaseDay || n > kLastDay - kBaseDay) out_of_range(function);
+            return Moment{kBaseDay + n, 0, false};
+        }
         case SQLITE_FLOAT: {
             double value = sqlite3_value_double(v);
+            if (!(value >= double(kFirstDay - kBaseDay) && value < double(kLastDay - kBaseDay + 1)))
+                out_of_range(function);
             long long seconds = std::llround(value * kSecondsPerDay);
             return Moment{kBaseDay + floor_div(seconds, kSecondsPerDay),
                           int(seconds - floor_div(seconds, kSecondsPerDay) * kSecondsPerDay),
@@ -198,8 +217,7 @@ Part part_of(std::string_view function, sqlite3_value* v) {
 }
 
 Moment checked(std::string_view function, Moment m) {
-    Civil c = civil_of(m.day);
-    if (c.year < 1 || c.year > 9999) refuse(function, "the result is out of the range of dates");
+    if (!in_range(m.day)) out_of_range(function);
     return m;
 }
 
@@ -208,7 +226,7 @@ Moment add_months(Moment m, long long months) {
     long long total = c.year * 12LL + (c.month - 1) + months;
     long long y = floor_div(total, 12);
     int month = int(total - y * 12) + 1;
-    if (y < 1 || y > 9999) refuse("dateadd", "the result is out of the range of dates");
+    if (y < 1 || y > 9999) out_of_range("dateadd");
     int year = int(y);
     // The server clamps to the month's last day: Jan 31 plus a month is Feb 28 or 29.
     m.day = day_of(year, month, std::min(c.day, days_in(year, month)));
@@ -310,9 +328,13 @@ void fn_dateadd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         int kind = sqlite3_value_numeric_type(argv[1]);
         if (!m || kind == SQLITE_NULL) return sqlite3_result_null(ctx);
         if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) refuse("dateadd", "the number to add is not a number");
-        // The server truncates a fractional number.
-        long long n = kind == SQLITE_INTEGER ? sqlite3_value_int64(argv[1])
-                                             : static_cast<long long>(sqlite3_value_double(argv[1]));
+        // The server takes the number as an int and truncates a fraction; a larger one overflows.
+        constexpr double kLow = std::numeric_limits<std::int32_t>::min(), kHigh = std::numeric_limits<std::int32_t>::max();
+        double d = sqlite3_value_double(argv[1]);
+        long long n = kind == SQLITE_INTEGER ? sqlite3_value_int64(argv[1]) : 0;
+        if (kind == SQLITE_INTEGER ? (n < kLow || n > kHigh) : !(d > kLow - 1 && d < kHigh + 1))
+            refuse("dateadd", "the number to add is out of the range of int");
+        if (kind == SQLITE_FLOAT) n = static_cast<long long>(d);
         Moment r = checked("dateadd", add(part, n, *m));
         result_text(ctx, format(r, !m->has_time && !is_time_part(part)));
     });
@@ -324,7 +346,11 @@ void fn_datediff(sqlite3_context* ctx, int, sqlite3_value** argv) {
         auto a = moment_of("datediff", argv[1]);
         auto b = moment_of("datediff", argv[2]);
         if (!a || !b) return sqlite3_result_null(ctx);
-        sqlite3_result_int64(ctx, difference(part, *a, *b));
+        long long n = difference(part, *a, *b);
+        // The server answers an int: a larger difference is its overflow error.
+        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+            refuse("datediff", "the difference overflows an int; use a larger date part");
+        sqlite3_result_int64(ctx, n);
     });
 }
 
@@ -345,6 +371,121 @@ void fn_part_of(sqlite3_context* ctx, int, sqlite3_value** argv) {
         auto m = moment_of(name, argv[0]);
         if (!m) return sqlite3_result_null(ctx);
         sqlite3_result_int64(ctx, part_value(part, *m));
+    });
+}
+
+// Moves a date by a number of days, fractions included: the server's datetime + number.
+Moment add_days(std::string_view function, Moment m, double days) {
+    if (!(std::fabs(days) <= double(kLastDay - kFirstDay))) out_of_range(function);
+    long long total = m.day * kSecondsPerDay + m.second + std::llround(days * kSecondsPerDay);
+    Moment r{floor_div(total, kSecondsPerDay), 0, m.has_time || total % kSecondsPerDay != 0};
+    r.second = int(total - r.day * kSecondsPerDay);
+    return checked(function, r);
+}
+
+void result_moment(sqlite3_context* ctx, const Moment& m) { result_text(ctx, format(m, !m.has_time)); }
+
+// datetime_add(d, n): what GETDATE() + n and n + GETDATE() mean.
+void fn_datetime_add(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto m = moment_of("datetime_add", argv[0]);
+        int kind = sqlite3_value_numeric_type(argv[1]);
+        if (!m || kind == SQLITE_NULL) return sqlite3_result_null(ctx);
+        if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) refuse("datetime_add", "the number of days is not a number");
+        result_moment(ctx, add_days("datetime_add", *m, sqlite3_value_double(argv[1])));
+    });
+}
+
+// An operand of + or - as the server would see it: a text that reads as a number is that number (an
+// empty one 0), one that reads as a date is that date (dates are ISO text here).
+struct Operand {
+    enum Kind { Null, Integer, Real, Date, Text } kind = Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    Moment date;
+    std::string_view text;
+};
+
+Operand operand_of(std::string_view op, sqlite3_value* v) {
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return o;
+        case SQLITE_BLOB: refuse(op, "a blob is not a number");
+        case SQLITE_INTEGER: o.kind = Operand::Integer; break;
+        case SQLITE_FLOAT: o.kind = Operand::Real; break;
+        default: {
+            o.text = text_of(v);
+            if (o.text.find_first_not_of(' ') == std::string_view::npos) {
+                o.kind = Operand::Integer;
+                return o;
+            }
+            int kind = sqlite3_value_numeric_type(v);
+            if (kind == SQLITE_INTEGER) o.kind = Operand::Integer;
+            else if (kind == SQLITE_FLOAT) o.kind = Operand::Real;
+            else if (auto d = parse_text(o.text)) o.kind = Operand::Date, o.date = *d;
+            else o.kind = Operand::Text;
+            if (o.kind == Operand::Text || o.kind == Operand::Date) return o;
+        }
+    }
+    o.integer = sqlite3_value_int64(v);
+    o.real = sqlite3_value_double(v);
+    return o;
+}
+
+// a + b or a - b as the server computes them; two texts were handled by the caller.
+void arithmetic(sqlite3_context* ctx, std::string_view op, const Operand& a, const Operand& b) {
+    const bool minus = op == "-";
+    if (a.kind == Operand::Null || b.kind == Operand::Null) return sqlite3_result_null(ctx);
+    for (const Operand* o : {&a, &b})
+        if (o->kind == Operand::Text) refuse(op, "'" + std::string(o->text) + "' is not a number");
+    if (a.kind == Operand::Date && b.kind == Operand::Date)
+        refuse(op, "a sum or difference of two dates is not supported (use DATEDIFF or DATEADD)");
+    if (b.kind == Operand::Date && minus) refuse(op, "a number minus a date is not supported");
+    if (a.kind == Operand::Date || b.kind == Operand::Date) {
+        const Operand& date = a.kind == Operand::Date ? a : b;
+        const Operand& days = a.kind == Operand::Date ? b : a;
+        return result_moment(ctx, add_days(op, date.date, minus ? -days.real : days.real));
+    }
+    if (a.kind == Operand::Integer && b.kind == Operand::Integer) {
+        std::int64_t r = 0;
+        if (!(minus ? __builtin_sub_overflow(a.integer, b.integer, &r) : __builtin_add_overflow(a.integer, b.integer, &r)))
+            return sqlite3_result_int64(ctx, r);
+    }
+    sqlite3_result_double(ctx, minus ? a.real - b.real : a.real + b.real);
+}
+
+// plus(a, b), the server's +: two texts concatenate, anything else adds (a date moves by days).
+void fn_plus(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT)
+            return result_text(ctx, std::string(text_of(argv[0])) + std::string(text_of(argv[1])));
+        arithmetic(ctx, "+", operand_of("+", argv[0]), operand_of("+", argv[1]));
+    });
+}
+
+// minus(a, b), the server's -: texts count as the numbers or dates they read as.
+void fn_minus(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] { arithmetic(ctx, "-", operand_of("-", argv[0]), operand_of("-", argv[1])); });
+}
+
+// CAST(x AS DATETIME) and CAST(x AS DATE): the server's conversions, not SQLite's numeric affinity
+// (which reads '2024-01-15' as 2024).
+void fn_cast_datetime(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto m = moment_of("CAST AS DATETIME", argv[0]);
+        if (!m) return sqlite3_result_null(ctx);
+        result_text(ctx, format(*m, false));
+    });
+}
+
+void fn_cast_date(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            refuse("CAST AS DATE", "a number cannot be converted to a date");
+        auto m = moment_of("CAST AS DATE", argv[0]);
+        if (!m) return sqlite3_result_null(ctx);
+        result_text(ctx, format(*m, true));
     });
 }
 
@@ -518,6 +659,11 @@ void install_builtins(sqlite3* h) {
         {"lower", 1, kPure, fn_case, nullptr},
         {"like", 2, kPure, fn_like, nullptr},
         {"like", 3, kPure, fn_like, nullptr},
+        {"plus", 2, kPure, fn_plus, nullptr},
+        {"minus", 2, kPure, fn_minus, nullptr},
+        {"datetime_add", 2, kPure, fn_datetime_add, nullptr},
+        {"cast_datetime", 1, kPure, fn_cast_datetime, nullptr},
+        {"cast_date", 1, kPure, fn_cast_date, nullptr},
     };
     for (const Entry& e : entries) {
         int rc = sqlite3_create_function_v2(h, e.name, e.args, e.flags, const_cast<void*>(e.data), e.fn, nullptr,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <limits>
 
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
+#include "outside/db/translator_arithmetic.h"
 #include "outside/db/translator_tokens.h"
 
 namespace db {
@@ -17,24 +19,8 @@ using namespace sql;
 struct Context {
     std::string_view original;
 
-    [[noreturn]] void fail(const std::string& why) const {
-        std::string quoted(original.substr(0, 200));
-        if (original.size() > 200) quoted += "…";
-        throw Error("sql: " + why + " in \"" + quoted + "\"", {}, std::string(original));
-    }
+    [[noreturn]] void fail(const std::string& why) const { refuse(why, original); }
 };
-
-// Words that never name a column or an alias.
-bool reserved(const Token& tok) {
-    static constexpr std::string_view kWords[] = {
-        "ALL",    "AND",    "AS",     "ASC",   "BETWEEN", "BY",    "CASE",      "COLLATE", "DESC",
-        "DISTINCT", "ELSE", "END",    "ESCAPE", "EXCEPT", "EXISTS", "FROM",     "GROUP",   "HAVING",
-        "IN",     "INTERSECT", "INTO", "IS",   "JOIN",    "LIKE",  "LIMIT",     "NOT",     "NULL",
-        "ON",     "OPTION", "OR",     "ORDER", "SELECT",  "SET",   "THEN",      "TOP",     "UNION",
-        "VALUES", "WHEN",   "WHERE"};
-    if (tok.kind != Tok::Word) return false;
-    return std::any_of(std::begin(kWords), std::end(kWords), [&](auto w) { return iequals(tok.text, w); });
-}
 
 bool is_any_word(const Token& tok, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](auto w) { return is_word(tok, w); });
@@ -54,21 +40,6 @@ std::size_t find_top_level(const Tokens& t, const std::vector<std::size_t>& p, s
         else if (is_any_word(t[k], words)) return k;
     }
     return to;
-}
-
-// A name with its qualifiers (a.b.c) starting at b: the index of its last part and its end.
-struct QualifiedName {
-    std::size_t last, end;
-};
-QualifiedName qualified_name(const Tokens& t, std::size_t b) {
-    QualifiedName q{b, b + 1};
-    for (;;) {
-        std::size_t dot = sig_after(t, q.last);
-        if (dot >= t.size() || !is_punct(t[dot], ".")) return q;
-        std::size_t next = sig_after(t, dot);
-        if (next >= t.size() || !is_name(t[next])) return q;
-        q = {next, next + 1};
-    }
 }
 
 // ---- Names and functions ----------------------------------------------------------------------
@@ -149,65 +120,6 @@ void rename_functions(Tokens& t) {
     t = ed.result();
 }
 
-// ---- GETDATE() ± n ----------------------------------------------------------------------------
-
-// End of a primary at b (number, marker, name, call, parenthesised group, signed), npos if none.
-std::size_t primary_end(const Tokens& t, const std::vector<std::size_t>& p, std::size_t b) {
-    if (b >= t.size()) return npos;
-    const Token& k = t[b];
-    if (is_punct(k, "-") || is_punct(k, "+")) return primary_end(t, p, sig_after(t, b));
-    if (is_punct(k, "(")) return p[b] + 1;
-    if (k.kind == Tok::Number || k.kind == Tok::Marker || k.kind == Tok::Named) return b + 1;
-    if (!is_name(k) || reserved(k)) return npos;
-    QualifiedName q = qualified_name(t, b);
-    std::size_t call = sig_after(t, q.last);
-    return call < t.size() && is_punct(t[call], "(") ? p[call] + 1 : q.end;
-}
-
-// End of a term: primaries joined by *, / and %, which bind tighter than + and -.
-std::size_t term_end(const Tokens& t, const std::vector<std::size_t>& p, std::size_t b) {
-    std::size_t end = primary_end(t, p, b);
-    while (end != npos) {
-        std::size_t op = sig_after(t, end - 1);
-        if (op >= t.size() || !(is_punct(t[op], "*") || is_punct(t[op], "/") || is_punct(t[op], "%"))) break;
-        end = primary_end(t, p, sig_after(t, op));
-    }
-    return end;
-}
-
-// GETDATE() - n adds days, as datetime arithmetic does on the server; false when none is left.
-bool rewrite_one_date_arithmetic(Tokens& t) {
-    const auto p = partners(t);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!is_word(t[i], "GETDATE")) continue;
-        std::size_t open = sig_after(t, i);
-        if (open >= t.size() || !is_punct(t[open], "(") || sig_after(t, open) != p[open]) continue;
-        std::string expr = join(t, i, p[open] + 1);
-        std::size_t end = p[open] + 1;
-        for (;;) {
-            std::size_t op = sig_after(t, end - 1);
-            if (op >= t.size() || !(is_punct(t[op], "-") || is_punct(t[op], "+"))) break;
-            std::size_t b = sig_after(t, op);
-            std::size_t e = term_end(t, p, b);
-            if (e == npos) break;
-            const bool single = (e - b == 1 && t[b].kind != Tok::Punct) || (is_punct(t[b], "(") && p[b] + 1 == e);
-            std::string days = join(t, b, e);
-            // Parenthesised unless one token or group: "- -5" must never become the comment "--5".
-            if (!single) days = "(" + days + ")";
-            if (is_punct(t[op], "-")) days = "-" + days;
-            expr = "dateadd('day', " + days + ", " + expr + ")";
-            end = e;
-        }
-        if (end == p[open] + 1) continue;
-        Editor ed(t);
-        ed.remove({i, end});
-        ed.insert_before(i, expr);
-        t = ed.result();
-        return true;
-    }
-    return false;
-}
-
 // ---- TOP n ------------------------------------------------------------------------------------
 
 struct Top {
@@ -263,13 +175,37 @@ void number_markers(Tokens& t) {
 
 // TOP n goes to a LIMIT n at the end of its own SELECT: before the ")" of a sub-query, after a
 // trailing ORDER BY. A member of a UNION becomes a sub-query of its own, as SQLite takes LIMIT only
-// at the end of the whole compound.
+// at the end of the whole compound. Every TOP is edited at its original place in one pass.
 void top_to_limit(Tokens& t, const Context& cx) {
-    for (;;) {
-        const auto p = partners(t);
-        std::optional<Top> top;
-        for (std::size_t i = 0; i < t.size() && !top; ++i) top = top_clause(t, p, i);
-        if (!top) return;
+    const auto p = partners(t);
+    const auto outer = enclosing(t);
+    // Per scope (the "(" around it, npos for the statement): its UNIONs and its last ORDER.
+    struct Scope {
+        std::vector<std::size_t> set_ops;
+        std::size_t order = npos;
+    };
+    std::deque<Scope> scopes;   // references stay valid as it grows
+    std::vector<std::size_t> scope_of(t.size() + 1, npos);   // index into scopes by "(" (t.size(): top)
+    auto scope = [&](std::size_t open) -> const Scope& {
+        std::size_t key = open == npos ? t.size() : open;
+        if (scope_of[key] != npos) return scopes[scope_of[key]];
+        Scope sc;
+        const std::size_t end = open == npos ? statement_end(t) : p[open];
+        for (std::size_t k = open == npos ? 0 : open + 1; k < end; ++k) {
+            if (is_punct(t[k], "(")) k = p[k];
+            else if (is_any_word(t[k], {"UNION", "EXCEPT", "INTERSECT"})) sc.set_ops.push_back(k);
+            else if (is_word(t[k], "ORDER")) sc.order = k;
+        }
+        scope_of[key] = scopes.size();
+        scopes.push_back(std::move(sc));
+        return scopes.back();
+    };
+
+    Editor ed(t);
+    bool edited = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        auto top = top_clause(t, p, i);
+        if (!top) continue;
         if (top->count.empty()) cx.fail("SELECT TOP needs a number, a ? marker or a value in parentheses");
         std::size_t after = sig_after(t, top->last);
         if (after < t.size() && is_word(t[after], "PERCENT")) cx.fail("SELECT TOP … PERCENT is not supported");
@@ -279,44 +215,38 @@ void top_to_limit(Tokens& t, const Context& cx) {
         }
 
         const std::size_t sel = top->select;
-        const std::size_t open = enclosing(t)[sel];
-        const std::size_t scope_begin = open == npos ? 0 : open + 1;
+        const std::size_t open = outer[sel];
         const std::size_t scope_end = open == npos ? statement_end(t) : p[open];
-        std::vector<std::size_t> set_ops;
-        std::size_t order = scope_end;
-        for (std::size_t k = scope_begin; k < scope_end; ++k) {
-            if (is_punct(t[k], "(")) k = p[k];
-            else if (is_any_word(t[k], {"UNION", "EXCEPT", "INTERSECT"})) set_ops.push_back(k);
-            else if (k > sel && is_word(t[k], "ORDER")) order = k;
-        }
+        const Scope& sc = scope(open);
+        const std::size_t order = sc.order != npos && sc.order > sel ? sc.order : scope_end;
         const std::string limit = " LIMIT " + join(t, top->count.begin, top->count.end);
 
-        Editor ed(t);
         ed.remove({top->top, after});
-        if (set_ops.empty()) {
+        edited = true;
+        if (sc.set_ops.empty()) {
             std::size_t end = sig_before(t, scope_end) + 1;
             if (end <= top->last + 1) cx.fail("SELECT TOP without a select list");
             ed.insert_before(end, limit);
         } else {
-            auto next = std::upper_bound(set_ops.begin(), set_ops.end(), sel);
-            std::size_t end = sig_before(t, next != set_ops.end() ? *next : order) + 1;
+            auto next = std::upper_bound(sc.set_ops.begin(), sc.set_ops.end(), sel);
+            std::size_t end = sig_before(t, next != sc.set_ops.end() ? *next : order) + 1;
             if (end <= top->last + 1) cx.fail("SELECT TOP without a select list");
             ed.insert_before(sel, "SELECT * FROM (");
             ed.insert_before(end, limit + ")");
         }
-        t = ed.result();
     }
+    if (edited) t = ed.result();
 }
 
 // ---- DELETE, UPDATE, INSERT -------------------------------------------------------------------
 
-void fix_delete(Tokens& t, const Context& cx) {
+void fix_delete(Tokens& t, std::size_t keyword, const Context& cx) {
     const auto p = partners(t);
-    std::size_t first = sig_after(t, sig_after(t, npos));
+    std::size_t first = sig_after(t, keyword);
     if (first >= t.size()) return;
     const bool has_from = is_word(t[first], "FROM");
     std::size_t table = has_from ? sig_after(t, first) : first;
-    if (table >= t.size() || !is_name(t[table]) || reserved(t[table])) return;
+    if (table >= t.size() || !is_name(t[table]) || is_reserved(t[table])) return;
     std::size_t end = statement_end(t);
     if (find_top_level(t, p, table + 1, end, {"FROM"}) != end)
         cx.fail("DELETE … FROM … over a join is refused: SQLite would read it differently; delete with "
@@ -350,9 +280,9 @@ void wrap_if_amount(const Tokens& t, std::string_view table, std::string_view co
     if (auto scale = amount_scale(table, column)) wraps.push_back({expr, *scale});
 }
 
-void fix_update(Tokens& t, const Context& cx) {
+void fix_update(Tokens& t, std::size_t keyword, const Context& cx) {
     const auto p = partners(t);
-    std::size_t name = sig_after(t, sig_after(t, npos));
+    std::size_t name = sig_after(t, keyword);
     if (name >= t.size() || !is_name(t[name])) return;
     std::size_t end = statement_end(t);
     if (find_top_level(t, p, name + 1, end, {"FROM"}) != end)
@@ -383,12 +313,12 @@ Span without_alias(const Tokens& t, const std::vector<std::size_t>& p, Span item
     std::size_t as = find_top_level(t, p, item.begin, item.end, {"AS"});
     if (as != item.end) return trimmed(t, {item.begin, as});
     std::size_t last = item.end - 1;
-    if (!is_name(t[last]) || reserved(t[last])) return item;
+    if (!is_name(t[last]) || is_reserved(t[last])) return item;
     std::size_t prev = sig_before(t, last);
     if (prev == npos || prev < item.begin) return item;
     const Token& k = t[prev];
     const bool ends_operand = k.kind == Tok::Number || k.kind == Tok::String || k.kind == Tok::Marker ||
-                              k.kind == Tok::Named || is_punct(k, ")") || (is_name(k) && !reserved(k));
+                              k.kind == Tok::Named || is_punct(k, ")") || (is_name(k) && !is_reserved(k));
     return ends_operand ? Span{item.begin, prev + 1} : item;
 }
 
@@ -416,15 +346,15 @@ void wrap_select_list(const Tokens& t, const std::vector<std::size_t>& p, std::s
     wraps.insert(wraps.end(), mine.begin(), mine.end());
 }
 
-void fix_insert(Tokens& t) {
-    std::size_t first = sig_after(t, sig_after(t, npos));
+void fix_insert(Tokens& t, std::size_t keyword) {
+    std::size_t first = sig_after(t, keyword);
     if (first >= t.size()) return;
     if (!is_word(t[first], "INTO")) {
-        if (!is_name(t[first]) || reserved(t[first])) return;
+        if (!is_name(t[first]) || is_reserved(t[first])) return;
         Editor ed(t);
         ed.insert_before(first, "INTO ");
         t = ed.result();
-        first = sig_after(t, sig_after(t, npos));
+        first = sig_after(t, keyword);
     }
     const auto p = partners(t);
     std::size_t name = sig_after(t, first);
@@ -509,15 +439,14 @@ bool plain_identifier(std::string_view s) {
            std::all_of(s.begin(), s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
-void translate_expressions(Tokens& t) {
+void translate_expressions(Tokens& t, const Context& cx) {
     drop_schema_prefixes(t);
     rename_functions(t);
-    while (rewrite_one_date_arithmetic(t)) {
-    }
+    t = rewrite_arithmetic(t, cx.original);
 }
 
 ProcedureCall parse_exec(Tokens t, const Context& cx) {
-    translate_expressions(t);
+    translate_expressions(t, cx);
     const auto p = partners(t);
     std::size_t name = sig_after(t, sig_after(t, npos));
     if (name >= t.size()) cx.fail("EXEC without a procedure name");
@@ -550,13 +479,32 @@ ProcedureCall parse_exec(Tokens t, const Context& cx) {
     return call;
 }
 
+// The keyword of the statement proper: after "WITH name [(columns)] AS (…), …" when there is one.
+std::size_t main_keyword(const Tokens& t) {
+    std::size_t k = sig_after(t, npos);
+    if (k >= t.size() || !is_word(t[k], "WITH")) return k;
+    const auto p = partners(t);
+    for (k = sig_after(t, k); k < t.size() && is_name(t[k]) && !is_reserved(t[k]);) {
+        k = sig_after(t, k);
+        if (k < t.size() && is_punct(t[k], "(")) k = sig_after(t, p[k]);
+        if (k >= t.size() || !is_word(t[k], "AS")) return k;
+        k = sig_after(t, k);
+        if (k >= t.size() || !is_punct(t[k], "(")) return k;
+        k = sig_after(t, p[k]);
+        if (k >= t.size() || !is_punct(t[k], ",")) return k;
+        k = sig_after(t, k);
+    }
+    return k;
+}
+
 void translate_statement(Tokens& t, const Context& cx) {
-    translate_expressions(t);
-    std::size_t first = sig_after(t, npos);
+    if (top_moves_a_marker(t)) number_markers(t);
+    translate_expressions(t, cx);
+    std::size_t first = main_keyword(t);
     if (first < t.size()) {
-        if (is_word(t[first], "DELETE")) fix_delete(t, cx);
-        else if (is_word(t[first], "UPDATE")) fix_update(t, cx);
-        else if (is_word(t[first], "INSERT")) fix_insert(t);
+        if (is_word(t[first], "DELETE")) fix_delete(t, first, cx);
+        else if (is_word(t[first], "UPDATE")) fix_update(t, first, cx);
+        else if (is_word(t[first], "INSERT")) fix_insert(t, first);
     }
     top_to_limit(t, cx);
 }
@@ -582,7 +530,6 @@ std::vector<Tokens> split_statements(const Tokens& all) {
 Translation translate_to_sqlite(std::string_view sql) {
     const Context cx{sql};
     Tokens all = tokenize(sql);
-    if (top_moves_a_marker(all)) number_markers(all);
     auto statements = split_statements(all);
     const auto real = std::count_if(statements.begin(), statements.end(),
                                     [](const Tokens& s) { return sig_after(s, npos) < s.size(); });

@@ -19,10 +19,7 @@ bool hex_digit(unsigned char c) {
 }
 bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-[[noreturn]] void malformed(std::string_view what, std::string_view sql) {
-    throw Error("sql: " + std::string(what) + " in \"" + std::string(sql.substr(0, 200)) + "\"", {},
-                std::string(sql));
-}
+[[noreturn]] void malformed(std::string_view what, std::string_view sql) { refuse(what, sql); }
 
 // End of a quoted run that starts at i with `open`, where a doubled `close` stands for itself.
 std::size_t quoted_end(std::string_view s, std::size_t i, char close) {
@@ -61,6 +58,23 @@ std::size_t number_end(std::string_view s, std::size_t i) {
 }
 
 }  // namespace
+
+void refuse(std::string_view why, std::string_view sql) {
+    std::string quoted(sql.substr(0, 200));
+    if (sql.size() > 200) quoted += "…";
+    throw Error("sql: " + std::string(why) + " in \"" + quoted + "\"", {}, std::string(sql));
+}
+
+bool is_reserved(const Token& tok) {
+    static constexpr std::string_view kWords[] = {
+        "ALL",    "AND",    "AS",     "ASC",   "BETWEEN", "BY",    "CASE",      "COLLATE", "DESC",
+        "DISTINCT", "ELSE", "END",    "ESCAPE", "EXCEPT", "EXISTS", "FROM",     "GROUP",   "HAVING",
+        "IN",     "INTERSECT", "INTO", "IS",   "JOIN",    "LIKE",  "LIMIT",     "NOT",     "NULL",
+        "ON",     "OPTION", "OR",     "ORDER", "SELECT",  "SET",   "THEN",      "TOP",     "UNION",
+        "VALUES", "WHEN",   "WHERE"};
+    if (tok.kind != Tok::Word) return false;
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](auto w) { return iequals(tok.text, w); });
+}
 
 Tokens tokenize(std::string_view s) {
     Tokens out;
@@ -174,6 +188,17 @@ std::size_t sig_before(const Tokens& t, std::size_t i) {
         if (!is_trivia(t[k])) return k;
     }
     return npos;
+}
+
+QualifiedName qualified_name(const Tokens& t, std::size_t b) {
+    QualifiedName q{b, b + 1};
+    for (;;) {
+        std::size_t dot = sig_after(t, q.last);
+        if (dot >= t.size() || !is_punct(t[dot], ".")) return q;
+        std::size_t next = sig_after(t, dot);
+        if (next >= t.size() || !is_name(t[next])) return q;
+        q = {next, next + 1};
+    }
 }
 
 std::vector<std::size_t> partners(const Tokens& t) {

@@ -42,6 +42,10 @@ bool is_name(const Token& tok);                         // Word, [name] or "name
 std::string name_of(const Token& tok);                  // a name without its quoting
 bool iequals(std::string_view a, std::string_view b);
 std::string upper_ascii(std::string_view s);
+// Words that never name a column or an alias.
+bool is_reserved(const Token& tok);
+// Throws db::Error "sql: why in \"<the statement>\"".
+[[noreturn]] void refuse(std::string_view why, std::string_view sql);
 
 // First significant token after i (npos: from the start), t.size() when none.
 std::size_t sig_after(const Tokens& t, std::size_t i);
@@ -51,6 +55,12 @@ std::size_t sig_before(const Tokens& t, std::size_t i);
 std::vector<std::size_t> partners(const Tokens& t);
 // Innermost "(" around every token, npos at the top level.
 std::vector<std::size_t> enclosing(const Tokens& t);
+
+// A name with its qualifiers (a.b.c) starting at b: the index of its last part and its end.
+struct QualifiedName {
+    std::size_t last, end;
+};
+QualifiedName qualified_name(const Tokens& t, std::size_t b);
 
 // A range [begin, end) of tokens.
 struct Span {

@@ -50,20 +50,20 @@ INSTANTIATE_TEST_SUITE_P(Functions, Translates, testing::Values(
          "SELECT dateadd('month',1,f), datediff('day', a, b), datepart('weekday', f) FROM t"},
     Case{"SELECT DATEPART(n, f), DATEADD(yyyy, 1, f), DATEADD(d, 1, f)",
          "SELECT DATEPART('minute', f), DATEADD('year', 1, f), DATEADD('day', 1, f)"},
-    Case{"SELECT DATEADD('month', 1, f), DATEADD(month_col + 1, 1, f)",   // quoted or unknown: untouched
-         "SELECT DATEADD('month', 1, f), DATEADD(month_col + 1, 1, f)"}));
+    Case{"SELECT DATEADD('month', 1, f), DATEADD(month_col * 2, 1, f)",   // quoted or unknown: untouched
+         "SELECT DATEADD('month', 1, f), DATEADD(month_col * 2, 1, f)"}));
 
 INSTANTIATE_TEST_SUITE_P(DateArithmetic, Translates, testing::Values(
     Case{"SELECT 1 FROM Cbtes C WHERE C.FECHA <= getdate() - 30",
-         "SELECT 1 FROM Cbtes C WHERE C.FECHA <= dateadd('day', -30, getdate())"},
-    Case{"SELECT GETDATE() + 1, getdate()", "SELECT dateadd('day', 1, GETDATE()), getdate()"},
-    Case{"SELECT getdate() - ? AND 1", "SELECT dateadd('day', -?, getdate()) AND 1"},
-    Case{"SELECT getdate() - 2 * 7", "SELECT dateadd('day', -(2 * 7), getdate())"},
-    Case{"SELECT getdate() - -5", "SELECT dateadd('day', -(-5), getdate())"},
-    Case{"SELECT getdate()-1-T.Dias", "SELECT dateadd('day', -(T.Dias), dateadd('day', -1, getdate()))"},
-    Case{"SELECT getdate() - ISNULL(x, 0)", "SELECT dateadd('day', -(IFNULL(x, 0)), getdate())"},
+         "SELECT 1 FROM Cbtes C WHERE C.FECHA <= datetime_add(getdate(), -30)"},
+    Case{"SELECT GETDATE() + 1, getdate()", "SELECT datetime_add(GETDATE(), 1), getdate()"},
+    Case{"SELECT getdate() - ? AND 1", "SELECT minus(getdate(), ?) AND 1"},
+    Case{"SELECT getdate() - 2 * 7", "SELECT datetime_add(getdate(), -(2 * 7))"},
+    Case{"SELECT getdate() - -5", "SELECT datetime_add(getdate(), -(-5))"},
+    Case{"SELECT getdate()-1-T.Dias", "SELECT minus(datetime_add(getdate(), -1), T.Dias)"},
+    Case{"SELECT getdate() - ISNULL(x, 0)", "SELECT minus(getdate(), IFNULL(x, 0))"},
     Case{"SELECT getdate() - (a + 1), getdate() - f(a)",
-         "SELECT dateadd('day', -(a + 1), getdate()), dateadd('day', -(f(a)), getdate())"}));
+         "SELECT minus(getdate(), (plus(a, 1))), minus(getdate(), f(a))"}));
 
 INSTANTIATE_TEST_SUITE_P(Top, Translates, testing::Values(
     Case{"SELECT TOP 1 Id_Producto FROM Contratos_Prod WHERE Id_Contrato = ?",
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Amounts, Translates, testing::Values(
     Case{"UPDATE Cbtes SET Id_Estado_Cbte = 1 ,Saldo = Imp_Total WHERE Id_Trans = ?",
          "UPDATE Cbtes SET Id_Estado_Cbte = 1 ,Saldo = ROUND(Imp_Total, 2) WHERE Id_Trans = ?"},
     Case{"UPDATE cbtes SET saldo = saldo + ?, [Imp_Total] = (SELECT SUM(x) FROM u WHERE u.a = cbtes.a)",
-         "UPDATE cbtes SET saldo = ROUND(saldo + ?, 2), [Imp_Total] = ROUND((SELECT SUM(x) FROM u WHERE u.a = cbtes.a), 2)"},
+         "UPDATE cbtes SET saldo = ROUND(plus(saldo, ?), 2), [Imp_Total] = ROUND((SELECT SUM(x) FROM u WHERE u.a = cbtes.a), 2)"},
     // SQLite takes no qualified column in SET.
     Case{"UPDATE dbo.Cbtes SET Saldo = NULL, Cbtes.Imp_Total = 0 WHERE 1",
          "UPDATE Cbtes SET Saldo = NULL, Imp_Total = ROUND(0, 2) WHERE 1"},
@@ -149,7 +149,7 @@ TEST(TranslatorProcedure, ExecBecomesACallWithItsArgumentsAsASelect) {
         {"EXEC dbo.CP_MatarProcesosBloqueados Ardano", "CP_MatarProcesosBloqueados|SELECT 'Ardano'"},
         {"EXECUTE Base.dbo.CP_Calc ?, ISNULL(?, 0), @b = ?", "CP_Calc|SELECT ?, IFNULL(?, 0), ?"},
         {"exec CP_Post 42, NULL, N'x', getdate() - 1;",
-         "CP_Post|SELECT 42, NULL, 'x', dateadd('day', -1, getdate())"},
+         "CP_Post|SELECT 42, NULL, 'x', datetime_add(getdate(), -1)"},
         {"EXEC CP_Nada", "CP_Nada|"},
     };
     for (const auto& c : cases) {

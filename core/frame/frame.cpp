@@ -137,6 +137,7 @@ int ProcedureFrame::Init() {
     LockTimeOut();
     DirtyRead();
     InitBrowse();
+    if (const int rc = PrepareRecord(); rc != kLevelBenign) return rc;
 
     Open(window_);
     opened_ = true;
@@ -162,6 +163,7 @@ int ProcedureFrame::Init() {
     datos::set_current_window(rt::thread_number(), spec_.procedure, window_.title);
     REGISTRARVENTANA();
     audit_id_ = SEG_AUDITAR({}, procedure_name_held(), window_.title, static_cast<std::uint8_t>(Request));
+    registered_ = true;
     Highlight.Init();
     Highlight.SetOSK(0);
     if (EnterAsTabOn) EnterAsTab.Init();
@@ -194,8 +196,12 @@ int ProcedureFrame::Kill() {
         FilesOpened = false;
     }
     if (list_) AutoSize.Kill();
-    DESREGISTRARVENTANA();
-    audit_id_ = SEG_AUDITAR(audit_id_, std::nullopt, std::nullopt, static_cast<std::uint8_t>(Response));
+    // A window that never opened (a record form whose request needed none) was never registered.
+    if (registered_) {
+        DESREGISTRARVENTANA();
+        audit_id_ = SEG_AUDITAR(audit_id_, std::nullopt, std::nullopt, static_cast<std::uint8_t>(Response));
+        registered_ = false;
+    }
     set_procedure_name({});
     opened_ = false;
     return rc;

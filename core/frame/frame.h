@@ -77,6 +77,9 @@ protected:
     // Places where a family or member adds its own steps to Init and Kill.
     virtual void BeforeInit() {}             // before anything else (per-user locals)
     virtual void InitBrowse() {}             // the list's browse, once the tables are open
+    // Record forms: the record made ready for the request, once the tables are open; an answer
+    // other than kLevelBenign ends Init there and the window never opens.
+    virtual int PrepareRecord() { return classlib::kLevelBenign; }
     virtual void ConfigureBrowse() {}        // sort orders, locators, filters, ranges, fields
     virtual void AddToolbarTargets() {}      // once the resizer is in place
     virtual void BeforeRegistration() {}     // the window is complete (the last tab chosen)
@@ -101,6 +104,7 @@ private:
     FrameSpec spec_;
     int list_ = 0;
     bool opened_ = false;                     // Init opened the window; Kill undoes it
+    bool registered_ = false;                 // the window is registered and audited
     std::string audit_id_;
     // The field-name overlay: the window's last control when it started, the control it names
     // and its own control (0 until Ctrl+W or Ctrl+3 first shows it).

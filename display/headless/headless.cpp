@@ -272,6 +272,11 @@ Json snapshot_json(const rt::Window& w) {
     Json out{{"kind", "snapshot"}};
     out.update(about_window(w));
     out["focus"] = w.focus();
+    if (!w.status.empty()) {
+        Json status = Json::object();
+        for (const auto& [zone, text] : w.status) status[std::to_string(zone)] = text;
+        out["status"] = std::move(status);
+    }
     out["controls"] = std::move(controls);
     return out;
 }

@@ -215,6 +215,8 @@ public:
     // Position and size in dialog units; the resource's size until the user resizes the window.
     int x = 0, y = 0, width = 0, height = 0;
     std::vector<Decoration> decorations;
+    // The status bar's texts by zone (from 1); a display shows those it has.
+    std::map<int, std::string> status;
     // What the procedure will answer in GlobalResponse once this window has closed: its window
     // manager sets it before the window closes, so that a display can tell (0: not known).
     int response = 0;

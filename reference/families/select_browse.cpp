@@ -394,7 +394,7 @@ int SelectBrowse::OwnInit() {
         names_.bind(local->desc.name, [local] { return local->value; });
         procedure_window().bind(local->desc.name, &local->use);
     }
-    if (!locals_.empty()) BrowseList.SetBindings(&names_);
+    BrowseList.SetBindings(&names_);
     return rc;
 }
 

@@ -260,6 +260,9 @@ public:
 
 protected:
     int OwnInit() override;
+    // Names the filter expressions and the window's controls know besides the thread's; a family
+    // binds its own locals here in OwnInit, after the select browse's.
+    rt::Bindings& local_names() { return names_; }
     void BeforeInit() override;
     void InitBrowse() override;
     void ConfigureBrowse() override;

@@ -1,0 +1,413 @@
+#include "reference/families/record_form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "outside/datos/globals.h"
+#include "outside/datos/sql_odbc.h"
+#include "outside/datos/table.h"
+#include "outside/datos/transactions.h"
+#include "outside/kits/security.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/keys.h"
+#include "outside/runtime/message.h"
+#include "outside/runtime/text.h"
+
+namespace reference {
+
+// ---- Look-ups ----
+
+LookupSpec::LookupSpec(std::string_view entry, std::string_view button, const datos::Key& key)
+    : entry_(entry), button_(button), key_(&key) {}
+
+LookupSpec& LookupSpec::copy(std::string_view form_field, std::string_view key_field) {
+    pairs_.push_back({form_field, key_field});
+    return *this;
+}
+
+LookupSpec& LookupSpec::picker(int number, std::function<void(RecordForm&)> call) {
+    number_ = number;
+    call_ = std::move(call);
+    return *this;
+}
+
+LookupSpec& LookupSpec::button_takes(std::vector<std::string_view> form_fields) {
+    button_fields_ = std::move(form_fields);
+    return *this;
+}
+
+LookupSpec& LookupSpec::entry_reset_forced() {
+    entry_forced_ = true;
+    return *this;
+}
+
+LookupSpec& LookupSpec::reset_when_empty() {
+    reset_when_empty_ = true;
+    return *this;
+}
+
+namespace {
+
+using classlib::kLevelBenign;
+using classlib::kLevelFatal;
+using classlib::kLevelNotify;
+
+constexpr std::string_view kErrorCaption = "Error";
+
+std::string describe(const RecordFormSpec& desc) {
+    return "record form " + std::string(desc.procedure.empty() ? "(unnamed)" : desc.procedure);
+}
+
+core::FrameSpec frame_of(const RecordFormSpec& desc) {
+    if (!desc.window || !desc.table) throw std::invalid_argument(describe(desc) + ": no window or no table");
+    core::FrameSpec f;
+    f.procedure = desc.procedure;
+    f.window = desc.window;
+    f.first_field = desc.first_field;
+    auto add = [&](const datos::TableDef* t) {
+        if (std::find(f.tables.begin(), f.tables.end(), t) == f.tables.end()) f.tables.push_back(t);
+    };
+    add(desc.table);
+    for (const LookupSpec& l : desc.lookups) add(&l.key().table());
+    for (const datos::TableDef* t : desc.more_tables) add(t);
+    f.enter_as_tab = true;
+    f.resize_strategy = desc.resize_strategy;
+    f.resize_min = true;
+    f.resize_max = true;
+    return f;
+}
+
+// What failed, as the person reads it: the driver's own text when there is one.
+std::string failure_text(const rt::ErrorState& e) {
+    if (e.code == rt::kDuplicateKey) return "Ya existe un registro con esa clave.";
+    if (!e.file_text.empty()) return e.file_text;
+    if (!e.text.empty()) return e.text;
+    return rt::error_text_of(e.code);
+}
+
+}  // namespace
+
+struct RecordForm::Lookup {
+    const LookupSpec* spec = nullptr;
+    int entry = 0;
+    int button = 0;
+    datos::Field* code = nullptr;   // the entry's own field
+    struct Pair {
+        datos::Field* form;
+        datos::Field* key;
+        bool button_takes;
+    };
+    std::vector<Pair> pairs;
+};
+
+// ---- The window ----
+
+RecordForm::RecordForm(const RecordFormSpec& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
+    ok_ = control_named(desc.ok);
+    cancel_ = control_named(desc.cancel);
+    for (const LookupSpec& s : desc.lookups) {
+        Lookup l;
+        l.spec = &s;
+        l.entry = control_named(s.entry());
+        l.button = control_named(s.button());
+        const rt::Control* entry = procedure_window().control(l.entry);
+        if (entry && !entry->use_name.empty()) l.code = &field(entry->use_name);
+        for (const LookupSpec::Pair& p : s.pairs()) {
+            const auto& takes = s.button_fields();
+            const bool takes_it = !takes || std::find(takes->begin(), takes->end(), p.form) != takes->end();
+            l.pairs.push_back({&field(p.form), &field(p.key), takes_it});
+        }
+        lookups_.push_back(std::move(l));
+    }
+    if (const datos::Key* pk = desc.table->primary_key())
+        for (const datos::KeyPart& p : pk->parts())
+            if (p.index >= 0) primary_.push_back(&desc.table->buffer().field(p.index));
+    if (desc.new_key) field(desc.new_key->field);   // a key field that does not resolve stops here
+}
+
+RecordForm::~RecordForm() = default;
+
+int RecordForm::control_named(std::string_view label) {
+    if (label.empty()) return 0;
+    const rt::Control* c = procedure_window().find(label);
+    if (!c) throw std::invalid_argument(describe(desc_) + ": the window has no control " + std::string(label));
+    return c->number;
+}
+
+datos::Field& RecordForm::field(std::string_view label) const {
+    const auto colon = label.find(':');
+    const datos::TableDef* table = colon == std::string_view::npos ? nullptr : datos::find_table(label.substr(0, colon));
+    datos::Field* f = table ? table->buffer().find(label) : nullptr;
+    if (!f) throw std::invalid_argument(describe(desc_) + ": no field " + std::string(label));
+    return *f;
+}
+
+void run_record_form(const RecordFormSpec& desc) { core::run_window_procedure<RecordForm>(desc); }
+
+// ---- Init ----
+
+void RecordForm::BeforeInit() {
+    // The flag serves this one form: the next form on the thread opens as its caller asks.
+    view_only_ = SSEC::ViewRecord;
+    SSEC::ViewRecord = 0;
+}
+
+int RecordForm::OwnInit() {
+    // A refused right ends the form before anything of it has happened.
+    if (desc_.right != 0 && Security_.CheckRight(desc_.right) == 0) return kLevelFatal;
+    const int rc = ProcedureFrame::OwnInit();
+    if (rc != kLevelBenign) return rc;
+    if (desc_.ditto_record) {
+        HistoryKey = rt::CtrlQuote;
+        AddHistoryFile(desc_.ditto_record(), desc_.table->buffer());
+        for (const DittoField& d : desc_.ditto) AddHistoryField(control_named(d.control), d.field_number);
+    }
+    AddUpdateFile(desc_.table->access());
+    // "Cancelar" of a record form never answers done, whatever the request.
+    if (cancel_) AddItem(cancel_, RequestCancelled);
+    return rc;
+}
+
+int RecordForm::PrepareRecord() {
+    Primary = &desc_.table->relate();
+    OkControl = Request == ViewRecord && !BatchMode ? 0 : ok_;
+    if (PrimeUpdate() != kLevelBenign) return kLevelNotify;
+    primary_found_.clear();
+    for (const datos::Field* f : primary_) primary_found_.push_back(f->get());
+    return kLevelBenign;
+}
+
+void RecordForm::PrimeFields() {
+    if (desc_.prime_fields) desc_.prime_fields(*this);
+}
+
+void RecordForm::BeforeRegistration() {
+    Security_.PrepareViewWindow(view_only_, cancel_);
+    if (Request == InsertRecord && desc_.new_key) {
+        propose_new_key();
+        procedure_window().display();
+    }
+}
+
+void RecordForm::Ask() {
+    switch (Request) {
+        case ViewRecord: action_ = desc_.actions.view; break;
+        case InsertRecord: action_ = desc_.actions.insert; break;
+        case ChangeRecord: action_ = desc_.actions.change; break;
+        default: action_.clear(); break;
+    }
+    procedure_window().status[desc_.actions.zone] = action_;
+    procedure_window().refresh();
+    ProcedureFrame::Ask();
+}
+
+// ---- Events ----
+
+int RecordForm::TakeEvent() {
+    if (Security_.TakeViewWindowEvent(view_only_, cancel_) != 0) return kLevelNotify;
+    return ProcedureFrame::TakeEvent();
+}
+
+int RecordForm::TakeAccepted() {
+    const int control = WindowManager::field();
+    const int rc = ProcedureFrame::TakeAccepted();
+    for (Lookup& l : lookups_) {
+        if (control != 0 && control == l.entry) {
+            if (take_lookup_entry(l) == kLevelNotify) return kLevelNotify;
+        } else if (control != 0 && control == l.button) {
+            take_lookup_button(l);
+        }
+    }
+    // A view-only form has no completion: "Aceptar" only closes it.
+    if (control != 0 && control == ok_ && Request == ViewRecord && !BatchMode) {
+        Update();
+        procedure_window().close();
+    }
+    return rc;
+}
+
+void RecordForm::copy_to_key(const Lookup& l) {
+    for (const Lookup::Pair& p : l.pairs) p.key->set(p.form->get());
+}
+
+// Without a message: a code with no row is the look-up's own business.
+bool RecordForm::fetch(const Lookup& l) {
+    return l.spec->key().table().access().TryFetch(l.spec->key()) == rt::kNoError;
+}
+
+int RecordForm::pick(Lookup& l) {
+    if (l.spec->number() > 0) return Run(l.spec->number(), SelectRecord);
+    if (!l.spec->call()) return RequestCancelled;
+    GlobalRequest = SelectRecord;
+    l.spec->call()(*this);
+    return GlobalResponse;
+}
+
+int RecordForm::take_lookup_entry(Lookup& l) {
+    const rt::Control* entry = procedure_window().control(l.entry);
+    const bool required = entry && entry->required;
+    if ((l.code && !l.code->is_blank()) || required) {
+        copy_to_key(l);
+        if (!fetch(l)) {
+            // The typed code stays, and the form cannot complete until it matches a row.
+            if (pick(l) != RequestCompleted) {
+                procedure_window().select(l.entry);
+                return kLevelNotify;
+            }
+            for (const Lookup::Pair& p : l.pairs) p.form->set(p.key->get());
+        }
+    } else if (!l.spec->resets_when_empty()) {
+        return kLevelBenign;
+    }
+    Reset(l.spec->entry_forced());
+    return kLevelBenign;
+}
+
+void RecordForm::take_lookup_button(Lookup& l) {
+    Update();
+    copy_to_key(l);
+    if (pick(l) == RequestCompleted)
+        for (const Lookup::Pair& p : l.pairs)
+            if (p.button_takes) p.form->set(p.key->get());
+    Reset(true);
+}
+
+int RecordForm::Run(int number, int request) {
+    ProcedureFrame::Run(number, request);
+    if (Request == ViewRecord) return RequestCancelled;
+    for (Lookup& l : lookups_) {
+        if (l.spec->number() != number || !l.spec->call()) continue;
+        GlobalRequest = static_cast<std::uint8_t>(request);
+        l.spec->call()(*this);
+        return GlobalResponse;
+    }
+    return RequestCancelled;
+}
+
+// The descriptions beside the codes always name the codes on the form: nothing for a code that
+// has no row.
+void RecordForm::Reset(bool force) {
+    if (accepting_all()) return ProcedureFrame::Reset(force);
+    for (const Lookup& l : lookups_) {
+        copy_to_key(l);
+        fetch(l);
+    }
+    ProcedureFrame::Reset(force);
+}
+
+// ---- Saving ----
+
+int RecordForm::InsertAction() { return save(InsertRecord); }
+int RecordForm::ChangeAction() { return save(ChangeRecord); }
+
+int RecordForm::DeleteAction() {
+    if (rt::message("¿Confirma el borrado del registro seleccionado?", "Borrar Registro", rt::Icon::Question,
+                    rt::kButtonYes | rt::kButtonNo, rt::kButtonNo) != rt::kButtonYes)
+        return kLevelNotify;
+    return save(DeleteRecord);
+}
+
+int RecordForm::SaveMore(int) { return 0; }
+
+int RecordForm::save(int request) {
+    if (request != DeleteRecord) {
+        for (const SaveCheck& check : desc_.checks) {
+            if (const std::string text = check(*this); !text.empty()) {
+                rt::message(text, kErrorCaption, rt::Icon::Stop, rt::kButtonOk);
+                return kLevelNotify;
+            }
+        }
+    }
+    if (TRANS_ABRIR() != 0) {
+        show_save_error(request);
+        return kLevelNotify;
+    }
+    bool ok = request != InsertRecord || !desc_.new_key || take_new_key();
+    ok = ok && write(request);
+    if (ok) {
+        if (const int code = SaveMore(request); code != 0) {
+            if (datos::TransErrorCode::thread_code() == 0) TRANS_ERROR(static_cast<std::uint8_t>(code), GLO.TRANSERROR.get());
+            ok = false;
+        }
+    }
+    // A failed commit is a failed save like any failing step.
+    if (TRANS_CERRAR(static_cast<std::uint8_t>(ok ? 0 : 1)) != 0 || !ok) {
+        show_save_error(request);
+        return kLevelNotify;
+    }
+    switch (request) {
+        case InsertRecord: return SaveOnInsertAction();
+        case ChangeRecord: return SaveOnChangeAction();
+        default:
+            Response = RequestCompleted;
+            if (rt::Window* w = window(); w && w->is_open()) w->close();
+            return kLevelBenign;
+    }
+}
+
+void RecordForm::show_save_error(int request) {
+    const std::string what = request == DeleteRecord ? "No se pudo borrar el registro." : "No se pudo grabar el registro.";
+    const std::string why = GLO.TRANSERROR.get();
+    rt::message(why.empty() ? what : what + "|" + why, kErrorCaption, rt::Icon::Stop, rt::kButtonOk);
+}
+
+// Shown as the form opens; the save takes the key again, so this only tells what is likely.
+bool RecordForm::propose_new_key() {
+    const std::string max = SQL_.FETCH(desc_.new_key->query, 1);
+    datos::Field& key = field(desc_.new_key->field);
+    if (rt::error_code() != rt::kNoError) {
+        const std::string why = failure_text(rt::error_state());
+        key.clear();
+        rt::message("No se pudo obtener el número del nuevo registro.|" + why, kErrorCaption, rt::Icon::Stop,
+                    rt::kButtonOk);
+        return false;
+    }
+    key.set(rt::Value(rt::Value(std::string(rt::clip(max))).integer() + 1));
+    return true;
+}
+
+// Inside the save's transaction, so that the key read is the key written; a failed read is a
+// failed save, never the id 1.
+bool RecordForm::take_new_key() {
+    const std::string max = SQL_.FETCH(desc_.new_key->query, 1);
+    if (rt::error_code() != rt::kNoError) {
+        TRANS_ERROR(1, "No se pudo obtener el número del nuevo registro: " + failure_text(rt::error_state()));
+        return false;
+    }
+    field(desc_.new_key->field).set(rt::Value(rt::Value(std::string(rt::clip(max))).integer() + 1));
+    return true;
+}
+
+bool RecordForm::key_changed() const {
+    for (std::size_t i = 0; i < primary_.size() && i < primary_found_.size(); ++i)
+        if (primary_[i]->get().text() != primary_found_[i].text()) return true;
+    return false;
+}
+
+bool RecordForm::write(int request) {
+    datos::FileManager& file = desc_.table->access();
+    int rc = 0;
+    if (request == InsertRecord) {
+        rc = file.TryInsert();
+    } else if (request == DeleteRecord) {
+        rc = file.TryDelete();
+    } else if (!key_changed()) {
+        rc = file.TryUpdate();
+    } else {
+        // A changed code moves the record: the row as it was found goes and the record is
+        // inserted under its new key (refused when that key is taken), so no other row is written.
+        std::vector<rt::Value> now;
+        for (std::size_t i = 0; i < primary_.size(); ++i) {
+            now.push_back(primary_[i]->get());
+            primary_[i]->set(primary_found_[i]);
+        }
+        rc = file.TryDelete();
+        for (std::size_t i = 0; i < primary_.size(); ++i) primary_[i]->set(now[i]);
+        if (rc == 0) rc = file.TryInsert();
+    }
+    if (rc == 0) return true;
+    TRANS_ERROR(static_cast<std::uint8_t>(std::min(rc, 255)), failure_text(file.LastError()));
+    return false;
+}
+
+}  // namespace reference

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/frame/frame.h"
+#include "core/services/serial_port.h"
 #include "core/services/trace.h"
 #include "outside/datos/datos_init.h"
 #include "outside/datos/file_manager.h"
@@ -24,12 +25,11 @@ classlib::TranslatorClass Translator;
 namespace startup {
 namespace {
 
-// The special-folder and serial-port services keep their places in the load and unload order;
-// they have nothing to do until those services exist.
+// The special-folder service keeps its places in the load and unload order; it has nothing to do
+// until it exists.
 void create_special_folder() {}
 void destroy_special_folder() {}
-void close_all_serial_ports() {}
-void free_serial_port_list() {}
+void close_all_serial_ports() { Com_Cerrar(0, 1); }
 
 // Reaching a table manager creates the calling thread's instance of it.
 void reach_thread_table_managers() {
@@ -74,7 +74,6 @@ public:
         GlobalErrors.set(nullptr);
         own_errors_.reset();
         own_ini_.reset();
-        free_serial_port_list();
         destroy_special_folder();
     }
 

@@ -16,14 +16,40 @@
 
 namespace core {
 
+// Statements and trace lines come by the thousand in a long run: past kRoutineEvents of them
+// they are only counted. Every other event is kept.
 struct Transcript::Recording {
     std::mutex mutex;
     Json events = Json::array();
     std::thread::id origin = std::this_thread::get_id();
+    std::size_t routine = 0;
+    std::size_t left_sql = 0, left_trace = 0;
 
     void add(Json event) {
         std::lock_guard lock(mutex);
         events.push_back(std::move(event));
+    }
+    // Builds the event only when there is room for it.
+    template <typename Make>
+    void add_routine(bool sql, Make make) {
+        std::lock_guard lock(mutex);
+        if (routine >= kRoutineEvents) {
+            ++(sql ? left_sql : left_trace);
+            return;
+        }
+        ++routine;
+        events.push_back(make());
+    }
+    Json all() {
+        std::lock_guard lock(mutex);
+        Json out = events;
+        if (left_sql + left_trace > 0) {
+            out.push_back(Json{{"kind", "note"},
+                               {"text", std::to_string(left_sql) + " sql and " + std::to_string(left_trace) +
+                                            " trace events after the first " + std::to_string(kRoutineEvents) +
+                                            " were left out"}});
+        }
+        return out;
     }
 };
 
@@ -73,14 +99,14 @@ Transcript::Transcript() : recording_(std::make_shared<Recording>()), outer_(cur
     auto keep = [r = recording_](Json event) {
         if (belongs(*r)) r->add(std::move(event));
     };
-    trace_id_ = add_trace_listener([keep](const TraceLine& line) {
-        keep(Json{{"kind", "trace"}, {"text", line.text}});
+    trace_id_ = add_trace_listener([r = recording_](const TraceLine& line) {
+        if (belongs(*r)) r->add_routine(false, [&] { return Json{{"kind", "trace"}, {"text", line.text}}; });
     });
     message_id_ = rt::add_message_listener([keep](const rt::Message& m, int answer) {
         keep(message_json(m, answer));
     });
-    sql_id_ = db::add_statement_listener([keep](const db::LoggedStatement& s) {
-        keep(Json{{"kind", "sql"}, {"text", s.sql}, {"params", s.params}});
+    sql_id_ = db::add_statement_listener([r = recording_](const db::LoggedStatement& s) {
+        if (belongs(*r)) r->add_routine(true, [&] { return Json{{"kind", "sql"}, {"text", s.sql}, {"params", s.params}}; });
     });
     clipboard_id_ = rt::add_clipboard_listener([keep](std::string_view text) {
         keep(Json{{"kind", "clipboard"}, {"text", text}});
@@ -107,10 +133,7 @@ void Transcript::record(Json event) {
     else if (auto r = joined.lock()) r->add(std::move(event));
 }
 
-Json Transcript::events() const {
-    std::lock_guard lock(recording_->mutex);
-    return recording_->events;
-}
+Json Transcript::events() const { return recording_->all(); }
 
 Json Transcript::finish(const std::optional<rt::Value>& result) const {
     Json out;

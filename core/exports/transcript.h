@@ -3,6 +3,7 @@
 //
 //   {"response": 1, "result": 6, "events": [{"kind": "trace", "text": "…"}, …],
 //    "buffers": {"TTEL:ID_TIPO_TEL": "2", …}}
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
     // The whole transcript, with the procedure's result (absent when it returned nothing) and the
     // calling thread's response and buffers.
     Json finish(const std::optional<rt::Value>& result) const;
+
+    // Statements and trace lines kept; past them they are counted and a closing note says how many.
+    static constexpr std::size_t kRoutineEvents = 10000;
 
     struct Recording;
 

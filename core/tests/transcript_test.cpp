@@ -81,4 +81,19 @@ TEST(TranscriptRecording, ShowsStatementsSentAndBuffersThatHoldARecord) {
     EXPECT_FALSE(all.contains("result"));
 }
 
+// A long run keeps its first statements and trace lines, counts the rest and says so; what a
+// person saw (message boxes, windows) is never left out.
+TEST(TranscriptRecording, ALongRunCountsWhatItLeavesOut) {
+    core::Transcript t;
+    const std::size_t limit = core::Transcript::kRoutineEvents;
+    for (std::size_t i = 0; i < limit + 5; ++i) Dbg_Traza("línea");
+    rt::message("después");
+    Dbg_Traza("una más");
+    core::Json events = t.events();
+    ASSERT_EQ(events.size(), limit + 2);
+    EXPECT_EQ(events[limit]["kind"], "message");
+    EXPECT_EQ(events[limit + 1], (core::Json{{"kind", "note"},
+                                             {"text", "0 sql and 6 trace events after the first 10000 were left out"}}));
+}
+
 }  // namespace

@@ -95,8 +95,7 @@ int FileManager::TryOpen() {
         return succeed();
     }
     try {
-        auto probe = db::thread_connection().query("SELECT 1 FROM " + table_->sql_name() + " WHERE 1 = 0");
-        probe->next();
+        db::thread_connection().require_table(table_->sql_name());
     } catch (const db::Error& e) {
         return fail(rt::kFileNotFound, e.native_code(), e.what());
     } catch (const std::exception& e) {

@@ -381,6 +381,7 @@ int ViewManager::Reset() {
     start_.clear();
     exhausted_ = false;
     forward_ = true;
+    fetches_ = 0;
     return 0;
 }
 
@@ -439,9 +440,17 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
     return sql;
 }
 
+// The first fetch after a reset reads the page shown; a walk that goes on reads batches that grow
+// to kMaxBatchRows, so long reads cost few statements and a list's first page costs only itself.
+int ViewManager::batch_rows() const {
+    if (fetches_ == 0) return page_rows_;
+    return std::max(page_rows_, std::min(kMaxBatchRows, std::max(kMinBatchRows, last_batch_ * 2)));
+}
+
 int ViewManager::fetch_page(bool forward) {
     const std::vector<Term> order = full_order();
-    std::string sql = "SELECT TOP " + std::to_string(page_rows_) + " ";
+    const int rows_wanted = batch_rows();
+    std::string sql = "SELECT TOP " + std::to_string(rows_wanted) + " ";
     bool first = true;
     layout_.clear();
     std::vector<std::pair<int, int>> read;   // (table, field) of each column selected
@@ -490,7 +499,9 @@ int ViewManager::fetch_page(bool forward) {
             page_.push_back(cursor->row());
             ++rows;
         }
-        exhausted_ = rows < page_rows_;
+        exhausted_ = rows < rows_wanted;
+        last_batch_ = rows_wanted;
+        ++fetches_;
     } catch (const std::exception& e) {
         return fail_with(e, table(0).name());
     }
@@ -520,6 +531,7 @@ int ViewManager::step(bool forward) {
         page_.clear();
         exhausted_ = false;
         forward_ = forward;
+        fetches_ = 0;
     }
     for (;;) {
         if (page_.empty()) {

@@ -2,9 +2,9 @@
 // ViewManager: ordered, filtered reads over a primary table and the tables joined to it.
 //
 // The view's SQL names its tables A (the primary), B, C… by position, so SQL conditions handed
-// in from outside use those names. Reads fetch one page at a time and go on from the last row
+// in from outside use those names. Reads fetch a page at a time and go on from the last row
 // read ("WHERE order > last row ORDER BY … TOP page"), so opening a list over a large table
-// costs one page. Each row read fills the buffers of the view's tables on the calling thread;
+// costs one page; a read that goes on past it fetches growing batches. Each row read fills the buffers of the view's tables on the calling thread;
 // fields the view does not read keep their buffer values.
 #include <deque>
 #include <functional>
@@ -110,6 +110,7 @@ private:
     std::vector<int> read_fields(int table) const;
     std::vector<Term> full_order() const;
     std::string where_clause(const std::vector<Term>& order, bool forward, db::Params& params) const;
+    int batch_rows() const;
     int fetch_page(bool forward);
     int step(bool forward);
     void load_row(const db::Row& row);
@@ -137,6 +138,10 @@ private:
     std::deque<db::Row> page_;
     bool forward_ = true;
     bool exhausted_ = false;
+    int fetches_ = 0;                        // since the last reset or turn of direction
+    int last_batch_ = 0;                     // rows the last fetch asked for
+    static constexpr int kMinBatchRows = 100;
+    static constexpr int kMaxBatchRows = 1000;
     db::Row last_position_;                  // order cells of the last row read
     db::Params start_;                       // inclusive start from the buffers, when positioned
     std::string last_statement_;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 
+#include "outside/db/schema.h"
 #include "outside/db/server/routines.h"
 #include "outside/runtime/text.h"
 
@@ -21,7 +22,36 @@ bool blank(std::string_view sql) {
     return sql.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
 
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace
+
+bool changes_schema(std::string_view sql) {
+    std::size_t start = sql.find_first_not_of(" \t\r\n;(");
+    if (start == std::string_view::npos) return false;
+    std::string_view word = sql.substr(start, 6);
+    for (std::string_view ddl : {"CREATE", "DROP", "ALTER"}) {
+        if (word.size() >= ddl.size() && rt::compare_nocase(word.substr(0, ddl.size()), ddl) == 0) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const Translation> TranslationCache::get(std::string_view sql) {
+    if (std::uint64_t version = amount_registry_version(); version != amounts_version_) {
+        map_.clear();
+        amounts_version_ = version;
+    }
+    if (auto it = map_.find(sql); it != map_.end()) return it->second;
+    auto t = std::make_shared<const Translation>(translate_to_sqlite(sql));   // a refusal throws, is not kept
+    if (map_.size() >= kEntries) map_.clear();
+    map_.emplace(std::string(sql), t);
+    return t;
+}
 
 std::string failure_text(std::string_view driver, std::string_view what, std::string_view written,
                          std::string_view sent) {
@@ -62,45 +92,70 @@ std::unique_ptr<Cursor> no_rows() {
     return std::make_unique<MemoryCursor>(std::vector<std::string>{}, std::vector<Row>{});
 }
 
+template <typename Result>
+Result BaseConnection::after(std::string_view sent, Result result) {
+    if (changes_schema(sent)) schema_changed();
+    return result;
+}
+
 long long BaseConnection::execute(std::string_view sql, const Params& params) {
     admit_statement(sql, params);
-    if (!speaks_sqlite()) return send(sql, params, sql);
-    Translation t = translate_to_sqlite(sql);
-    if (t.session) {
-        apply(*t.session);
+    if (!speaks_sqlite()) return after(sql, send(sql, params, sql));
+    std::shared_ptr<const Translation> t = translations_.get(sql);
+    if (t->session) {
+        apply(*t->session);
         return 0;
     }
-    if (t.procedure) {
-        call(*t.procedure, params, sql);
+    if (t->procedure) {
+        call(*t->procedure, params, sql);
         return 0;
     }
-    if (blank(t.sql)) return 0;
-    return send(t.sql, params, sql);
+    if (blank(t->sql)) return 0;
+    return after(t->sql, send(t->sql, params, sql));
 }
 
 std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params& params) {
     admit_statement(sql, params);
-    if (!speaks_sqlite()) return send_query(sql, params, sql);
-    Translation t = translate_to_sqlite(sql);
-    if (t.session) {
-        apply(*t.session);
+    if (!speaks_sqlite()) return after(sql, send_query(sql, params, sql));
+    std::shared_ptr<const Translation> t = translations_.get(sql);
+    if (t->session) {
+        apply(*t->session);
         return no_rows();
     }
-    if (t.procedure) return call(*t.procedure, params, sql);
-    if (blank(t.sql)) return no_rows();
-    return send_query(t.sql, params, sql);
+    if (t->procedure) return call(*t->procedure, params, sql);
+    if (blank(t->sql)) return no_rows();
+    return after(t->sql, send_query(t->sql, params, sql));
 }
 
+
+// A setting equal to the connection's current one is not applied again: the frame sends both on
+// every window, and a pragma that changes nothing would still expire every prepared statement.
 void BaseConnection::apply(const SessionSetting& s) {
     if (s.kind == SessionSetting::LockTimeout) {
         // The server's -1 waits for ever; SQLite's busy time-out has no such value.
         long long ms = s.lock_timeout_ms < 0 ? INT_MAX : std::min<long long>(s.lock_timeout_ms, INT_MAX);
+        if (lock_timeout_ms_ == ms) return;
         send("PRAGMA busy_timeout = " + std::to_string(ms), {}, {});
+        lock_timeout_ms_ = ms;
         return;
     }
     // Every level is accepted; only READ UNCOMMITTED has an SQLite counterpart.
     bool dirty = rt::compare_nocase(s.isolation, "READ UNCOMMITTED") == 0;
+    if (dirty_reads_ == dirty) return;
     send(dirty ? "PRAGMA read_uncommitted = 1" : "PRAGMA read_uncommitted = 0", {}, {});
+    dirty_reads_ = dirty;
+}
+
+void BaseConnection::require_table(std::string_view name) {
+    std::string key = lower_ascii(name);
+    if (tables_found_.contains(key)) return;
+    query("SELECT 1 FROM " + std::string(name) + " WHERE 1 = 0")->next();
+    tables_found_.insert(std::move(key));
+}
+
+void BaseConnection::schema_changed() {
+    translations_.clear();
+    tables_found_.clear();
 }
 
 std::unique_ptr<Cursor> BaseConnection::call(const ProcedureCall& call, const Params& params,

@@ -2,9 +2,14 @@
 // What the SQLite and ODBC backends share: the statement log and size limit, translation for
 // peers that read SQLite's dialect, server procedure stand-ins and transaction nesting.
 // Private to outside/db.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "outside/db/connection.h"
@@ -37,6 +42,30 @@ private:
 // A cursor with no columns and no rows.
 std::unique_ptr<Cursor> no_rows();
 
+// Whether a statement's text (translated) changes the schema: CREATE, DROP or ALTER first.
+bool changes_schema(std::string_view sql);
+
+// Texts looked up by a string_view without making a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Statement text -> translation, per connection: translating is a fair part of a small
+// statement's cost and the system sends the same texts again and again. Bounded; cleared when
+// the schema (or the amount registry the translator reads) changes.
+class TranslationCache {
+public:
+    static constexpr std::size_t kEntries = 512;
+    // Shared, so that a translation in use survives the cache being cleared under it.
+    std::shared_ptr<const Translation> get(std::string_view sql);
+    void clear() { map_.clear(); }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, std::equal_to<>> map_;
+    std::uint64_t amounts_version_ = 0;
+};
+
 class BaseConnection : public Connection {
 public:
     long long execute(std::string_view sql, const Params& params = {}) final;
@@ -45,8 +74,15 @@ public:
     void commit() final;
     void rollback() final;
     int transaction_depth() const final { return depth_; }
+    void require_table(std::string_view name) final;
 
 protected:
+    // What the connection was opened with, so that a session statement equal to it does nothing.
+    void note_lock_timeout(long long ms) { lock_timeout_ms_ = ms; }
+    void note_dirty_reads(bool on) { dirty_reads_ = on; }
+    // A backend calls this after it ran a statement that changes the schema.
+    virtual void schema_changed();
+
     // SQL exactly as the peer reads it; `written` is the caller's text for error messages.
     virtual long long send(std::string_view sql, const Params& params, std::string_view written) = 0;
     virtual std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params,
@@ -59,12 +95,19 @@ protected:
 
 private:
     bool speaks_sqlite() const { return dialect() == Dialect::Sqlite; }
+    // Passes a statement's result on, noting first that the statement changed the schema.
+    template <typename Result>
+    Result after(std::string_view sent, Result result);
     void apply(const SessionSetting& s);
     std::unique_ptr<Cursor> call(const ProcedureCall& call, const Params& params, std::string_view written);
     std::string savepoint() const { return "moltra_sp" + std::to_string(depth_); }
 
     int depth_ = 0;
     bool inner_rolled_back_ = false;   // a joined inner level gave up: the outer cannot commit
+    TranslationCache translations_;
+    std::optional<long long> lock_timeout_ms_;   // as applied; unknown until set
+    std::optional<bool> dirty_reads_;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> tables_found_;   // lower case
 };
 
 }  // namespace db::detail

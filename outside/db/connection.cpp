@@ -39,9 +39,6 @@ ListenerRegistry& listener_registry() {
 
 thread_local unsigned long t_thread_number = 0;
 
-// A long-running thread would grow its log without end; tests read only recent statements.
-constexpr std::size_t kMaxLoggedStatements = 100000;
-
 // The calling thread's connection. `ended` is a plain bool so it can still be read after the
 // holder was destroyed at thread end (other thread_local objects may be destroyed later).
 thread_local bool t_connection_ended = false;
@@ -147,8 +144,19 @@ void remove_statement_listener(int id) {
     r.any.store(!r.listeners.empty());
 }
 
-std::vector<LoggedStatement>& thread_statement_log() {
-    thread_local std::vector<LoggedStatement> log;
+void StatementLog::clear() {
+    ring_.clear();
+    count_ = 0;
+}
+
+void StatementLog::push(LoggedStatement statement) {
+    if (ring_.size() < kLoggedStatements) ring_.push_back(std::move(statement));
+    else ring_[count_ % kLoggedStatements] = std::move(statement);
+    ++count_;
+}
+
+StatementLog& thread_statement_log() {
+    thread_local StatementLog log;
     return log;
 }
 
@@ -169,9 +177,7 @@ void admit_statement(std::string_view sql, const Params& params) {
         }
         for (const auto& l : listeners) (*l)(entry);
     }
-    auto& log = thread_statement_log();
-    if (log.size() >= kMaxLoggedStatements) log.erase(log.begin(), log.begin() + kMaxLoggedStatements / 2);
-    log.push_back(std::move(entry));
+    thread_statement_log().push(std::move(entry));
 
     if (sql.size() > kMaxStatementChars) {
         std::size_t chars = rt::char_count(sql);

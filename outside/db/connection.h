@@ -1,5 +1,6 @@
 #pragma once
 // Database connections: the embedded SQLite file or an ODBC data source.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -55,6 +56,10 @@ public:
 
     // Convenience: first row or an empty row.
     Row first_row(std::string_view sql, const Params& params = {});
+
+    // Throws the database's error when the table cannot be read. A table found once is taken as
+    // there for the rest of the connection (until a schema change made through it).
+    virtual void require_table(std::string_view name) = 0;
 };
 
 // How every thread of the process opens its connection.
@@ -91,8 +96,51 @@ using StatementListener = std::function<void(const LoggedStatement&)>;
 // Listeners see statements of every thread; a transcript keeps those of its own thread.
 int add_statement_listener(StatementListener listener);
 void remove_statement_listener(int id);
+// The calling thread's most recent statements, a ring of kLoggedStatements. Positions count every
+// statement since the last clear(), so a reader can note size() and read what came after it.
+class StatementLog {
+public:
+    static constexpr std::size_t kLoggedStatements = 1000;
+
+    class iterator {
+    public:
+        using value_type = LoggedStatement;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const StatementLog* log, std::size_t at) : log_(log), at_(at) {}
+        const LoggedStatement& operator*() const { return (*log_)[at_]; }
+        const LoggedStatement* operator->() const { return &(*log_)[at_]; }
+        iterator& operator++() { ++at_; return *this; }
+        iterator operator++(int) { iterator was = *this; ++at_; return was; }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        const StatementLog* log_ = nullptr;
+        std::size_t at_ = 0;
+    };
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // Position of the oldest statement still held.
+    std::size_t first() const { return count_ > ring_.size() ? count_ - ring_.size() : 0; }
+    // first() <= position < size().
+    const LoggedStatement& operator[](std::size_t position) const { return ring_[position % kLoggedStatements]; }
+    const LoggedStatement& back() const { return (*this)[count_ - 1]; }
+    iterator begin() const { return {this, first()}; }
+    iterator end() const { return {this, count_}; }
+    void clear();
+    void push(LoggedStatement statement);
+
+private:
+    std::vector<LoggedStatement> ring_;
+    std::size_t count_ = 0;
+};
 // The calling thread's statement log (tests read it).
-std::vector<LoggedStatement>& thread_statement_log();
+StatementLog& thread_statement_log();
+
+// The SQLite loadable extension with the embedded database's functions, collation and LIKE,
+// beside libmoltra.so (docs/sql.md says how the sqlite3 shell loads it).
+std::string sqlite_extension_path();
 
 // Largest statement any backend accepts; longer ones are refused, never cut.
 constexpr std::size_t kMaxStatementChars = 64000;

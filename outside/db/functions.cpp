@@ -8,7 +8,7 @@
 // date-time. Week numbers and weekdays follow the server's default first day, Sunday.
 #include "outside/db/functions.h"
 
-#include <sqlite3.h>
+#include "outside/db/sqlite_api.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +20,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#ifndef MOLTRA_SQLITE_EXTENSION
 #include "outside/db/connection.h"
+#endif
 #include "outside/runtime/text.h"
 
 namespace db::detail {
@@ -505,28 +508,10 @@ int collate_es_ci_as(void*, int na, const void* a, int nb, const void* b) {
 // ---- LIKE, as the server reads it: % and _ count characters, [a-c] and [^a-c] are sets, case is
 // folded as the collation folds it, and trailing blanks of the value do not count.
 
-std::u32string code_points(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-        bool ok = len > 0 && i + len <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {   // a stray byte stands for itself
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
+// Code points of s, case folded, into out (kept by the caller so rows allocate nothing).
+void fold_into(std::string_view s, std::u32string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) out.push_back(rt::lower_char(rt::next_char(s, i)));
 }
 
 struct PatternItem {
@@ -539,13 +524,22 @@ struct PatternItem {
 };
 
 struct Pattern {
-    std::u32string source;
+    std::string raw;                    // as the statement gave it
     std::optional<char32_t> escape;
     std::vector<PatternItem> items;
+    // "%text%" and "text%" are most of what the system sends: a search for the folded text.
+    enum Shape { General, Contains, Prefix } shape = General;
+    std::u32string literal;
+    std::string ascii_literal;          // the same, when it is all ASCII
+    bool ascii = false;
 };
 
-Pattern compile(std::u32string p, std::optional<char32_t> escape) {
-    Pattern out{p, escape, {}};
+Pattern compile(std::string_view raw, std::optional<char32_t> escape) {
+    Pattern out;
+    out.raw = raw;
+    out.escape = escape;
+    std::u32string p;
+    fold_into(raw, p);
     for (std::size_t i = 0; i < p.size(); ++i) {
         char32_t c = p[i];
         if (escape && c == *escape && i + 1 < p.size()) {
@@ -569,6 +563,21 @@ Pattern compile(std::u32string p, std::optional<char32_t> escape) {
             i = close;
         } else {
             out.items.emplace_back(PatternItem::Literal, c);
+        }
+    }
+    // Literals between an optional leading % and a trailing one.
+    const auto& items = out.items;
+    std::size_t from = !items.empty() && items.front().kind == PatternItem::Any ? 1 : 0;
+    bool ends_any = items.size() > from && items.back().kind == PatternItem::Any;
+    bool literals = ends_any;
+    for (std::size_t i = from; literals && i + 1 < items.size(); ++i) literals = items[i].kind == PatternItem::Literal;
+    if (literals) {
+        out.shape = from == 1 ? Pattern::Contains : Pattern::Prefix;
+        out.ascii = true;
+        for (std::size_t i = from; i + 1 < items.size(); ++i) {
+            out.literal += items[i].ch;
+            out.ascii = out.ascii && items[i].ch < 0x80;
+            if (out.ascii) out.ascii_literal += static_cast<char>(items[i].ch);
         }
     }
     return out;
@@ -608,6 +617,37 @@ bool matches(const std::vector<PatternItem>& items, std::u32string_view v) {
     return p == items.size();
 }
 
+// The value folded into `ascii` when it is all ASCII (no other letter folds into ASCII but one,
+// which this leaves to the general path).
+bool fold_ascii(std::string_view v, std::string& ascii) {
+    ascii.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        auto c = static_cast<unsigned char>(v[i]);
+        if (c >= 0x80) return false;
+        ascii[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return true;
+}
+
+// A value ending in blanks matches when it does with or without them. For "text%" and "%text%"
+// the value without them is a prefix of the value, so one search answers both.
+bool like(const Pattern& pattern, std::string_view value) {
+    thread_local std::string ascii;
+    thread_local std::u32string folded;
+    if (pattern.shape != Pattern::General && pattern.ascii && fold_ascii(value, ascii)) {
+        std::string_view v(ascii);
+        return pattern.shape == Pattern::Prefix ? v.starts_with(pattern.ascii_literal)
+                                                : v.find(pattern.ascii_literal) != std::string_view::npos;
+    }
+    fold_into(value, folded);
+    std::u32string_view v(folded);
+    if (pattern.shape == Pattern::Prefix) return v.starts_with(pattern.literal);
+    if (pattern.shape == Pattern::Contains) return v.find(pattern.literal) != std::u32string_view::npos;
+    if (matches(pattern.items, v)) return true;
+    std::size_t kept = v.find_last_not_of(U' ') + 1;
+    return kept < v.size() && matches(pattern.items, v.substr(0, kept));
+}
+
 void delete_pattern(void* p) { delete static_cast<Pattern*>(p); }
 
 void fn_like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -615,29 +655,32 @@ void fn_like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     std::optional<char32_t> escape;
     if (argc == 3) {
-        std::u32string e = code_points(rt::lower(text_of(argv[2])));
+        std::u32string e;
+        fold_into(text_of(argv[2]), e);
         if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         escape = e[0];
     }
     // The pattern is usually the same for every row: compile it once per statement.
-    std::u32string source = code_points(rt::lower(text_of(argv[0])));
+    std::string_view raw = text_of(argv[0]);
     const auto* pattern = static_cast<const Pattern*>(sqlite3_get_auxdata(ctx, 0));
-    std::optional<Pattern> fresh;
-    if (!pattern || pattern->source != source || pattern->escape != escape) {
-        fresh = compile(std::move(source), escape);
-        pattern = &*fresh;
-        sqlite3_set_auxdata(ctx, 0, new Pattern(*fresh), delete_pattern);
+    if (!pattern || pattern->raw != raw || pattern->escape != escape) {
+        auto* fresh = new Pattern(compile(raw, escape));
+        sqlite3_set_auxdata(ctx, 0, fresh, delete_pattern);
+        // SQLite may drop it at once (then it has deleted it): read it back.
+        pattern = static_cast<const Pattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            Pattern local = compile(raw, escape);
+            return sqlite3_result_int(ctx, like(local, text_of(argv[1])));
+        }
     }
-    std::u32string v = code_points(rt::lower(text_of(argv[1])));
-    std::u32string_view clipped = std::u32string_view(v).substr(0, v.find_last_not_of(U' ') + 1);
-    sqlite3_result_int(ctx, matches(pattern->items, v) || matches(pattern->items, clipped));
+    sqlite3_result_int(ctx, like(*pattern, text_of(argv[1])));
 }
 
 const Part kYear = Part::Year, kMonth = Part::Month, kDay = Part::Day;
 
 }  // namespace
 
-void install_builtins(sqlite3* h) {
+int register_builtins(sqlite3* h, std::string& why) {
     constexpr int kPure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Entry {
         const char* name;
@@ -668,14 +711,21 @@ void install_builtins(sqlite3* h) {
     for (const Entry& e : entries) {
         int rc = sqlite3_create_function_v2(h, e.name, e.args, e.flags, const_cast<void*>(e.data), e.fn, nullptr,
                                             nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw Error(std::string("sqlite: cannot install the function ") + e.name + ": " + sqlite3_errmsg(h),
-                        std::to_string(rc));
+        if (rc != SQLITE_OK) {
+            why = std::string("cannot install the function ") + e.name + ": " + sqlite3_errmsg(h);
+            return rc;
+        }
     }
     int rc = sqlite3_create_collation_v2(h, "ES_CI_AS", SQLITE_UTF8, nullptr, collate_es_ci_as, nullptr);
-    if (rc != SQLITE_OK)
-        throw Error(std::string("sqlite: cannot install the collation ES_CI_AS: ") + sqlite3_errmsg(h),
-                    std::to_string(rc));
+    if (rc != SQLITE_OK) why = std::string("cannot install the collation ES_CI_AS: ") + sqlite3_errmsg(h);
+    return rc;
 }
+
+#ifndef MOLTRA_SQLITE_EXTENSION
+void install_builtins(sqlite3* h) {
+    std::string why;
+    if (int rc = register_builtins(h, why); rc != SQLITE_OK) throw Error("sqlite: " + why, std::to_string(rc));
+}
+#endif
 
 }  // namespace db::detail

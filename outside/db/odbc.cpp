@@ -1,8 +1,10 @@
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -84,6 +86,30 @@ std::string without_password(std::string_view connection) {
         out += secret ? std::string(key) + "=***" : std::string(pair);
     }
     return out;
+}
+
+bool names_key(std::string_view connection, std::string_view wanted) {
+    while (!connection.empty()) {
+        std::size_t end = connection.find(';');
+        std::string_view pair = connection.substr(0, end);
+        connection = end == std::string_view::npos ? std::string_view{} : connection.substr(end + 1);
+        if (rt::compare_nocase(rt::clip(rt::trim_left(pair.substr(0, pair.find('=')))), wanted) == 0) return true;
+    }
+    return false;
+}
+
+// The SQLite ODBC driver loads the extension as it connects (its LoadExt attribute), so that the
+// statements the system sends find the same functions and collation as on the embedded file. A
+// connection text that names its own LoadExt keeps it.
+std::string with_extension(std::string text) {
+    if (names_key(text, "LoadExt")) return text;
+    std::string path = sqlite_extension_path();
+    if (path.empty() || !std::filesystem::exists(path))
+        throw Error("odbc: the SQLite extension moltra_sqlite.so is not beside the library (" + path + ")");
+    if (path.find_first_of(";{}") != std::string::npos)
+        throw Error("odbc: the SQLite extension's path cannot go into a connection text: " + path);
+    if (!text.empty() && text.back() != ';') text += ';';
+    return text + "LoadExt=" + path;
 }
 
 // Buffers of the bound parameters; they must stay put until SQLExecute.
@@ -328,7 +354,7 @@ public:
         SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc)))
             throw failure(SQL_HANDLE_ENV, h.env, "cannot allocate a connection", {}, {});
-        std::string text = s.odbc_connection;
+        std::string text = dialect_ == Dialect::Sqlite ? with_extension(s.odbc_connection) : s.odbc_connection;
         SQLCHAR out[1024];
         SQLSMALLINT out_length = 0;
         SQLRETURN rc = SQLDriverConnect(h.dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -337,8 +363,18 @@ public:
         if (!SQL_SUCCEEDED(rc))
             throw failure(SQL_HANDLE_DBC, h.dbc, "cannot connect to \"" + without_password(text) + "\"", {}, {});
         h.connected = true;
-        if (dialect_ == Dialect::Sqlite)
-            send("PRAGMA busy_timeout = " + std::to_string(std::clamp(s.busy_timeout_ms, 0, INT_MAX)), {}, {});
+        if (dialect_ == Dialect::Sqlite) {
+            const int ms = std::clamp(s.busy_timeout_ms, 0, INT_MAX);
+            send("PRAGMA busy_timeout = " + std::to_string(ms), {}, {});
+            note_lock_timeout(ms);
+            note_dirty_reads(false);
+            // The driver says nothing when an extension does not load: ask for one of its functions.
+            try {
+                send("SELECT datepart('year', '2000-01-01')", {}, {});
+            } catch (const Error& e) {
+                throw Error(std::string("odbc: the driver did not load the SQLite extension: ") + e.what());
+            }
+        }
     }
     ~OdbcConnection() override {
         rollback_all_quietly();
@@ -407,3 +443,13 @@ std::unique_ptr<Connection> open_odbc(const Settings& s) {
 }
 
 }  // namespace db::detail
+
+namespace db {
+
+std::string sqlite_extension_path() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&detail::open_odbc), &info) || !info.dli_fname) return {};
+    return (std::filesystem::path(info.dli_fname).parent_path() / "moltra_sqlite.so").string();
+}
+
+}  // namespace db

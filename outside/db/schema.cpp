@@ -1,5 +1,6 @@
 #include "outside/db/schema.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -11,6 +12,8 @@ struct Registry {
     std::shared_mutex mutex;
     std::unordered_map<std::string, int> scales;   // table NUL column, lower case
 };
+
+std::atomic<std::uint64_t> registry_version{1};
 
 Registry& registry() {
     static Registry r;
@@ -32,8 +35,13 @@ std::string key(std::string_view table, std::string_view column) {
 void register_amount_column(std::string_view table, std::string_view column, int scale) {
     auto& r = registry();
     std::unique_lock lock(r.mutex);
-    r.scales[key(table, column)] = scale;
+    auto [it, added] = r.scales.try_emplace(key(table, column), scale);
+    if (!added && it->second == scale) return;
+    it->second = scale;
+    registry_version.fetch_add(1);
 }
+
+std::uint64_t amount_registry_version() { return registry_version.load(); }
 
 std::optional<int> amount_scale(std::string_view table, std::string_view column) {
     auto& r = registry();

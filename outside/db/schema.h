@@ -1,5 +1,6 @@
 #pragma once
 // What the SQL translator must know of the schema: amount columns and their scale.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,5 +11,7 @@ namespace db {
 void register_amount_column(std::string_view table, std::string_view column, int scale);
 // Scale of table.column when it is an amount column; names compare without case.
 std::optional<int> amount_scale(std::string_view table, std::string_view column);
+// Grows with every registration: a cache of translations made before is out of date.
+std::uint64_t amount_registry_version();
 
 }  // namespace db

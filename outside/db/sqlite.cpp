@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -14,19 +15,56 @@ namespace {
 // The sqlite3 handle, shared with the cursors: a cursor may outlive its connection (the
 // thread's table managers go after it), so closing finalizes every live statement and the
 // cursors then only report the end.
+//
+// Statements of one whole text are kept prepared once they are done (reset, most recently used
+// first) and taken again for the same text: preparing is a fair part of a small statement's cost.
 struct SqliteHandle {
+    static constexpr std::size_t kCachedStatements = 100;
+    struct Idle {
+        std::string sql;
+        sqlite3_stmt* st;
+    };
+
     sqlite3* db = nullptr;
     std::vector<sqlite3_stmt*> live;
+    std::list<Idle> idle;
 
     bool closed() const { return db == nullptr; }
     void keep(sqlite3_stmt* st) { live.push_back(st); }
-    void forget(sqlite3_stmt* st) {
+    // A live statement is done with: back to the cache when `sql` names its whole text.
+    void forget(sqlite3_stmt* st, std::string_view sql = {}) {
         std::erase(live, st);
-        sqlite3_finalize(st);
+        give_back(st, sql);
+    }
+    void give_back(sqlite3_stmt* st, std::string_view sql) {
+        if (sql.empty()) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);   // answers the last step's error again: already reported
+        idle.push_front(Idle{std::string(sql), st});
+        if (idle.size() > kCachedStatements) {
+            sqlite3_finalize(idle.back().st);
+            idle.pop_back();
+        }
+    }
+    sqlite3_stmt* take(std::string_view sql) {
+        for (auto it = idle.begin(); it != idle.end(); ++it) {
+            if (it->sql != sql) continue;
+            sqlite3_stmt* st = it->st;
+            idle.erase(it);
+            return st;
+        }
+        return nullptr;
+    }
+    void drop_idle() {
+        for (const Idle& i : idle) sqlite3_finalize(i.st);
+        idle.clear();
     }
     void close() {
         for (sqlite3_stmt* st : live) sqlite3_finalize(st);
         live.clear();
+        drop_idle();
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -100,57 +138,78 @@ std::string_view skip_filler(std::string_view s) {
 }
 
 // The statements of one text, prepared one at a time so each may use what the one before made;
-// the parameters go to the markers in order across the statements.
+// the parameters go to the markers in order across the statements. A text of one statement
+// comes from the handle's cache and goes back to it (`cached()` is its text, else empty).
 class Batch {
 public:
-    Batch(sqlite3* db, std::string_view sql, const Params& params, std::string_view written)
-        : db_(db), sql_(sql), rest_(sql), params_(params), written_(written) {}
+    Batch(SqliteHandle& handle, std::string_view sql, const Params& params, std::string_view written)
+        : handle_(handle), db_(handle.db), sql_(sql), rest_(sql), params_(params), written_(written) {}
 
-    // The next statement, prepared and bound (the caller finalizes it); nullptr at the end.
+    // The next statement, prepared and bound (the caller hands it to done()); nullptr at the end.
     sqlite3_stmt* next() {
+        if (rest_.data() == sql_.data()) {
+            if (sqlite3_stmt* st = handle_.take(sql_)) {
+                rest_ = {};
+                whole_ = true;
+                return bound(st);
+            }
+        }
         while (!skip_filler(rest_).empty()) {
             sqlite3_stmt* st = nullptr;
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(db_, rest_.data(), static_cast<int>(rest_.size()), &st, &tail) != SQLITE_OK)
+            const bool first = rest_.data() == sql_.data();
+            if (sqlite3_prepare_v3(db_, rest_.data(), static_cast<int>(rest_.size()), SQLITE_PREPARE_PERSISTENT,
+                                   &st, &tail) != SQLITE_OK)
                 fail(db_, written_, sql_);
             rest_.remove_prefix(static_cast<std::size_t>(tail - rest_.data()));
             if (!st) continue;
-            std::size_t markers = static_cast<std::size_t>(sqlite3_bind_parameter_count(st));
-            if (used_ + markers > params_.size() || (last() && used_ + markers != params_.size())) {
-                sqlite3_finalize(st);
-                throw Error(failure_text("sqlite",
-                                         "statement has " + std::to_string(used_ + markers) +
-                                             " parameter markers but " + std::to_string(params_.size()) +
-                                             " parameters were given",
-                                         written_, sql_),
-                            {}, std::string(written_));
-            }
-            for (std::size_t i = 0; i < markers; ++i) {
-                if (bind(st, static_cast<int>(i + 1), params_[used_ + i]) != SQLITE_OK)
-                    fail_finalizing(st, db_, written_, sql_);
-            }
-            used_ += markers;
-            return st;
+            whole_ = first && last();
+            return bound(st);
         }
         return nullptr;
     }
     bool last() const { return skip_filler(rest_).empty(); }
     std::string_view sql() const { return sql_; }
     std::string_view written() const { return written_; }
+    // The text under which a statement of this batch goes back to the cache; empty: finalize it.
+    std::string_view cached() const { return whole_ ? sql_ : std::string_view{}; }
+    void done(sqlite3_stmt* st) const { handle_.give_back(st, cached()); }
 
 private:
+    sqlite3_stmt* bound(sqlite3_stmt* st) {
+        std::size_t markers = static_cast<std::size_t>(sqlite3_bind_parameter_count(st));
+        if (used_ + markers > params_.size() || (last() && used_ + markers != params_.size())) {
+            sqlite3_finalize(st);
+            throw Error(failure_text("sqlite",
+                                     "statement has " + std::to_string(used_ + markers) +
+                                         " parameter markers but " + std::to_string(params_.size()) +
+                                         " parameters were given",
+                                     written_, sql_),
+                        {}, std::string(written_));
+        }
+        for (std::size_t i = 0; i < markers; ++i) {
+            if (bind(st, static_cast<int>(i + 1), params_[used_ + i]) != SQLITE_OK)
+                fail_finalizing(st, db_, written_, sql_);
+        }
+        used_ += markers;
+        return st;
+    }
+
+    SqliteHandle& handle_;
     sqlite3* db_;
     std::string_view sql_, rest_;
     const Params& params_;
     std::string_view written_;
     std::size_t used_ = 0;
+    bool whole_ = false;   // the statement is the whole text
 };
 
 class SqliteCursor final : public Cursor {
 public:
     // `first` is what the first sqlite3_step answered (ROW or DONE).
     SqliteCursor(std::shared_ptr<SqliteHandle> handle, sqlite3_stmt* st, int first, const Batch& batch)
-        : handle_(std::move(handle)), st_(st), written_(batch.written()), sent_(batch.sql()) {
+        : handle_(std::move(handle)), st_(st), written_(batch.written()), sent_(batch.sql()),
+          cacheable_(!batch.cached().empty()) {
         handle_->keep(st_);
         int n = sqlite3_column_count(st_);
         for (int i = 0; i < n; ++i) {
@@ -160,9 +219,7 @@ public:
         first_pending_ = first == SQLITE_ROW;
         if (!first_pending_) finish();
     }
-    ~SqliteCursor() override {
-        if (st_ && !handle_->closed()) handle_->forget(st_);
-    }
+    ~SqliteCursor() override { finish(); }
 
     bool next() override {
         on_row_ = false;
@@ -205,7 +262,7 @@ public:
 private:
     // At the end the statement goes at once, so it does not hold its read snapshot.
     void finish() {
-        if (st_ && !handle_->closed()) handle_->forget(st_);
+        if (st_ && !handle_->closed()) handle_->forget(st_, cacheable_ ? std::string_view(sent_) : std::string_view{});
         st_ = nullptr;
     }
 
@@ -213,6 +270,7 @@ private:
     sqlite3_stmt* st_;
     std::vector<std::string> names_;
     std::string written_, sent_;
+    bool cacheable_;
     bool first_pending_ = false;
     bool on_row_ = false;
 };
@@ -227,6 +285,8 @@ public:
         }
         sqlite3_extended_result_codes(handle_->db, 1);
         sqlite3_busy_timeout(handle_->db, s.busy_timeout_ms);
+        note_lock_timeout(s.busy_timeout_ms);
+        note_dirty_reads(false);
         server::install(handle_->db);
         use_wal(s.busy_timeout_ms);
         // With WAL this keeps the file consistent on a crash without a sync on every commit.
@@ -261,7 +321,7 @@ public:
 
 protected:
     long long send(std::string_view sql, const Params& params, std::string_view written) override {
-        Batch batch(handle_->db, sql, params, written);
+        Batch batch(*handle_, sql, params, written);
         long long changed = 0;
         while (sqlite3_stmt* st = batch.next()) changed += run_to_end(st, batch);
         return changed;
@@ -269,7 +329,7 @@ protected:
 
     std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params,
                                        std::string_view written) override {
-        Batch batch(handle_->db, sql, params, written);
+        Batch batch(*handle_, sql, params, written);
         // Statements before the last run to their end; the cursor reads the last one.
         sqlite3_stmt* st = batch.next();
         while (st && !batch.last()) {
@@ -278,7 +338,7 @@ protected:
         }
         if (!st) return no_rows();
         int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_finalizing(st, handle_->db, written, sql);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail_giving_back(st, batch);
         return std::make_unique<SqliteCursor>(handle_, st, rc, batch);
     }
 
@@ -301,15 +361,28 @@ protected:
         if (!sqlite3_get_autocommit(handle_->db)) send("ROLLBACK", {}, {});
     }
 
+    // The cache goes with the schema: SQLite would prepare its statements again anyway.
+    void schema_changed() override {
+        BaseConnection::schema_changed();
+        handle_->drop_idle();
+    }
+
 private:
+    // A statement that failed stays usable once reset: a loop that meets a taken key goes on.
+    [[noreturn]] void fail_giving_back(sqlite3_stmt* st, const Batch& batch) {
+        Error e = failure(handle_->db, batch.written(), batch.sql());
+        batch.done(st);
+        throw e;
+    }
+
     long long run_to_end(sqlite3_stmt* st, const Batch& batch) {
         sqlite3* db = handle_->db;
         sqlite3_int64 before = sqlite3_total_changes64(db);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
-        if (rc != SQLITE_DONE) fail_finalizing(st, db, batch.written(), batch.sql());
-        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) fail_giving_back(st, batch);
+        batch.done(st);
         // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so a CREATE would repeat it.
         return sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
     }

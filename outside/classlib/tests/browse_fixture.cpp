@@ -264,7 +264,7 @@ std::vector<std::string> BrowseTest::selects() {
     std::vector<std::string> out;
     const auto& log = db::thread_statement_log();
     if (log_mark_ > log.size()) log_mark_ = 0;
-    for (std::size_t i = log_mark_; i < log.size(); ++i)
+    for (std::size_t i = std::max(log_mark_, log.first()); i < log.size(); ++i)
         if (log[i].sql.rfind("SELECT", 0) == 0) out.push_back(log[i].sql);
     log_mark_ = log.size();
     return out;

@@ -524,13 +524,16 @@ TEST(BrowseCost, OpeningChangingOrderAndLocatingEachReadOnePage) {
     display.press(picker::Cancelar);
     db::thread_statement_log().clear();
     p.Run();
-    const char* what[] = {"opening", "changing the tab", "the entry locator", "a page down", "back to tab 1",
-                          "the filter locator"};
+    // A page down goes on reading the same view: it fetches a batch, so the pages after it cost nothing.
+    const std::pair<const char*, const char*> what[] = {
+        {"opening", "SELECT TOP 12 "},        {"changing the tab", "SELECT TOP 12 "},
+        {"the entry locator", "SELECT TOP 12 "}, {"a page down", "SELECT TOP 100 "},
+        {"back to tab 1", "SELECT TOP 12 "},  {"the filter locator", "SELECT TOP 12 "}};
     ASSERT_EQ(sent.size(), std::size(what));
     for (std::size_t i = 0; i < sent.size(); ++i) {
-        SCOPED_TRACE(what[i]);
+        SCOPED_TRACE(what[i].first);
         ASSERT_EQ(sent[i].size(), 1u);
-        EXPECT_EQ(sent[i][0].rfind("SELECT TOP 12 ", 0), 0u) << sent[i][0];
+        EXPECT_EQ(sent[i][0].rfind(what[i].second, 0), 0u) << sent[i][0];
     }
     EXPECT_EQ(seen.front().substr(0, 11), ">Tipo 00055") << "the row of code 12345";
     EXPECT_EQ(seen.back().substr(0, 11), ">Tipo 19990");

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "outside/db/connection.h"
+#include "outside/db/tests/backends.h"
 #include "testing/temp_db.h"
 
 namespace db {
@@ -15,10 +16,13 @@ struct Case {
     const char* expected;   // text of the result; "" for NULL
 };
 
-class Functions : public testing::Test {
+// The embedded connection, and the SQLite ODBC driver with the extension it loads: both must
+// answer alike.
+class Functions : public testing::TestWithParam<testing_backends::Via> {
 protected:
     TempDb db;
-    Connection& c = db.connection();
+    std::unique_ptr<Connection> connection = testing_backends::open_via(GetParam(), db);
+    Connection& c = *connection;
 
     void expect_all(std::initializer_list<Case> cases) {
         for (const Case& k : cases) {
@@ -28,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Functions, DateaddKeepsTheServersCalendarRules) {
+TEST_P(Functions, DateaddKeepsTheServersCalendarRules) {
     expect_all({
         {"dateadd('month', 1, '2024-01-31')", "2024-02-29"},   // clamped to the month's end
         {"dateadd('month', 1, '2023-01-31')", "2023-02-28"},
@@ -50,7 +54,7 @@ TEST_F(Functions, DateaddKeepsTheServersCalendarRules) {
     });
 }
 
-TEST_F(Functions, DatediffCountsBoundariesCrossed) {
+TEST_P(Functions, DatediffCountsBoundariesCrossed) {
     expect_all({
         {"datediff('year', '2023-12-31', '2024-01-01')", "1"},
         {"datediff('yyyy', '2024-01-01', '2024-12-31 23:59:59')", "0"},
@@ -71,7 +75,7 @@ TEST_F(Functions, DatediffCountsBoundariesCrossed) {
     });
 }
 
-TEST_F(Functions, DatepartAndItsShortForms) {
+TEST_P(Functions, DatepartAndItsShortForms) {
     expect_all({
         {"datepart('year', '2024-05-06')", "2024"},
         {"datepart('qq', '2024-07-01')", "3"},
@@ -94,7 +98,7 @@ TEST_F(Functions, DatepartAndItsShortForms) {
     });
 }
 
-TEST_F(Functions, WrittenWithUnquotedPartsAsTheSystemSendsThem) {
+TEST_P(Functions, WrittenWithUnquotedPartsAsTheSystemSendsThem) {
     expect_all({
         {"DATEADD(month, 1, '2024-01-31')", "2024-02-29"},
         {"DATEDIFF(yy, '2023-12-31', '2024-01-01')", "1"},
@@ -102,7 +106,7 @@ TEST_F(Functions, WrittenWithUnquotedPartsAsTheSystemSendsThem) {
     });
 }
 
-TEST_F(Functions, BadPartsAndDatesFailTheStatement) {
+TEST_P(Functions, BadPartsAndDatesFailTheStatement) {
     struct Bad {
         const char* expr;
         const char* message;
@@ -120,7 +124,7 @@ TEST_F(Functions, BadPartsAndDatesFailTheStatement) {
     }
 }
 
-TEST_F(Functions, GetdateIsLocalTimeToTheSecond) {
+TEST_P(Functions, GetdateIsLocalTimeToTheSecond) {
     std::string now = c.first_row("SELECT getdate()").at(0).text();
     ASSERT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << now;
     std::time_t t = std::time(nullptr);
@@ -139,7 +143,7 @@ struct Comparison {
     bool equal;
 };
 
-TEST_F(Functions, CollationFoldsCaseKeepsAccentsIgnoresTrailingBlanks) {
+TEST_P(Functions, CollationFoldsCaseKeepsAccentsIgnoresTrailingBlanks) {
     for (const Comparison& k : {Comparison{"muñoz", "MUÑOZ", true},
                                 Comparison{"Ñandú", "ñANDÚ", true},
                                 Comparison{"jose", "josé", false},
@@ -151,7 +155,7 @@ TEST_F(Functions, CollationFoldsCaseKeepsAccentsIgnoresTrailingBlanks) {
     }
 }
 
-TEST_F(Functions, ColumnsDeclaredWithTheCollationCompareAndSortByIt) {
+TEST_P(Functions, ColumnsDeclaredWithTheCollationCompareAndSortByIt) {
     c.execute("CREATE TABLE P (NOMBRE TEXT COLLATE ES_CI_AS)");
     for (const char* name : {"bravo", "Alfa", "CHARLY", "alfa", "Ñandú"})
         c.execute("INSERT INTO P VALUES (?)", {std::string(name)});
@@ -169,7 +173,7 @@ struct Like {
     bool matches;
 };
 
-TEST_F(Functions, LikeCountsCharactersAndFoldsCase) {
+TEST_P(Functions, LikeCountsCharactersAndFoldsCase) {
     for (const Like& k : {
              Like{"MUÑOZ", "muñ%", true},
              Like{"josé", "jos_", true},     // é is one character, two bytes
@@ -188,6 +192,16 @@ TEST_F(Functions, LikeCountsCharactersAndFoldsCase) {
              Like{"Delta", "[^a-c]%", true},
              Like{"50%", "50[%]", true},
              Like{"[x", "[x", true},         // an unclosed bracket is itself
+             // Searches by the start or for a part of the text take a shorter road; the same rules.
+             Like{"abc  ", "abc%", true},
+             Like{"Pérez", "%REZ%", true},
+             Like{"Pérez", "%ere%", false},
+             Like{"MUÑOZ", "%uñ%", true},
+             Like{"MUÑOZ", "muñ%", true},
+             Like{"İstanbul", "%ist%", true},   // its lower case is ASCII
+             Like{"abc", "%abcd%", false},
+             Like{"", "%a%", false},
+             Like{"x", "%%", true},
          }) {
         Cell m = c.first_row("SELECT ? LIKE ?", {std::string(k.value), std::string(k.pattern)}).at(0);
         EXPECT_EQ(m.integer(), k.matches ? 1 : 0) << "'" << k.value << "' LIKE '" << k.pattern << "'";
@@ -198,7 +212,7 @@ TEST_F(Functions, LikeCountsCharactersAndFoldsCase) {
     EXPECT_THROW(c.first_row("SELECT 'a' LIKE 'a' ESCAPE 'ab'"), Error);
 }
 
-TEST_F(Functions, LikeOverRowsWithOneCompiledPattern) {
+TEST_P(Functions, LikeOverRowsWithOneCompiledPattern) {
     c.execute("CREATE TABLE P (NOMBRE TEXT)");
     for (const char* name : {"Pérez", "PEREZ", "pereza", "Perea"}) c.execute("INSERT INTO P VALUES (?)", {std::string(name)});
     auto cursor = c.query("SELECT NOMBRE FROM P WHERE NOMBRE LIKE ? ORDER BY rowid", {std::string("pere_")});
@@ -207,9 +221,12 @@ TEST_F(Functions, LikeOverRowsWithOneCompiledPattern) {
     EXPECT_EQ(found, (std::vector<std::string>{"PEREZ", "Perea"}));
 }
 
-TEST_F(Functions, UpperAndLowerKnowEveryLetter) {
+TEST_P(Functions, UpperAndLowerKnowEveryLetter) {
     expect_all({{"upper('muñoz álvarez')", "MUÑOZ ÁLVAREZ"}, {"lower('ÑANDÚ')", "ñandú"}, {"upper(NULL)", ""}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, Functions, testing::Values(testing_backends::Via::Native, testing_backends::Via::Odbc),
+                         testing_backends::via_name);
 
 }  // namespace
 }  // namespace db

@@ -6,6 +6,7 @@
 #include "core/startup/startup.h"
 #include "host/seed.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/message.h"
 #include "outside/runtime/thread.h"
 
 namespace host {
@@ -70,9 +71,11 @@ int run_frame(desktop::Session& session, const std::string& db_path) {
         session.show_status(e.what());
     }
     MOLTRA_INIT(nullptr, nullptr);
+    rt::set_program_end([&session] { session.end_program(); });
     int status = session.run_frame("MOLTRA", procedure_menu([&session](const std::string& why) {
                                        session.show_status(why);
                                    }));
+    rt::set_program_end({});
     MOLTRA_KILL();
     db::close_thread_connection();
     return status;

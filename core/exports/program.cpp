@@ -17,15 +17,19 @@
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/message.h"
 #include "outside/runtime/shared.h"
 
 namespace core {
 
 const char* const kUsage =
-    "usage: moltra exports [--db FILE]\n"
+    "usage: moltra [--db FILE]\n"
+    "       moltra exports [--db FILE]\n"
     "       moltra call EXPORT [ARG...] [--db FILE] [--script FILE] [--request N]\n"
     "                   [--param NAME=VALUE]... [--global NAME=VALUE]... [--user N]\n"
+    "       moltra -h | --help | --version\n"
     "\n"
+    "  (no command)         the desktop frame with every procedure in its menu (needs a display)\n"
     "  exports              list the exported procedures, one a line\n"
     "  call                 run one on the headless display and print its transcript (JSON)\n"
     "  --db FILE            the embedded database to use (created on first use)\n"
@@ -121,6 +125,18 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
+// The person chose Abort at a stop box: the run ends here, on whichever thread showed the box.
+// What the run did so far is printed, the library stops and the process ends at once, so that
+// nothing of the run goes on after the person ended it.
+[[noreturn]] void end_call(std::ostream& out, std::ostream& err) {
+    Transcript::record(Json{{"kind", "end"}, {"text", "the program was ended at a stop box"}});
+    out << Json{{"events", Transcript::running_events()}}.dump(2, ' ', false, Json::error_handler_t::replace)
+        << std::endl;
+    err << "moltra: the program was ended at a stop box" << std::endl;
+    MOLTRA_KILL();
+    std::_Exit(kEndedAtStopBox);
+}
+
 }  // namespace
 
 void set_call_display_maker(CallDisplayMaker maker) {
@@ -136,7 +152,9 @@ Command parse_command_line(const std::vector<std::string>& words) {
     for (std::size_t i = 0; i < words.size() && c.error.empty(); ++i) {
         std::string_view w = words[i];
         std::string_view option = w.substr(0, w.find('='));
-        if (!is_option_like(w)) {
+        if (w == "-h") {
+            plain.insert(plain.begin(), "help");
+        } else if (!is_option_like(w)) {
             plain.push_back(words[i]);
         } else if (std::find(std::begin(kOptions), std::end(kOptions), option) != std::end(kOptions)) {
             std::string value;
@@ -147,11 +165,17 @@ Command parse_command_line(const std::vector<std::string>& words) {
             call_options |= option != "--db";
         } else if (w == "--help") {
             plain.insert(plain.begin(), "help");
+        } else if (w == "--version") {
+            plain.insert(plain.begin(), "version");
         } else {
             c.error = "unknown option " + std::string(option);
         }
     }
-    if (!c.error.empty() || plain.empty() || plain[0] == "help") return c;
+    if (!c.error.empty() || plain.empty()) return c;
+    if (plain[0] == "help" || plain[0] == "version") {
+        c.kind = plain[0] == "help" ? Command::Help : Command::Version;
+        return c;
+    }
 
     if (plain[0] == "exports") {
         c.kind = Command::Exports;
@@ -183,8 +207,12 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
         err << "moltra: " << command.error << "\n" << kUsage;
         return 2;
     }
-    if (command.kind == Command::Usage) {
+    if (command.kind == Command::Usage || command.kind == Command::Help) {
         out << kUsage;
+        return 0;
+    }
+    if (command.kind == Command::Version) {
+        out << "moltra " << MOLTRA_VERSION << "\n";
         return 0;
     }
 
@@ -227,7 +255,9 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
         err << "moltra: " << why << "\n";
         status = 2;
     } else {
+        rt::set_program_end([&out, &err] { end_call(out, err); });
         CallOutcome call = call_export(command.export_name, command.args, display.get());
+        rt::set_program_end({});
         switch (call.status) {
             case CallOutcome::Ran:
                 out << call.transcript.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";

@@ -16,7 +16,7 @@
 namespace core {
 
 struct Command {
-    enum Kind { Usage, Exports, Call } kind = Usage;
+    enum Kind { Usage, Help, Version, Exports, Call } kind = Usage;   // Usage: no command at all
     std::string export_name;
     std::vector<std::string> args;
     std::string db_path;       // empty: default_database_path()
@@ -36,8 +36,9 @@ Command parse_command_line(const std::vector<std::string>& words);
 std::string default_database_path();
 
 // Runs a command as the host does: the database chosen, the library started and stopped around
-// it. Returns the exit status: 0 when the procedure ran, 1 when it failed, 2 for a command line
-// that cannot be run or an unknown export, 3 when it ran but not as its script said.
+// it (help and the version need neither). Returns the exit status: 0 when the procedure ran, 1
+// when it failed, 2 for a command line that cannot be run or an unknown export, 3 when it ran but
+// not as its script said; a call the person ends at a stop box exits 4 from inside the run.
 int run_program(const Command& command, std::ostream& out, std::ostream& err);
 
 // The display `call` runs on, made from the script's text (empty without --script) and in force
@@ -47,5 +48,7 @@ using CallDisplayMaker = std::function<std::unique_ptr<CallDisplay>(std::string_
 void set_call_display_maker(CallDisplayMaker maker);
 
 extern const char* const kUsage;
+// The exit status of a call the person ended with Abort at a stop box.
+constexpr int kEndedAtStopBox = 4;
 
 }  // namespace core

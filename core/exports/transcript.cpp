@@ -135,6 +135,18 @@ void Transcript::record(Json event) {
 
 Json Transcript::events() const { return recording_->all(); }
 
+Json Transcript::running_events() {
+    std::shared_ptr<Recording> oldest;
+    {
+        std::lock_guard lock(live_mutex);
+        for (const auto& w : live)
+            if ((oldest = w.lock())) break;
+    }
+    if (!oldest) return Json::array();
+    std::lock_guard lock(oldest->mutex);
+    return oldest->events;
+}
+
 Json Transcript::finish(const std::optional<rt::Value>& result) const {
     Json out;
     out["response"] = static_cast<int>(GlobalResponse);

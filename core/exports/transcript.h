@@ -31,6 +31,9 @@ public:
 
     // The events so far (a copy: other threads may be adding to them).
     Json events() const;
+    // The events so far of the oldest transcript still recording, from any thread: what a run
+    // that is ended from inside (the stop box's Abort) had done by then.
+    static Json running_events();
     // The whole transcript, with the procedure's result (absent when it returned nothing) and the
     // calling thread's response and buffers.
     Json finish(const std::optional<rt::Value>& result) const;

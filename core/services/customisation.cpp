@@ -69,8 +69,7 @@ public:
     // Adds the first column of every row; false (after telling the user) when the query failed.
     bool load(std::string_view sql, const db::Params& params) {
         if (SQL_.EXEC(sql, params) != 0) {
-            rt::message("Error a cargar la lista de controles de la ventana. " + failure_text(rt::error_state()), {},
-                        rt::Icon::Stop);
+            rt::stop("Error a cargar la lista de controles de la ventana. " + failure_text(rt::error_state()));
             return false;
         }
         while (SQL_.NEXT() == 0) labels_.emplace_back(rt::clip(SQL_.COL(1)));

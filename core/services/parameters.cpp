@@ -29,8 +29,6 @@ constexpr int kDecimalScale = 4;
 // The entry Get found last on this thread: GetTypedValue reads it.
 thread_local Entry t_current;
 
-std::mutex end_mutex;
-std::function<void()> program_end;
 
 std::string upper_clip(std::string_view text) { return rt::upper(rt::clip(text)); }
 
@@ -50,19 +48,6 @@ std::string error_suffix() {
 void stop_box(const std::string& text, const char* caption = kCaption) {
     rt::display().beep();
     rt::message(text, caption, rt::Icon::Stop);
-}
-
-// The runtime's stop prompt: the user ends the program or goes on.
-void stop_prompt(const std::string& text) {
-    if (rt::message(text, {}, rt::Icon::Stop, rt::kButtonAbort | rt::kButtonIgnore, rt::kButtonIgnore) !=
-        rt::kButtonAbort)
-        return;
-    std::function<void()> end;
-    {
-        std::lock_guard lock(end_mutex);
-        end = program_end;
-    }
-    if (end) end();
 }
 
 // The value columns of a row, each null but the one of the type; the entry gets the same value.
@@ -386,7 +371,7 @@ rt::Value Zorvo_Parametros::GetTypedValue(std::string_view type) {
     if (t == "MEMO") return std::string(rt::clip(e.memo_value));
     if (t == "FOLDER") return {};
     stop_box("Ocurrio un error al interpretar el tipo de dato.||Error: Tipo de dato desconocido.");
-    stop_prompt("XPARAMS : ERROR SERIO TIPO DE DATO NO RECONOCIDO = " + std::string(rt::clip(type)));
+    rt::stop("XPARAMS : ERROR SERIO TIPO DE DATO NO RECONOCIDO = " + std::string(rt::clip(type)));
     return {};
 }
 
@@ -581,11 +566,6 @@ std::string set_parameter(std::string_view name, std::string_view value) {
         return std::string("cannot write parameter ") + id + ": " + e.what();
     }
     return {};
-}
-
-void set_program_end_handler(std::function<void()> handler) {
-    std::lock_guard lock(end_mutex);
-    program_end = std::move(handler);
 }
 
 }  // namespace core

@@ -91,8 +91,4 @@ namespace core {
 // An empty text clears the value. Answers why it could not, empty when it did.
 std::string set_parameter(std::string_view name, std::string_view value);
 
-// The runtime's stop prompt lets the user end the program: this is called when they choose to.
-// Without a handler the program goes on.
-void set_program_end_handler(std::function<void()> handler);
-
 }  // namespace core

@@ -10,11 +10,13 @@
 #include "core/services/parameters.h"
 #include "core/startup/startup.h"
 #include "core/tests/rows_text.h"
+#include "core/tests/scripted_display.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/catalogue.h"
 #include "outside/datos/tables/services.h"
 #include "outside/datos/xventanas_editor.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 #include "outside/runtime/window.h"
@@ -131,6 +133,27 @@ TEST_F(Customisation, WithoutAWindowRowControlRowsChangeNothing) {
     apply(ChangeRecord);
     EXPECT_EQ(window->title, "");
     EXPECT_TRUE(control("?ZON:DESCRIPCION").hidden);
+}
+
+TEST_F(Customisation, AControlListThatCannotBeLoadedShowsTheStopBoxWhichMayEndTheProgram) {
+    ScriptedDisplay screen;
+    int ended = 0;
+    rt::set_program_end([&] { ++ended; });
+    add_window("Zonas");
+    db.connection().execute("DROP TABLE xVentanas_Items_Users");
+    screen.answer(rt::kButtonIgnore).answer(rt::kButtonAbort);
+    for (int expected_ends : {0, 1}) {
+        open();
+        apply(2);
+        EXPECT_EQ(ended, expected_ends);
+    }
+    rt::set_program_end({});
+    ASSERT_EQ(screen.messages.size(), 2u);
+    const rt::Message& m = screen.messages[0];
+    EXPECT_EQ(m.text.rfind("Error a cargar la lista de controles de la ventana. ", 0), 0u) << m.text;
+    EXPECT_EQ(m.icon, rt::Icon::Stop);
+    EXPECT_EQ(m.buttons, rt::kButtonAbort | rt::kButtonIgnore);
+    EXPECT_EQ(window->title, "Zonas") << "Ignore goes on with the window as it was";
 }
 
 TEST_F(Customisation, UserRowBeatsGroupsAndTheLastGroupBeatsTheGlobalRow) {

@@ -260,13 +260,13 @@ TEST_F(ParametersTest, AFolderIsStoredWithoutValueAndAnswersEmpty) {
 
 TEST_F(ParametersTest, AnUnknownStoredTypeIsReportedAndTheStopPromptMayEndTheProgram) {
     int ended = 0;
-    core::set_program_end_handler([&] { ++ended; });
+    rt::set_program_end([&] { ++ended; });
     screen.answer(rt::kButtonOk).answer(rt::kButtonIgnore).answer(rt::kButtonOk).answer(rt::kButtonAbort);
     EXPECT_EQ(XPARAM.Get("Raro").text(), "");
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(XPARAM.Get("Raro").text(), "");
     EXPECT_EQ(ended, 1);
-    core::set_program_end_handler({});
+    rt::set_program_end({});
     ASSERT_EQ(screen.messages.size(), 4u);
     EXPECT_EQ(screen.messages[0].text, "Ocurrio un error al interpretar el tipo de dato.||Error: Tipo de dato desconocido.");
     EXPECT_EQ(screen.messages[1].text, "XPARAMS : ERROR SERIO TIPO DE DATO NO RECONOCIDO = BLOB");

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -137,22 +139,30 @@ TEST(RunProgram, ChosenDatabaseIsCreatedWithTheSchemaOnFirstUse) {
 // The built program, run from the shell as a person would.
 struct ProgramRun {
     int status = -1;
-    std::string out;
+    std::string out, err;
 };
 
-ProgramRun run_moltra(const std::string& arguments) {
+// `environment` goes in front of the program, as `env` takes it ("-u DISPLAY QT_QPA_PLATFORM=xcb").
+ProgramRun run_moltra(const std::string& arguments, const std::string& environment = {}) {
     const char* bin = std::getenv("MOLTRA_BIN");
     ProgramRun r;
     if (!bin) return r;
-    std::string command = std::string("'") + bin + "' " + arguments + " 2>/dev/null";
+    const std::string err_file =
+        (std::filesystem::temp_directory_path() / ("moltra_err_" + std::to_string(getpid()))).string();
+    std::string command = "env " + environment + " '" + bin + "' " + arguments + " 2>'" + err_file + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> chunk;
     while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) r.out.append(chunk.data(), n);
     int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(err_file);
+    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    std::filesystem::remove(err_file);
     return r;
 }
+
+constexpr const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
 
 class Program : public ::testing::Test {
 protected:
@@ -204,9 +214,82 @@ TEST_F(Program, RefusesUnknownExportsAndBadArguments) {
     EXPECT_EQ(run_moltra("call NO:SUCH@F --db '" + db_ + "'").status, 2);
     EXPECT_EQ(run_moltra("call IGUALAR:SIGNO@Fsd x 1 --db '" + db_ + "'").status, 2);
     EXPECT_EQ(run_moltra("call IGUALAR:SIGNO@Fsd 1 --db '" + db_ + "'").status, 2);
-    ProgramRun usage = run_moltra("");
-    EXPECT_EQ(usage.status, 0);
-    EXPECT_NE(usage.out.find("usage"), std::string::npos);
+}
+
+TEST_F(Program, HelpAndVersionAnswerWithoutMakingADatabase) {
+    const std::string data_home = "XDG_DATA_HOME='" + dir_.string() + "'";
+    for (const char* words : {"-h", "--help", "help", "--version", "call X@F --help"}) {
+        SCOPED_TRACE(words);
+        ProgramRun r = run_moltra(words, data_home);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string(words) == "--version" ? "moltra 0." : "usage: moltra"), std::string::npos)
+            << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "moltra")) << "nothing was created";
+    }
+}
+
+TEST_F(Program, WithoutADisplayTheFrameSaysWhatItNeedsAndHowToRunHeadless) {
+    ProgramRun r = run_moltra("", std::string(kNoDisplay) + " XDG_DATA_HOME='" + dir_.string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("the frame needs a display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moltra call EXPORT"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("usage"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "moltra"));
+}
+
+TEST_F(Program, ADisplayThatCannotBeUsedFallsBackToHeadlessWithOneLineWhy) {
+    const struct {
+        const char* environment;
+        const char* why;   // empty: no line, the platform is simply no display
+    } cases[] = {
+        {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97", "moltra: the display DISPLAY=:97 cannot be used"},
+        {"-u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=nadie", "moltra: the display WAYLAND_DISPLAY=nadie cannot be used"},
+        {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen", ""},
+        {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=minimal", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        ProgramRun r = run_moltra("call IGUALAR:SIGNO@Fsd 2 -3 --db '" + db_ + "'", c.environment);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out).at("result"), 6);
+        EXPECT_EQ(r.err, *c.why ? std::string(c.why) + "; running without windows\n" : "");
+        // A window without a script ends the run at once instead of waiting unseen.
+        ProgramRun window = run_moltra("call TAB_TEL_TIPOS:ELEGIR@F --db '" + db_ + "'", c.environment);
+        EXPECT_EQ(window.status, 3) << window.err;
+        EXPECT_NE(window.err.find("waits for input the script does not have"), std::string::npos) << window.err;
+    }
+}
+
+TEST_F(Program, AbortAtAStopBoxEndsTheCallWithStatus4AndIgnoreGoesOn) {
+    auto script = [&](const std::string& text) {
+        std::string path = (dir_ / "script.txt").string();
+        std::ofstream(path) << text;
+        return " --script '" + path + "'";
+    };
+    const std::string picker = "call TAB_TEL_TIPOS:ELEGIR@F --db '" + db_ + "'";
+    ASSERT_EQ(run_moltra(picker + script("press ?Cancelar\n") +
+                         " --param Idioma=0 --param LockTimeOut= --param Browse_Alto_Fila=")
+                  .status,
+              0);
+    // A parameter of a type the system does not know brings the stop box up as the window opens.
+    db::Settings saved = db::settings(), file;
+    file.backend = db::Backend::Sqlite;
+    file.sqlite_path = db_;
+    db::configure(file);
+    db::thread_connection().execute("UPDATE xParametros SET TIPO = 'BLOB' WHERE ID_PARAMETRO = 'Idioma'");
+    db::close_thread_connection();
+    db::configure(saved);
+
+    ProgramRun ended = run_moltra(picker + script("answer \"OK\"\nanswer \"Abort\"\npress ?Cancelar\n"));
+    EXPECT_EQ(ended.status, 4) << ended.err;
+    EXPECT_NE(ended.err.find("the program was ended at a stop box"), std::string::npos) << ended.err;
+    auto events = nlohmann::json::parse(ended.out).at("events");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().at("kind"), "end");
+    for (auto& e : events) EXPECT_NE(e.at("kind"), "close") << "nothing ran after the stop box";
+
+    ProgramRun went_on = run_moltra(picker + script("answer \"OK\"\nanswer \"Ignore\"\npress ?Cancelar\n"));
+    EXPECT_EQ(went_on.status, 0) << went_on.err;
 }
 
 }  // namespace

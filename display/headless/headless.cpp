@@ -179,9 +179,10 @@ int button_for(const Step& s, const rt::Message& m) {
     return 0;
 }
 
-// What a box answers when the run ends at it: the least harmful button it offers.
+// What a box answers when the run ends at it: the least harmful button it offers. A stop box's
+// Ignore goes on, where its Abort would end the program.
 int safest(const rt::Message& m) {
-    for (int b : {rt::kButtonCancel, rt::kButtonNo, rt::kButtonAbort})
+    for (int b : {rt::kButtonCancel, rt::kButtonNo, rt::kButtonIgnore, rt::kButtonAbort})
         if (m.buttons & b) return b;
     return m.default_button;
 }

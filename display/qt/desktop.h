@@ -8,8 +8,10 @@
 
 namespace desktop {
 
-// Windows can be shown: DISPLAY or WAYLAND_DISPLAY is set, or QT_QPA_PLATFORM names a platform.
-bool available();
+// Windows can be shown to a person: DISPLAY or WAYLAND_DISPLAY names a server that answers, or
+// QT_QPA_PLATFORM names a platform that shows windows (offscreen and minimal show none). When a
+// display is named but cannot be used, `why` says so in one line.
+bool available(std::string* why = nullptr);
 
 // One procedure the frame's menu offers, under its group.
 struct MenuEntry {
@@ -32,6 +34,8 @@ public:
     // Shows the host frame (title, menu of the entries, the MDI area, a status bar) and runs it
     // until the user closes it; the windows still open are asked to close first. The exit status.
     int run_frame(const std::string& title, std::vector<MenuEntry> entries);
+    // Closes the frame, its windows first, as the person ending the program asks; from any thread.
+    void end_program();
     // The frame's status bar; from any thread.
     void show_status(const std::string& text);
 

@@ -48,6 +48,10 @@ HostFrame::HostFrame(DesktopDisplay& display, const QString& title, std::vector<
     statusBar()->showMessage("Listo");
 }
 
+void HostFrame::end_program() {
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 void HostFrame::closeEvent(QCloseEvent* e) {
     statusBar()->showMessage("Cerrando ventanas…");
     display_.close_all(kCloseGrace, kCloseLimit);

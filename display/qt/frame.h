@@ -19,6 +19,9 @@ public:
     // The entries go into the "Procedimientos" menu, one submenu per group, both in name order.
     HostFrame(DesktopDisplay& display, const QString& title, std::vector<MenuEntry> entries);
     QMdiArea* area() const { return area_; }
+    // The person ended the program at a stop box: the frame closes as if they had closed it. From
+    // any thread.
+    void end_program();
 
 protected:
     // Closing the frame closes the procedures' windows first.

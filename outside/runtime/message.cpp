@@ -1,5 +1,7 @@
 #include "outside/runtime/message.h"
 
+#include <mutex>
+
 #include "outside/runtime/display.h"
 #include "outside/runtime/listeners.h"
 
@@ -12,6 +14,15 @@ ListenerList<MessageListener>& listeners() {
 }
 
 int first_button(int buttons) { return buttons & -buttons; }
+
+struct ProgramEnd {
+    std::mutex mutex;
+    std::function<void()> handler;
+};
+ProgramEnd& program_end() {
+    static ProgramEnd end;
+    return end;
+}
 
 }  // namespace
 
@@ -27,6 +38,23 @@ int message(std::string_view text, std::string_view caption, Icon icon, int butt
     int answer = display().message(m);
     listeners().notify(m, answer);
     return answer;
+}
+
+int stop(std::string_view text) {
+    const int answer = message(text, {}, Icon::Stop, kButtonAbort | kButtonIgnore, kButtonIgnore);
+    if (answer != kButtonAbort) return answer;
+    std::function<void()> end;
+    {
+        std::lock_guard lock(program_end().mutex);
+        end = program_end().handler;
+    }
+    if (end) end();
+    return answer;
+}
+
+void set_program_end(std::function<void()> handler) {
+    std::lock_guard lock(program_end().mutex);
+    program_end().handler = std::move(handler);
 }
 
 int add_message_listener(MessageListener listener) { return listeners().add(std::move(listener)); }

@@ -34,6 +34,14 @@ struct Message {
 int message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
             int buttons = kButtonOk, int default_button = 0);
 
+// The runtime's stop box: the text with the stop icon, Abort and Ignore (Ignore the default).
+// Abort runs the program-end handler, which ends the program as its host does (it may not come
+// back); Ignore, or Abort without a handler, goes on. Answers the button chosen.
+int stop(std::string_view text);
+// What ending the program means to the host: `moltra call` prints what it has and exits, the
+// desktop frame closes its windows and stops the library. Empty: the program goes on.
+void set_program_end(std::function<void()> handler);
+
 // Listeners see every box of every thread with its answer, on the thread that showed it.
 using MessageListener = std::function<void(const Message&, int answer)>;
 int add_message_listener(MessageListener listener);

@@ -30,6 +30,7 @@
 #include "outside/datos/globals.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/keys.h"
+#include "outside/runtime/message.h"
 #include "outside/runtime/thread.h"
 #include "testing/event_log.h"
 
@@ -413,6 +414,30 @@ TEST_F(DesktopTest, ChildWindowsGoIntoTheFrameAndIndependentOnesAboveIt) {
         EXPECT_TRUE(in_order(run->seen.log, {"closewindow"})) << joined(run->seen.log);
         EXPECT_FALSE(run->seen.stopped) << "they closed as asked";
     }
+    display->set_frame(nullptr, nullptr);
+}
+
+TEST_F(DesktopTest, AbortAtAStopBoxClosesTheFrameAndItsWindows) {
+    deskwin::Run child;
+    child.title = "Hija";
+    child.mdi = true;
+    child.on_event = [](rt::Window& w, const rt::Event& e) {
+        if (e.event == rt::event::Accepted && w.control(e.control)->label == "?Cambiar") rt::stop("ERROR SERIO");
+    };
+    std::shared_ptr<deskwin::Started> run;
+    desktop::HostFrame frame(*display, "MOLTRA", {{"prueba", "Hija", [&] { run = deskwin::start(child); }}});
+    display->set_frame(frame.area(), &frame);
+    rt::set_program_end([&frame] { frame.end_program(); });
+    frame.show();
+    for (QAction* a : frame.findChildren<QAction*>())
+        if (a->text() == "Hija") a->trigger();
+    ASSERT_NE(view("Hija"), nullptr);
+    std::string why;
+    EXPECT_TRUE(deskwin::Player(*display).play("press ?Cambiar\nanswer \"Anular\"", why)) << why;
+    ASSERT_TRUE(finished(run));
+    EXPECT_TRUE(in_order(run->seen.log, {"accepted ?Cambiar", "closewindow"})) << joined(run->seen.log);
+    EXPECT_TRUE(deskwin::spin_until([&] { return !frame.isVisible(); }));
+    rt::set_program_end({});
     display->set_frame(nullptr, nullptr);
 }
 

@@ -35,6 +35,7 @@ constexpr IconWord kIconWords[] = {
     {"salir", QStyle::SP_DialogCloseButton},   {"exit", QStyle::SP_DialogCloseButton},
     {"find", QStyle::SP_FileDialogContentsView}, {"busc", QStyle::SP_FileDialogContentsView},
     {"print", QStyle::SP_FileDialogListView},  {"impr", QStyle::SP_FileDialogListView},
+    {"vcrback", QStyle::SP_ArrowBack},         {"vcrnext", QStyle::SP_ArrowForward},
 };
 
 }  // namespace

@@ -257,8 +257,8 @@ void SortHeaderClass::HeaderPressed(int column) {
         QueueListSort.assign(1, {column, PrevSortOrder});
     }
     BuildOrder();
-    // With the sort off there is no sort column: the next click starts ascending again.
-    if (!QueueListSort.empty() && std::abs(PrevSortOrder) != SortOrder) PrevSortOrder = SortOrder;
+    // Also after Shift: the column clicked is then the one a plain click on it reverses.
+    if (std::abs(PrevSortOrder) != SortOrder) PrevSortOrder = SortOrder;
     if (window_) window_->post(rt::event::NewSelection, ListControl);
 }
 
@@ -326,12 +326,7 @@ std::string SortHeaderClass::OrderField(std::string_view sign, std::string_view 
 bool SortHeaderClass::IsSortable(std::string_view field) {
     if (field.empty()) return false;
     if (!View || !DisableNonViewColumns) return true;
-    const std::string wanted = rt::upper(field);
-    for (int t = 0; t < View->table_count(); ++t) {
-        for (const datos::Field* f : View->table(t).prototype().fields())
-            if (rt::upper(f->label()) == wanted) return true;
-    }
-    return false;
+    return View->Reads(field);
 }
 
 void SortHeaderClass::SetSortColors(int column) {

@@ -244,9 +244,9 @@ TEST_F(SortHeaderTest, ShiftClickAnywhereReturnsTheListToItsOwnOrder) {
         EXPECT_EQ(s.shown, "1 2 3 4");
         EXPECT_EQ(list().sort_column, 0);
         EXPECT_EQ(s.LastKeyCode, core::SortHeaderClass::kPlainClick);
-        // The sort starts afresh: the next click sorts ascending.
+        // A plain click on the column Shift+clicked reverses; on another it sorts ascending.
         click(s, {{2, kPlain}});
-        EXPECT_EQ(header(2), "Descripción[+]");
+        EXPECT_EQ(header(2), column == 2 ? "Descripción[-]" : "Descripción[+]");
         s.Kill();
     }
 }
@@ -280,6 +280,18 @@ TEST_F(SortHeaderTest, RefusedClicksChangeNothing) {
         EXPECT_EQ(s.applied.back(), "+SRT:ID_TIPO,+SRT:DESCRIPCION,+SRT:PRECIO");
         s.Kill();
     }
+    // A field of the view's table that the view does not read is not sortable either.
+    datos::ViewManager narrow{SRT_TIPOS};
+    narrow.Project(SRT.ID_TIPO);
+    narrow.Project(SRT.DESCRIPCION);
+    BrowseSort n(nullptr);
+    init(n, &narrow);
+    EXPECT_TRUE(n.IsSortable("srt:descripcion"));
+    EXPECT_FALSE(n.IsSortable("SRT:PRECIO"));
+    click(n, {{3, kPlain}});
+    EXPECT_TRUE(n.applied.empty());
+    n.Kill();
+
     BrowseSort s(nullptr);
     init(s, &view);
     s.DisableNonViewColumns = false;

@@ -181,6 +181,16 @@ void ViewManager::Project(const Field& field) {
     if (std::find(projected.begin(), projected.end(), at.field) == projected.end()) projected.push_back(at.field);
 }
 
+bool ViewManager::Reads(std::string_view label) const {
+    const std::string wanted = rt::upper(label);
+    for (int t = 0; t < table_count(); ++t) {
+        const Record& proto = table(t).prototype();
+        for (int i : read_fields(t))
+            if (rt::upper(proto.field(i).label()) == wanted) return true;
+    }
+    return false;
+}
+
 std::vector<int> ViewManager::read_fields(int table) const {
     const ViewTable& t = tables_[static_cast<std::size_t>(table)];
     const Record& proto = t.def->prototype();

@@ -50,6 +50,8 @@ public:
     // Fields read from the database; a table with none named has all its stored fields read.
     // The primary table's primary key is always read. Fields of the buffers or the prototypes.
     void Project(const Field& field);
+    // Whether a row read fills the field of that label ("TTEL:DESCRIPCION", case ignored).
+    bool Reads(std::string_view label) const;
 
     // Order by a key of a table of the view, or by a list: "+TTEL:DESCRIPCION,-TTEL:ID_TIPO_TEL",
     // "UPPER(TTEL:DESCRIPCION)", SQL terms such as "A.DESCRIPCION DESC". The primary key of the

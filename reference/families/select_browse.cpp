@@ -499,6 +499,10 @@ int SelectBrowse::TakeAccepted() {
         rt::message(desc_.veto.text, desc_.veto.caption, desc_.veto.icon, rt::kButtonOk);
         return classlib::kLevelNotify;
     }
+    if (control != 0 && control == BrowseList.SelectControl && desc_.on_choice && Queue.Records() > 0) {
+        BrowseList.UpdateViewRecord();
+        desc_.on_choice(*this);
+    }
     const int rc = ProcedureFrame::TakeAccepted();
     for (const RangeButton& b : range_buttons_) {
         if (control != b.control || !b.picker) continue;

@@ -212,6 +212,9 @@ struct SelectBrowseSpec {
     RowCheck row_check{};
     std::vector<ComputedColumn> computed{};
     std::function<void(SelectBrowse&)> on_new_selection{};   // the new row stands in the buffers
+    // The choice of a row with the select control, before the window answers: the row stands in
+    // the buffers. Not run when the list is empty or the veto refuses.
+    std::function<void(SelectBrowse&)> on_choice{};
     ChoiceVeto veto{};
     bool first_focus_on_row_one = false;
     RecordFormUpdates form{};

@@ -77,21 +77,6 @@ reference::SqlCondition fixed_branch_condition(reference::SelectBrowse&) {
     return {"+ A.Id_Sucursal = ?", {std::int64_t{*fixed}}};
 }
 
-const reference::SelectBrowseSpec kSucursales{
-    .procedure = "Empresas_Suc:Elegir",
-    .window = &resources::EMPRESAS_SUC_ELEGIR,
-    .table = &Empresas_Suc,
-    .uses = {&EMPRESAS_UNID_NEGOCIOS, &SSEC::USER},
-    .columns = {"SUC:SUCURSAL_NRO", "SUC:DESCRIPCION", "SUC:DOMICILIO", "SUC:DOMICILIO_NRO", "SUC:COD_POSTAL"},
-    .hot_fields = {"SUC:ID_SUCURSAL", "SUC:FLAG_IMP_FISCAL"},
-    .tabs = {
-        tab("Por Descripción").key(SUC_PORDESCRIP).incremental_locator("SUC:DESCRIPCION").filter(kActiveBranches),
-        tab("(+)").key(SUC_PORDESCRIP).filter_locator("SUC:DESCRIPCION").filter(kActiveBranches),
-        tab("Por Nro. Sucursal").key(SUC_PORNRO_SUC).entry_locator("SUC:SUCURSAL_NRO"),
-        tab("Por Código").key(SUC_PORID).entry_locator("SUC:ID_SUCURSAL"),
-    },
-    .sql_filter = {reference::SqlFilter::Open, fixed_branch_condition},
-};
 
 const std::string kEmbed = "APP: MOLTRA.APP. Proc: Empresas_Suc:Elegir. Embed: Elegir(Accepted). ";
 
@@ -129,17 +114,21 @@ void change_working_branch() {
               ". GLO:Id_Periodo_Caja: " + std::to_string(GLO.ID_PERIODO_CAJA.get()));
 }
 
-class BranchPicker final : public reference::SelectBrowse {
-public:
-    using SelectBrowse::SelectBrowse;
-
-    int TakeAccepted() override {
-        if (field() != 0 && field() == BrowseList.SelectControl && Queue.Records() > 0) {
-            BrowseList.UpdateViewRecord();
-            change_working_branch();
-        }
-        return SelectBrowse::TakeAccepted();
-    }
+const reference::SelectBrowseSpec kSucursales{
+    .procedure = "Empresas_Suc:Elegir",
+    .window = &resources::EMPRESAS_SUC_ELEGIR,
+    .table = &Empresas_Suc,
+    .uses = {&EMPRESAS_UNID_NEGOCIOS, &SSEC::USER},
+    .columns = {"SUC:SUCURSAL_NRO", "SUC:DESCRIPCION", "SUC:DOMICILIO", "SUC:DOMICILIO_NRO", "SUC:COD_POSTAL"},
+    .hot_fields = {"SUC:ID_SUCURSAL", "SUC:FLAG_IMP_FISCAL"},
+    .tabs = {
+        tab("Por Descripción").key(SUC_PORDESCRIP).incremental_locator("SUC:DESCRIPCION").filter(kActiveBranches),
+        tab("(+)").key(SUC_PORDESCRIP).filter_locator("SUC:DESCRIPCION").filter(kActiveBranches),
+        tab("Por Nro. Sucursal").key(SUC_PORNRO_SUC).entry_locator("SUC:SUCURSAL_NRO"),
+        tab("Por Código").key(SUC_PORID).entry_locator("SUC:ID_SUCURSAL"),
+    },
+    .sql_filter = {reference::SqlFilter::Open, fixed_branch_condition},
+    .on_choice = [](reference::SelectBrowse&) { change_working_branch(); },
 };
 
 bool remember_branch() {
@@ -225,7 +214,7 @@ void choose_branch(bool remember) {
 
 }  // namespace
 
-void Empresas_Suc_Elegir() { core::run_window_procedure<BranchPicker>(kSucursales); }
+void Empresas_Suc_Elegir() { reference::run_select_browse(kSucursales); }
 
 void SUC_ELEGIR_GLOBAL() {
     core::SourceProcedure frame({&EMPRESAS, &XRESPUESTA, &Empresas_Suc});

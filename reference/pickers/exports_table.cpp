@@ -1,10 +1,15 @@
 // Exports of the reference pickers and forms, each under its procedure's name in capitals.
 #include "core/exports/exports.h"
 #include "reference/pickers/branch.h"
+#include "reference/pickers/company.h"
 #include "reference/pickers/cot_arba.h"
+#include "reference/pickers/fiscal.h"
+#include "reference/pickers/personal_data.h"
 #include "reference/pickers/place_forms.h"
 #include "reference/pickers/places.h"
+#include "reference/pickers/sites.h"
 #include "reference/pickers/telephones.h"
+#include "reference/pickers/units.h"
 #include "reference/pickers/warehouses.h"
 
 namespace {
@@ -36,6 +41,31 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     core::register_export({"PROVINCIAS_COT_ARBA:ELEGIR@F", plain<Provincias_COT_ARBA_Elegir>, "reference"}),
     core::register_export({"DEP_FISICO:ELEGIR@F", plain<Dep_Fisico_Elegir>, "reference"}),
     core::register_export({"DEP_LOGICO:ELEGIRCONFILTRO@Fsb", with_text<Dep_Logico_ElegirConFiltro>, "reference"}),
+    core::register_export({"TAB_NACIONALIDADES@F", plain<Tab_Nacionalidades>, "reference"}),
+    core::register_export({"DOCUMENTOS_TIPOS:ELEGIR@F", plain<Documentos_Tipos_Elegir>, "reference"}),
+    core::register_export({"DOCUMENTOS_TIPOS2:ELEGIR@F", plain<Documentos_Tipos2_Elegir>, "reference"}),
+    core::register_export({"CLIENTES_RELACIONES:ELEGIR@F", plain<Clientes_Relaciones_Elegir>, "reference"}),
+    core::register_export({"CLIENTES_RELACIONES2:ELEGIR@F", plain<Clientes_Relaciones2_Elegir>, "reference"}),
+    core::register_export({"VENDEDORES:ELEGIR@F", plain<Vendedores_Elegir>, "reference"}),
+    core::register_export({"VENDEDORES2:ELEGIR@F", plain<Vendedores2_Elegir>, "reference"}),
+    core::register_export({"VENDEDORES3:ELEGIR@F", plain<Vendedores3_Elegir>, "reference"}),
+    core::register_export({"TAB_PUERTOS:ELEGIR@F", plain<Tab_Puertos_Elegir>, "reference"}),
+    core::register_export({"TAB_PUERTOS2:ELEGIR@F", plain<Tab_Puertos2_Elegir>, "reference"}),
+    core::register_export({"TAB_PLANOS:ELEGIR@F", plain<Tab_Planos_Elegir>, "reference"}),
+    core::register_export({"TAB_IMPRESORAS:ELEGIR@F", plain<Tab_Impresoras_Elegir>, "reference"}),
+    core::register_export({"EMPRESAS_SEDES:ELEGIR@F", plain<Empresas_Sedes_Elegir>, "reference"}),
+    core::register_export({"SEDE_SECOTRES:ELEGIR@F", plain<Sede_Secotres_Elegir>, "reference"}),
+    core::register_export({"EMPRESAS_SEDES_SECTORES:ELEGIR@F", plain<Empresas_Sedes_Sectores_Elegir>, "reference"}),
+    core::register_export({"IVAS:ELEGIR@F", plain<Ivas_Elegir>, "reference"}),
+    core::register_export({"PRODUCTOS_TASAIVA:ELEGIR@F", plain<Productos_TasaIva_Elegir>, "reference"}),
+    core::register_export({"IMP_INTERNOS:ELEGIR@F", plain<Imp_Internos_Elegir>, "reference"}),
+    core::register_export({"RETENCIONES_TIPOS:ELEGIR@F", plain<Retenciones_Tipos_Elegir>, "reference"}),
+    core::register_export({"RETENCIONES_TIPOS2:ELEGIR@F", plain<Retenciones_Tipos2_Elegir>, "reference"}),
+    core::register_export({"TIPO_DOMICILIO_COT_ARBA:ELEGIR@F", plain<Tipo_Domicilio_COT_ARBA_Elegir>, "reference"}),
+    core::register_export({"DOCUMENTOS_TIPOS_COT_ARBA:ELEGIR@F", plain<Documentos_Tipos_COT_ARBA_Elegir>, "reference"}),
+    core::register_export({"CBTES_TIPOS_COT_ARBA:ELEGIR@F", plain<Cbtes_Tipos_COT_ARBA_Elegir>, "reference"}),
+    core::register_export({"EMP_UNID_NEGOCIOS:ELEGIR@F", plain<Emp_Unid_Negocios_Elegir>, "reference"}),
+    core::register_export({"EMP_UNID_NEGOCIOS:ELEGIR:NOMDI@F", plain<Emp_Unid_Negocios_Elegir_NoMdi>, "reference"}),
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "outside/runtime/list_format.h"
 
@@ -56,6 +58,13 @@ Tab& Tab::shows(std::string_view use, std::string_view picture) {
 Tab& Tab::control(rt::ControlDecl c) {
     controls_.push_back(std::move(c));
     return *this;
+}
+
+std::string_view keep(std::string text) {
+    static std::mutex mutex;
+    static std::set<std::string> kept;   // nodes stay put: the views stay valid
+    std::lock_guard lock(mutex);
+    return *kept.insert(std::move(text)).first;
 }
 
 std::string button_label(std::string_view text) {

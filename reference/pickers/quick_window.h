@@ -60,6 +60,13 @@ struct Window {
 
 rt::WindowDecl quick_window(Window w);
 
+// A text that lives as long as the process, for the descriptions of members built by a function
+// (twins on an alias): "DOCTIP2" and "DESCRIPCION" give "DOCTIP2:DESCRIPCION".
+std::string_view keep(std::string text);
+inline std::string_view field(std::string_view prefix, std::string_view name) {
+    return keep(std::string(prefix) + ":" + std::string(name));
+}
+
 // The label a button of that text gets: "?" and the text without "&" and blanks ("?Salir").
 std::string button_label(std::string_view text);
 

@@ -1,0 +1,197 @@
+#include "reference/pickers/company.h"
+
+#include "outside/datos/tables/company.h"
+#include "outside/datos/tables/personal.h"
+#include "reference/families/select_browse.h"
+#include "reference/pickers/quick_window.h"
+
+namespace {
+
+using pickers::field;
+using pickers::on;
+using reference::tab;
+
+// ---- Sellers: one description over the three aliases ----
+
+struct Vendedores {
+    const char* procedure;
+    const char* prefix;
+    const datos::TableDef& table;
+    const datos::Key& by_code;
+    const datos::Key& by_name;
+    const char* title;
+    const char* format;
+    const char* active;   // the filter of every order
+    const char* close;
+    const char* close_icon;
+};
+
+rt::WindowDecl vendedores_window(const Vendedores& v) {
+    return pickers::quick_window({
+        .label = std::string(v.prefix) + "$ELEGIR",
+        .title = v.title,
+        .format = v.format,
+        .close_text = v.close,
+        .close_icon = v.close_icon,
+        .tabs = {
+            on("Por Descripción").prompt("Búsqueda Rápida:").entry(field(v.prefix, "DESCRIPCION"), "@s100"),
+            on("(+)").prompt("Búsqueda Rápida:").entry(field(v.prefix, "DESCRIPCION"), "@s100"),
+            on("Por Código").entry(field(v.prefix, "ID_VENDEDOR"), "@s10"),
+        },
+    });
+}
+
+// Active sellers only; every tab filters as typed, the code tab too, and no locator ignores case.
+reference::SelectBrowseSpec vendedores(const Vendedores& v, const rt::WindowDecl& window) {
+    const std::string_view code = field(v.prefix, "ID_VENDEDOR"), name = field(v.prefix, "DESCRIPCION");
+    return {
+        .procedure = v.procedure,
+        .window = &window,
+        .table = &v.table,
+        .columns = {code, name},
+        .hot_fields = {field(v.prefix, "ACTIVO")},
+        .tabs = {
+            tab("Por Descripción").key(v.by_name).filter_locator(name).filter(v.active),
+            tab("(+)").key(v.by_name).filter_locator(name).contains().filter(v.active),
+            tab("Por Código").key(v.by_code).filter_locator(code).filter(v.active),
+        },
+        .hide_select_when_not_picking = true,
+        .close = pickers::keep(pickers::button_label(v.close)),
+        .remember_tab = true,
+    };
+}
+
+const char* const kVendedoresList = "40L(2)|_M~Código~C(0)@s10@400L(2)|_M~Nombre~C(0)@s100@";
+const Vendedores kVenOf{"Vendedores:Elegir", "VEN", VENDEDORES, VEN_PORVENDEDOR, VEN_PORDESCRIP_VEN,
+                        "Elegir Vendedor / Cobrador", "40L(1)|_M~Código~C(0)S(17)@s10@140L(3)|_M~Descripción~C(0)@s100@",
+                        "(VEN:ACTIVO = 1)", "Salir", "salir.ico"};
+const Vendedores kVen2Of{"Vendedores2:Elegir", "VEN2", VENDEDORES2, VEN2_PORVENDEDOR, VEN2_PORDESCRIP_VEN,
+                         "Elegir un Vendedor / Cobrador", kVendedoresList, "(VEN2:Activo= 1)", "Salir", "salir.ico"};
+const Vendedores kVen3Of{"Vendedores3:Elegir", "VEN3", VENDEDORES3, VEN3_PORVENDEDOR, VEN3_PORDESCRIP_VEN,
+                         "Elegir un Vendedor / Cobrador", kVendedoresList, "(Ven3:Activo = 1)", "Cancelar",
+                         "Cancelar.ico"};
+const rt::WindowDecl kVenWindow = vendedores_window(kVenOf);
+const rt::WindowDecl kVen2Window = vendedores_window(kVen2Of);
+const rt::WindowDecl kVen3Window = vendedores_window(kVen3Of);
+const reference::SelectBrowseSpec kVen = vendedores(kVenOf, kVenWindow);
+const reference::SelectBrowseSpec kVen2 = vendedores(kVen2Of, kVen2Window);
+const reference::SelectBrowseSpec kVen3 = vendedores(kVen3Of, kVen3Window);
+
+// ---- Ports: the table and its alias ----
+
+struct Puertos {
+    const char* procedure;
+    const char* prefix;
+    const datos::TableDef& table;
+    const datos::Key& by_code;
+    const datos::Key& by_name;
+    const char* format;
+};
+
+rt::WindowDecl puertos_window(const Puertos& p) {
+    return pickers::quick_window({
+        .label = std::string(p.prefix) + "$ELEGIR",
+        .title = "Elegir un Puerto",
+        .format = p.format,
+        .select_icon = "elegir.ico",
+        .close_text = "&Cancelar",
+        .tabs = {
+            on("Por Descripción").prompt("Búsqueda Rápida :").entry(field(p.prefix, "DESCRIPCION"), "@s50"),
+            on("(+)").prompt("Búsqueda Rápida :").entry(field(p.prefix, "DESCRIPCION"), "@s50"),
+            on("Por Código").entry(field(p.prefix, "ID_PUERTO"), "@s3"),
+        },
+    });
+}
+
+reference::SelectBrowseSpec puertos(const Puertos& p, const rt::WindowDecl& window) {
+    const std::string_view code = field(p.prefix, "ID_PUERTO"), name = field(p.prefix, "DESCRIPCION");
+    return {
+        .procedure = p.procedure,
+        .window = &window,
+        .table = &p.table,
+        .columns = {code, name},
+        .tabs = {
+            tab("Por Descripción").key(p.by_name).filter_locator(name).ignore_case(),
+            tab("(+)").key(p.by_name).filter_locator(name).ignore_case().contains(),
+            tab("Por Código").key(p.by_code).entry_locator(code),
+        },
+        .remember_tab = true,
+    };
+}
+
+const Puertos kPuertosOf{"Tab_Puertos:Elegir", "TTP", TAB_PUERTOS, TTP_PORID, TTP_PORDES,
+                         "25L(2)|_M~Cód.~@s3@200L(2)|_M~Descripción~@s50@"};
+const Puertos kPuertos2Of{"Tab_Puertos2:Elegir", "TTP2", TAB_PUERTOS2, TTP2_PORID, TTP2_PORDES,
+                          "22L(2)|_M~Cód.~@s3@200L(2)|_M~Descripción~C@s50@"};
+const rt::WindowDecl kPuertosWindow = puertos_window(kPuertosOf);
+const rt::WindowDecl kPuertos2Window = puertos_window(kPuertos2Of);
+const reference::SelectBrowseSpec kPuertos = puertos(kPuertosOf, kPuertosWindow);
+const reference::SelectBrowseSpec kPuertos2 = puertos(kPuertos2Of, kPuertos2Window);
+
+// ---- Plans, by number or by the collector chosen with the button ----
+
+const rt::WindowDecl kPlanosWindow = pickers::quick_window({
+    .label = "TAB_PLANOS$ELEGIR",
+    .title = "Elegir un Plano",
+    .format = "40L(2)|_M~Nro~@s10@40L(2)|_M~Matriz~@s10@[40L(2)|_M@s10@100L(2)|_M~Descripcion~@s100@]|_M~Cobrador / Vendedor~",
+    .select_icon = "elegir.ico",
+    .close_icon = "Cancelar.ico",
+    .tabs = {
+        on("Por Plano").entry("TPL:PLANO_NRO", "@s10"),
+        on("Por Cobrador / Vendedor")
+            .button("?ELEGIRCOB", "Elegir Cobrador / Vendedor")
+            .control(rt::entry("?VEN3:DESCRIPCION").with_use("VEN3:DESCRIPCION").with_picture("@s100").as_read_only()
+                         .at(94, 156, 120, 10)),
+    },
+});
+
+const reference::SelectBrowseSpec kPlanos{
+    .procedure = "Tab_Planos:Elegir",
+    .window = &kPlanosWindow,
+    .table = &TAB_PLANOS,
+    .joins = {&VENDEDORES3, &VENDEDORES},
+    .columns = {"TPL:PLANO_NRO", "TPL:PLANO_MATRIZ", "TPL:ID_COBRADOR", "VEN3:DESCRIPCION"},
+    .hot_fields = {"VEN3:ID_VENDEDOR", "VEN:ID_VENDEDOR"},
+    .tabs = {
+        tab("Por Plano").key(TPL_PORID).filter_locator("TPL:PLANO_NRO"),
+        tab("Por Cobrador / Vendedor")
+            .key(TPL_PORCOB)
+            .range("TPL:ID_COBRADOR", VENDEDORES3, "?ELEGIRCOB", Vendedores3_Elegir),
+    },
+};
+
+// ---- Printers ----
+
+const rt::WindowDecl kImpresorasWindow = pickers::quick_window({
+    .label = "TAB_IMPRESORAS$ELEGIR",
+    .title = "Elegir Impresora",
+    .format = "25R(1)|_M~Nº~C(2)@n_3@100R(1)|_M~Descripción~C(2)@s60@1016L(1)|_M~Nombre Físico~C(2)@s254@",
+    .tabs = {
+        on("Por Descripción").prompt("Descripción:").entry("IMPRE:DESCRIPCION", "@s60"),
+        on("(+)").prompt("Descripción:").entry("IMPRE:DESCRIPCION", "@s60"),
+        on("Por Cod. Impresora").prompt("Cod.").entry("IMPRE:ID_IMPRESORA", "@n3"),
+    },
+});
+
+// The printer numbered 0 is hidden on the first tab only.
+const reference::SelectBrowseSpec kImpresoras{
+    .procedure = "Tab_Impresoras:Elegir",
+    .window = &kImpresorasWindow,
+    .table = &TAB_IMPRESORAS,
+    .columns = {"IMPRE:ID_IMPRESORA", "IMPRE:DESCRIPCION", "IMPRE:NOMBRE_FISICO"},
+    .tabs = {
+        tab("Por Descripción").key(IMPRE_PORDESC).filter_locator("IMPRE:DESCRIPCION").filter("((Impre:Id_Impresora<> 0))"),
+        tab("(+)").key(IMPRE_PORDESC).filter_locator("IMPRE:DESCRIPCION").contains(),
+        tab("Por Cod. Impresora").key(IMPRE_PORID).entry_locator("IMPRE:ID_IMPRESORA"),
+    },
+};
+
+}  // namespace
+
+void Vendedores_Elegir() { reference::run_select_browse(kVen); }
+void Vendedores2_Elegir() { reference::run_select_browse(kVen2); }
+void Vendedores3_Elegir() { reference::run_select_browse(kVen3); }
+void Tab_Puertos_Elegir() { reference::run_select_browse(kPuertos); }
+void Tab_Puertos2_Elegir() { reference::run_select_browse(kPuertos2); }
+void Tab_Planos_Elegir() { reference::run_select_browse(kPlanos); }
+void Tab_Impresoras_Elegir() { reference::run_select_browse(kImpresoras); }

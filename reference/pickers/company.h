@@ -1,0 +1,11 @@
+#pragma once
+// Pickers of company structure: sellers and collectors on their three aliases, ports, plans and
+// printers.
+
+void Vendedores_Elegir();
+void Vendedores2_Elegir();
+void Vendedores3_Elegir();
+void Tab_Puertos_Elegir();
+void Tab_Puertos2_Elegir();
+void Tab_Planos_Elegir();
+void Tab_Impresoras_Elegir();

@@ -31,14 +31,15 @@ bool parse_number(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// One text as the value of its code; nullopt with why in error.
-std::optional<rt::Value> convert(const ArgCode& code, const std::string& text, std::string& error) {
-    switch (code.type) {
+}  // namespace
+
+std::optional<rt::Value> convert_text(ArgType type, const std::string& text, std::string& error) {
+    switch (type) {
         case ArgType::Byte:
         case ArgType::Short:
         case ArgType::Long: {
             long long n = 0;
-            Range r = range_of(code.type);
+            Range r = range_of(type);
             if (!parse_number(text, n)) error = "\"" + text + "\" is not a whole number";
             else if (n < r.low || n > r.high) error = text + " is out of range";
             else return rt::Value(n);
@@ -67,6 +68,8 @@ std::optional<rt::Value> convert(const ArgCode& code, const std::string& text, s
     }
     return std::nullopt;
 }
+
+namespace {
 
 // Threads the procedure started belong to its run: their windows and events end up in the
 // transcript. One that never ends must not hold the program forever.
@@ -108,7 +111,7 @@ std::optional<std::vector<rt::Value>> convert_args(const ExportEntry& entry,
                 return std::nullopt;
             }
             values.emplace_back();
-        } else if (auto v = convert(codes[i], texts[next++], error)) {
+        } else if (auto v = convert_text(codes[i].type, texts[next++], error)) {
             values.push_back(std::move(*v));
         } else {
             error = entry.e.name + ": " + what + ": " + error;

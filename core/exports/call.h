@@ -10,6 +10,10 @@
 
 namespace core {
 
+// One text as a value of the type, as an argument of that type is converted (below); nullopt with
+// why in error.
+std::optional<rt::Value> convert_text(ArgType type, const std::string& text, std::string& error);
+
 // Each text converted by its argument code: BYTE, SHORT and LONG to integers (in their range), REAL
 // to a double, STRING and CSTRING as they stand, DATE from "YYYY-MM-DD" or "YYYYMMDD" to its day
 // number ("" is no date). Class references take no text and get null. Trailing omittable

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/exports/record_settings.h"
 #include "core/services/parameters.h"
 #include "core/startup/startup.h"
 #include "outside/datos/globals.h"
@@ -27,6 +28,7 @@ const char* const kUsage =
     "       moltra exports [--db FILE]\n"
     "       moltra call EXPORT [ARG...] [--db FILE] [--script FILE] [--request N]\n"
     "                   [--param NAME=VALUE]... [--global NAME=VALUE]... [--user N]\n"
+    "                   [--fetch LABEL=VALUE]... [--set LABEL=VALUE]...\n"
     "       moltra -h | --help | --version\n"
     "\n"
     "  (no command)         the desktop frame with every procedure in its menu (needs a display)\n"
@@ -37,7 +39,10 @@ const char* const kUsage =
     "  --request N          GlobalRequest before the call (1 add, 2 change, 3 delete, 4 pick, 6 view)\n"
     "  --param NAME=VALUE   set a system parameter before the call\n"
     "  --global NAME=VALUE  set a process global before the call (GLO:MOTORDB=FIREBIRD)\n"
-    "  --user N             the current user\n";
+    "  --user N             the current user\n"
+    "  --fetch LABEL=VALUE  a primary-key field of the row to fetch into its table's buffer\n"
+    "                       (PROV:ID_PROVINCIA=B); the row is fetched once its whole key is given\n"
+    "  --set LABEL=VALUE    set one buffer field after the fetches (CLI:NOMBRE=Ana)\n";
 
 namespace {
 
@@ -90,15 +95,23 @@ void take_option(Command& c, std::string_view option, const std::string& value) 
         c.user = number(-2147483647 - 1, 2147483647);
     } else if (option == "--param") {
         pair(c.params);
+    } else if (option == "--fetch") {
+        pair(c.fetches);
+    } else if (option == "--set") {
+        pair(c.sets);
     } else {
         pair(c.globals);
     }
 }
 
-constexpr std::string_view kOptions[] = {"--db", "--script", "--request", "--param", "--global", "--user"};
+constexpr std::string_view kOptions[] = {"--db",   "--script", "--request", "--param",
+                                         "--global", "--user", "--fetch",   "--set"};
 
 // Settings a call asks for, made before it runs; why one could not be made, or empty.
 std::string apply_settings(const Command& c) {
+    // The record is made once first as a check: a missing row or a bad label leaves every other
+    // setting unmade. The buffers it fills are made again below, in their turn.
+    if (std::string why = make_record_settings(c.fetches, c.sets); !why.empty()) return why;
     for (const auto& [name, value] : c.globals) {
         rt::NamedShared* global = rt::find_shared(name);
         if (!global) return "--global: no process global named \"" + name + "\"";
@@ -109,6 +122,7 @@ std::string apply_settings(const Command& c) {
         if (!why.empty()) return "--param " + name + ": " + why;
     }
     if (c.user) SSEC::set_current_user(*c.user);
+    if (std::string why = make_record_settings(c.fetches, c.sets); !why.empty()) return why;
     if (c.request) GlobalRequest = static_cast<std::uint8_t>(*c.request);
     return {};
 }

@@ -25,6 +25,8 @@ struct Command {
     std::optional<int> user;                                  // the current user
     std::vector<std::pair<std::string, std::string>> params;  // system parameters, in order
     std::vector<std::pair<std::string, std::string>> globals; // process globals, in order
+    std::vector<std::pair<std::string, std::string>> fetches; // key fields of rows to fetch, in order
+    std::vector<std::pair<std::string, std::string>> sets;    // buffer fields, in order
     std::string error;         // set when the command line cannot be run
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -9,12 +10,28 @@
 #include "core/services/trace.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
+#include "outside/datos/tags.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/shared.h"
+#include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 
 namespace core {
+namespace {
+
+std::map<std::string, rt::Value> process_globals() {
+    std::map<std::string, rt::Value> out;
+    rt::for_each_shared([&out](const std::string& name, rt::NamedShared& value) {
+        if (name.size() > 4 && rt::upper(name.substr(0, 4)) == "GLO:") out.emplace(name, value.get_value());
+    });
+    return out;
+}
+
+bool same_value(const rt::Value& a, const rt::Value& b) { return a.is_text() == b.is_text() && a.text() == b.text(); }
+
+}  // namespace
 
 // Statements and trace lines come by the thousand in a long run: past kRoutineEvents of them
 // they are only counted. Every other event is kept.
@@ -24,6 +41,8 @@ struct Transcript::Recording {
     std::thread::id origin = std::this_thread::get_id();
     std::size_t routine = 0;
     std::size_t left_sql = 0, left_trace = 0;
+    std::map<std::string, rt::Value> globals_before = process_globals();
+    datos::TagWatch tags;
 
     void add(Json event) {
         std::lock_guard lock(mutex);
@@ -153,6 +172,27 @@ Json Transcript::finish(const std::optional<rt::Value>& result) const {
     if (result) out["result"] = value_json(*result);
     out["events"] = events();
     out["buffers"] = buffers_json();
+    out["globals"] = Json::object();
+    for (const auto& [name, value] : process_globals()) {
+        auto before = recording_->globals_before.find(name);
+        if (before == recording_->globals_before.end() || !same_value(before->second, value))
+            out["globals"][name] = value_json(value);
+    }
+    out["tags"] = tags_json(recording_->tags);
+    return out;
+}
+
+Json tags_json(const datos::TagWatch& watch) {
+    Json out = Json::array();
+    for (const datos::TagSetMarks& m : watch.left_marked()) {
+        const bool long_keys = m.store == datos::TagStore::Ptrm || m.store == datos::TagStore::File;
+        Json keys = Json::array();
+        for (const std::string& k : m.keys) {
+            if (long_keys) keys.push_back(std::stoll(k));
+            else keys.push_back(k);
+        }
+        out.push_back(Json{{"set", m.set}, {"store", datos::tag_store_name(m.store)}, {"keys", keys}});
+    }
     return out;
 }
 

@@ -2,7 +2,8 @@
 // The transcript of a procedure run: what a caller would see of it.
 //
 //   {"response": 1, "result": 6, "events": [{"kind": "trace", "text": "…"}, …],
-//    "buffers": {"TTEL:ID_TIPO_TEL": "2", …}}
+//    "buffers": {"TTEL:ID_TIPO_TEL": "2", …}, "globals": {"GLO:FILTRO": "…"},
+//    "tags": [{"set": 400, "store": ":PTRM", "keys": [3, 7]}]}
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -10,6 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "outside/runtime/value.h"
+
+namespace datos {
+class TagWatch;
+}
 
 namespace core {
 
@@ -34,8 +39,9 @@ public:
     // The events so far of the oldest transcript still recording, from any thread: what a run
     // that is ended from inside (the stop box's Abort) had done by then.
     static Json running_events();
-    // The whole transcript, with the procedure's result (absent when it returned nothing) and the
-    // calling thread's response and buffers.
+    // The whole transcript, with the procedure's result (absent when it returned nothing), the
+    // calling thread's response and buffers, the process globals whose value changed while it
+    // recorded and the tag sets changed meanwhile that hold marks.
     Json finish(const std::optional<rt::Value>& result) const;
 
     // Statements and trace lines kept; past them they are counted and a closing note says how many.
@@ -54,5 +60,7 @@ private:
 Json value_json(const rt::Value& value);
 // Every record buffer of the calling thread that holds a record, field by field under its label.
 Json buffers_json();
+// The sets the watch saw change that hold marks: set, store, keys in walk order.
+Json tags_json(const datos::TagWatch& watch);
 
 }  // namespace core

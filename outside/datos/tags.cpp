@@ -416,12 +416,12 @@ int TagRun::end() {
     });
 }
 
-const char* tag_store_suffix(TagStore store) {
+const char* tag_store_name(TagStore store) {
     switch (store) {
         case TagStore::Ptrm: return ":PTRM";
         case TagStore::Posm: return ":POSM";
-        case TagStore::File: return "_";
-        case TagStore::FilePos: return "POS_";
+        case TagStore::File: return "TAGFILE_";
+        case TagStore::FilePos: return "TAGFILEPOS_";
     }
     return "";
 }

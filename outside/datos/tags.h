@@ -81,7 +81,7 @@ private:
 };
 
 enum class TagStore { Ptrm, Posm, File, FilePos };
-const char* tag_store_suffix(TagStore store);   // ":PTRM", ":POSM", "_", "POS_"
+const char* tag_store_name(TagStore store);   // ":PTRM", ":POSM", "TAGFILE_", "TAGFILEPOS_"
 
 struct TagSetMarks {
     TagStore store;

@@ -239,11 +239,11 @@ TEST_F(TagsTest, AWatchListsTheSetsLeftMarked) {
     std::thread([] { SETTAG_POSM(401, "Z"); }).join();
     std::string seen;
     for (const auto& m : watch.left_marked()) {
-        seen += std::to_string(m.set) + datos::tag_store_suffix(m.store) + ":";
+        seen += std::to_string(m.set) + " " + datos::tag_store_name(m.store) + ":";
         for (const auto& k : m.keys) seen += " " + k;
         seen += "; ";
     }
-    EXPECT_EQ(seen, "400:PTRM: 2 5; 401:POSM: Z; 400POS_: B; ");
+    EXPECT_EQ(seen, "400 :PTRM: 2 5; 401 :POSM: Z; 400 TAGFILEPOS_: B; ");
 }
 
 // Threads that mark one memory set at once lose no mark, and a walk going on meanwhile never

@@ -26,12 +26,12 @@ struct TST_SOCIOS_Record : datos::Record {
     datos::Decimal CUOTA{this, "CUOTA", 7, 2};
     datos::Date ALTA{this, "ALTA"};
 };
-MOLTRA_DECLARE_TABLE(TST_SOCIOS, TSOC, TST_SOCIOS_Record)
-MOLTRA_DECLARE_ALIAS(TST_SOCIOS2, TSOC2, TST_SOCIOS_Record)
-MOLTRA_DEFINE_TABLE(TST_SOCIOS, TSOC, TST_SOCIOS_Record, "TST_SOCIOS")
-MOLTRA_DEFINE_KEY(TSOC_PORID, TST_SOCIOS, "TSOC:PorId", datos::kPrimary, "ID_SOCIO")
-MOLTRA_DEFINE_ALIAS(TST_SOCIOS2, TSOC2, TST_SOCIOS_Record, TST_SOCIOS)
-MOLTRA_DEFINE_ALIAS_KEY(TSOC2_PORID, TST_SOCIOS2, "TSOC2:PorId", TSOC_PORID)
+MOLTRA_DECLARE_TABLE(TST_SOCIOS, TSTS, TST_SOCIOS_Record)
+MOLTRA_DECLARE_ALIAS(TST_SOCIOS2, TSTS2, TST_SOCIOS_Record)
+MOLTRA_DEFINE_TABLE(TST_SOCIOS, TSTS, TST_SOCIOS_Record, "TST_SOCIOS")
+MOLTRA_DEFINE_KEY(TSTS_PORID, TST_SOCIOS, "TSTS:PorId", datos::kPrimary, "ID_SOCIO")
+MOLTRA_DEFINE_ALIAS(TST_SOCIOS2, TSTS2, TST_SOCIOS_Record, TST_SOCIOS)
+MOLTRA_DEFINE_ALIAS_KEY(TSTS2_PORID, TST_SOCIOS2, "TSTS2:PorId", TSTS_PORID)
 
 // A key of three fields.
 struct TST_ZONAS_Record : datos::Record {
@@ -41,9 +41,9 @@ struct TST_ZONAS_Record : datos::Record {
     datos::Long NRO{this, "NRO"};
     datos::String NOMBRE{this, "NOMBRE", 30};
 };
-MOLTRA_DECLARE_TABLE(TST_ZONAS, TZON, TST_ZONAS_Record)
-MOLTRA_DEFINE_TABLE(TST_ZONAS, TZON, TST_ZONAS_Record, "TST_ZONAS")
-MOLTRA_DEFINE_KEY(TZON_PORID, TST_ZONAS, "TZON:PorId", datos::kPrimary, "ID_PAIS", "ID_ZONA", "NRO")
+MOLTRA_DECLARE_TABLE(TST_ZONAS, TSTZ, TST_ZONAS_Record)
+MOLTRA_DEFINE_TABLE(TST_ZONAS, TSTZ, TST_ZONAS_Record, "TST_ZONAS")
+MOLTRA_DEFINE_KEY(TSTZ_PORID, TST_ZONAS, "TSTZ:PorId", datos::kPrimary, "ID_PAIS", "ID_ZONA", "NRO")
 
 namespace {
 
@@ -73,15 +73,15 @@ std::optional<rt::Value> tst_socios_ficha(std::vector<rt::Value>&) {
     rt::WindowDecl d;
     d.title = "Socio";
     d.controls = {
-        rt::entry("?TSOC:ID_SOCIO").with_use("TSOC:ID_SOCIO"),
-        rt::entry("?TSOC:NOMBRE").with_use("TSOC:NOMBRE"),
+        rt::entry("?TSTS:ID_SOCIO").with_use("TSTS:ID_SOCIO"),
+        rt::entry("?TSTS:NOMBRE").with_use("TSTS:NOMBRE"),
         rt::button("?Aceptar", "Aceptar"),
         rt::button("?Cancelar", "Cancelar"),
     };
     rt::Window w{d, "Tst_Socios:Ficha"};
-    datos::FieldUse id{TSOC.ID_SOCIO}, nombre{TSOC.NOMBRE};
-    w.bind("TSOC:ID_SOCIO", &id);
-    w.bind("TSOC:NOMBRE", &nombre);
+    datos::FieldUse id{TSTS.ID_SOCIO}, nombre{TSTS.NOMBRE};
+    w.bind("TSTS:ID_SOCIO", &id);
+    w.bind("TSTS:NOMBRE", &nombre);
     Access_TST_SOCIOS.Open();
     Ficha form{w};
     GlobalResponse = static_cast<std::uint8_t>(form.Run());
@@ -132,8 +132,8 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(dir_);
-        for (datos::Record* r : {static_cast<datos::Record*>(&TSOC), static_cast<datos::Record*>(&TSOC2),
-                                 static_cast<datos::Record*>(&TZON)})
+        for (datos::Record* r : {static_cast<datos::Record*>(&TSTS), static_cast<datos::Record*>(&TSTS2),
+                                 static_cast<datos::Record*>(&TSTZ)})
             r->clear();
         GlobalRequest = 0;
     }
@@ -177,13 +177,13 @@ protected:
 constexpr const char* kUnchanged = "1 Ana 10 | 2 Bruno 12.5 | 3 Carla 0";
 
 TEST_F(RecordCall, AChangeRequestOnAFetchedRowChangesThatRowAndNoOther) {
-    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--fetch", "TSOC:ID_SOCIO=2", "--request", "2"},
-                     "snapshot\ntype ?TSOC:NOMBRE \"Bruna\"\npress ?Aceptar\n");
+    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--fetch", "TSTS:ID_SOCIO=2", "--request", "2"},
+                     "snapshot\ntype ?TSTS:NOMBRE \"Bruna\"\npress ?Aceptar\n");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(socios(), "1 Ana 10 | 2 Bruna 12.5 | 3 Carla 0");
     EXPECT_EQ(o.transcript.at("response"), 1);
-    EXPECT_EQ(o.transcript.at("buffers").at("TSOC:NOMBRE"), "Bruna");
-    EXPECT_EQ(o.transcript.at("buffers").at("TSOC:ALTA"), "2021-07-15") << "the whole row was fetched";
+    EXPECT_EQ(o.transcript.at("buffers").at("TSTS:NOMBRE"), "Bruna");
+    EXPECT_EQ(o.transcript.at("buffers").at("TSTS:ALTA"), "2021-07-15") << "the whole row was fetched";
     for (const auto& e : o.transcript.at("events")) {
         if (e.at("kind") == "snapshot") {
             EXPECT_EQ(e.at("controls").at(1).at("text"), "Bruno") << "the form opened on it";
@@ -192,24 +192,24 @@ TEST_F(RecordCall, AChangeRequestOnAFetchedRowChangesThatRowAndNoOther) {
 }
 
 TEST_F(RecordCall, AViewRequestWritesNothing) {
-    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--fetch=TSOC:ID_SOCIO=2", "--request=6"},
-                     "type ?TSOC:NOMBRE \"Otro\"\npress ?Aceptar\npress ?Cancelar\n");
+    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--fetch=TSTS:ID_SOCIO=2", "--request=6"},
+                     "type ?TSTS:NOMBRE \"Otro\"\npress ?Aceptar\npress ?Cancelar\n");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(socios(), kUnchanged);
     EXPECT_EQ(writes(o.transcript), "");
 }
 
 TEST_F(RecordCall, SetsComeAfterTheFetchesAndKeysOfSeveralFieldsAndAliasesFetch) {
-    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--set", "TSOC:NOMBRE=Bruno José", "--fetch", "TSOC:ID_SOCIO=2",
-                      "--set", "TSOC:CUOTA=15.255", "--fetch", "TZON:ID_PAIS=AR", "--fetch", "TZON:NRO=2", "--fetch",
-                      "tzon:id_zona=B", "--fetch", "TSOC2:ID_SOCIO=3", "--request", "2"},
+    Outcome o = call({"call", "TST_SOCIOS:FICHA@F", "--set", "TSTS:NOMBRE=Bruno José", "--fetch", "TSTS:ID_SOCIO=2",
+                      "--set", "TSTS:CUOTA=15.255", "--fetch", "TSTZ:ID_PAIS=AR", "--fetch", "TSTZ:NRO=2", "--fetch",
+                      "tstz:id_zona=B", "--fetch", "TSTS2:ID_SOCIO=3", "--request", "2"},
                      "press ?Aceptar\n");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(socios(), "1 Ana 10 | 2 Bruno José 15.26 | 3 Carla 0") << "set values are what the form saves";
     const auto& b = o.transcript.at("buffers");
-    EXPECT_EQ(b.at("TZON:NOMBRE"), "Interior");
-    EXPECT_EQ(b.at("TSOC2:NOMBRE"), "Carla") << "the alias has its own buffer";
-    EXPECT_EQ(b.at("TSOC:ID_SOCIO"), "2");
+    EXPECT_EQ(b.at("TSTZ:NOMBRE"), "Interior");
+    EXPECT_EQ(b.at("TSTS2:NOMBRE"), "Carla") << "the alias has its own buffer";
+    EXPECT_EQ(b.at("TSTS:ID_SOCIO"), "2");
 }
 
 TEST_F(RecordCall, RefusedFetchesAndSetsExitTwoAndChangeNothing) {
@@ -217,20 +217,20 @@ TEST_F(RecordCall, RefusedFetchesAndSetsExitTwoAndChangeNothing) {
         std::vector<std::string> options;
         const char* why;   // part of the reason on standard error
     } cases[] = {
-        {{"--fetch", "TSOC:ID_SOCIO=99"}, "no row of TST_SOCIOS with TSOC:ID_SOCIO = 99"},
-        {{"--fetch", "TSOC:NADA=1"}, "TST_SOCIOS has no field NADA"},
-        {{"--fetch", "TSOC:NOMBRE=Ana"}, "is not a field of the primary key TSOC:PorId"},
+        {{"--fetch", "TSTS:ID_SOCIO=99"}, "no row of TST_SOCIOS with TSTS:ID_SOCIO = 99"},
+        {{"--fetch", "TSTS:NADA=1"}, "TST_SOCIOS has no field NADA"},
+        {{"--fetch", "TSTS:NOMBRE=Ana"}, "is not a field of the primary key TSTS:PorId"},
         {{"--fetch", "XYZ:ID=1"}, "no table or alias has the prefix XYZ"},
         {{"--fetch", "ID_SOCIO=1"}, "is not PREFIX:FIELD"},
-        {{"--fetch", "TZON:ID_PAIS=AR", "--fetch", "TZON:NRO=1"}, "also needs TZON:ID_ZONA"},
-        {{"--fetch", "TSOC:ID_SOCIO=1", "--fetch", "TSOC:ID_SOCIO=2"}, "given twice"},
-        {{"--fetch", "TSOC:ID_SOCIO=uno"}, "is not a whole number"},
-        {{"--fetch", "TZON:ID_PAIS=ARG", "--fetch", "TZON:ID_ZONA=B", "--fetch", "TZON:NRO=1"}, "longer than"},
-        {{"--fetch", "TSOC:ID_SOCIO=2", "--set", "TSOC:CUOTA=123456"}, "does not fit DECIMAL(7,2)"},
-        {{"--fetch", "TSOC:ID_SOCIO=2", "--set", "TSOC:ALTA=2024-02-30"}, "not a date"},
-        {{"--fetch", "TSOC:ID_SOCIO=2", "--set", "TSOC:NOMBRE=" + std::string(21, 'x')}, "20 characters"},
+        {{"--fetch", "TSTZ:ID_PAIS=AR", "--fetch", "TSTZ:NRO=1"}, "also needs TSTZ:ID_ZONA"},
+        {{"--fetch", "TSTS:ID_SOCIO=1", "--fetch", "TSTS:ID_SOCIO=2"}, "given twice"},
+        {{"--fetch", "TSTS:ID_SOCIO=uno"}, "is not a whole number"},
+        {{"--fetch", "TSTZ:ID_PAIS=ARG", "--fetch", "TSTZ:ID_ZONA=B", "--fetch", "TSTZ:NRO=1"}, "longer than"},
+        {{"--fetch", "TSTS:ID_SOCIO=2", "--set", "TSTS:CUOTA=123456"}, "does not fit DECIMAL(7,2)"},
+        {{"--fetch", "TSTS:ID_SOCIO=2", "--set", "TSTS:ALTA=2024-02-30"}, "not a date"},
+        {{"--fetch", "TSTS:ID_SOCIO=2", "--set", "TSTS:NOMBRE=" + std::string(21, 'x')}, "20 characters"},
         {{"--set", "GLO:FILTRO=x"}, "no table or alias has the prefix GLO"},
-        {{"--fetch", "TSOC:ID_SOCIO"}, "needs NAME=VALUE"},
+        {{"--fetch", "TSTS:ID_SOCIO"}, "needs NAME=VALUE"},
     };
     GLO.FILTRO = "antes";
     for (const auto& c : cases) {
@@ -238,7 +238,7 @@ TEST_F(RecordCall, RefusedFetchesAndSetsExitTwoAndChangeNothing) {
                                        "--param", "Prueba_Fetch=1", "--user", "5"};
         words.insert(words.end(), c.options.begin(), c.options.end());
         SCOPED_TRACE(c.why);
-        Outcome o = call(words, "type ?TSOC:NOMBRE \"Otro\"\npress ?Aceptar\n");
+        Outcome o = call(words, "type ?TSTS:NOMBRE \"Otro\"\npress ?Aceptar\n");
         EXPECT_EQ(o.status, 2);
         EXPECT_NE(o.err.find(c.why), std::string::npos) << o.err;
         EXPECT_TRUE(o.transcript.is_null()) << "nothing ran";

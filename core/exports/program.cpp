@@ -41,7 +41,7 @@ const char* const kUsage =
     "  --global NAME=VALUE  set a process global before the call (GLO:MOTORDB=FIREBIRD)\n"
     "  --user N             the current user\n"
     "  --fetch LABEL=VALUE  a primary-key field of the row to fetch into its table's buffer\n"
-    "                       (PROV:ID_PROVINCIA=B); the row is fetched once its whole key is given\n"
+    "                       (LOC:ID_LOCALIDAD=1900); the row is fetched once its whole key is given\n"
     "  --set LABEL=VALUE    set one buffer field after the fetches (LOC:DESCRIPCION=La Plata)\n";
 
 namespace {

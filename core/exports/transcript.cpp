@@ -187,11 +187,14 @@ Json tags_json(const datos::TagWatch& watch) {
     for (const datos::TagSetMarks& m : watch.left_marked()) {
         const bool long_keys = m.store == datos::TagStore::Ptrm || m.store == datos::TagStore::File;
         Json keys = Json::array();
-        for (const std::string& k : m.keys) {
-            if (long_keys) keys.push_back(std::stoll(k));
-            else keys.push_back(k);
+        for (std::size_t i = 0; i < m.keys.size() && i < Transcript::kRoutineEvents; ++i) {
+            if (long_keys) keys.push_back(std::stoll(m.keys[i]));
+            else keys.push_back(m.keys[i]);
         }
-        out.push_back(Json{{"set", m.set}, {"store", datos::tag_store_name(m.store)}, {"keys", keys}});
+        out.push_back(Json{{"set", m.set},
+                           {"store", datos::tag_store_name(m.store)},
+                           {"count", m.keys.size()},
+                           {"keys", keys}});
     }
     return out;
 }

@@ -3,7 +3,7 @@
 //
 //   {"response": 1, "result": 6, "events": [{"kind": "trace", "text": "…"}, …],
 //    "buffers": {"TTEL:ID_TIPO_TEL": "2", …}, "globals": {"GLO:FILTRO": "…"},
-//    "tags": [{"set": 400, "store": ":PTRM", "keys": [3, 7]}]}
+//    "tags": [{"set": 400, "store": ":PTRM", "count": 2, "keys": [3, 7]}]}
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -60,7 +60,8 @@ private:
 Json value_json(const rt::Value& value);
 // Every record buffer of the calling thread that holds a record, field by field under its label.
 Json buffers_json();
-// The sets the watch saw change that hold marks: set, store, keys in walk order.
+// The sets the watch saw change that hold marks: set, store, count and keys in walk order (the
+// first kRoutineEvents of them).
 Json tags_json(const datos::TagWatch& watch);
 
 }  // namespace core

@@ -260,9 +260,9 @@ TEST_F(RecordCall, TheTranscriptShowsTheGlobalsTheRunChangedAndTheTagSetsItLeftM
     EXPECT_EQ(o.transcript.at("globals"), changed)
         << "set before the call or written with the same value: not changed by the run";
     const auto marked = nlohmann::json::parse(R"([
-        {"set": 400, "store": ":PTRM", "keys": [1, 3]},
-        {"set": 400, "store": "TAGFILE_", "keys": [2]},
-        {"set": 90, "store": "TAGFILEPOS_", "keys": ["AB-1"]}])");
+        {"set": 400, "store": ":PTRM", "count": 2, "keys": [1, 3]},
+        {"set": 400, "store": "TAGFILE_", "count": 1, "keys": [2]},
+        {"set": 90, "store": "TAGFILEPOS_", "count": 1, "keys": ["AB-1"]}])");
     EXPECT_EQ(o.transcript.at("tags"), marked);
     NEWTAG_PTRM(400);
     GLO.FILTRO = "";

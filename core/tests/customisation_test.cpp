@@ -20,6 +20,7 @@
 #include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 #include "outside/runtime/window.h"
+#include "testing/insert_row.h"
 #include "testing/temp_db.h"
 
 namespace {
@@ -37,17 +38,6 @@ rt::WindowDecl zonas_window() {
         rt::button("?Cancelar", "Cancelar"),
     };
     return w;
-}
-
-// Inserts one row through the table's manager; `fill` sets its fields on the cleared buffer.
-template <typename Rec>
-void insert_row(const datos::TableDef& table, Rec& buffer, const std::function<void(Rec&)>& fill) {
-    datos::FileManager& fm = table.access();
-    ASSERT_EQ(fm.Open(), 0);
-    buffer.clear();
-    fill(buffer);
-    ASSERT_EQ(fm.Insert(), 0) << fm.LastError().file_text;
-    fm.Close();
 }
 
 class Customisation : public ::testing::Test {

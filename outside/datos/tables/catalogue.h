@@ -123,3 +123,56 @@ struct TAB_PC_VAR_Record : datos::Record {
 };
 MOLTRA_DECLARE_TABLE(TAB_PC_VAR, PC, TAB_PC_VAR_Record)
 extern const datos::Key PC_PORID;
+
+// The report catalogue: one row per customised report, keyed by its procedure's name.
+struct XREPORTES_Record : datos::Record {
+    using Record::Record;
+    datos::CString Id_Reporte{this, "Id_Reporte", 51};
+    datos::CString Titulo{this, "Titulo", 201};
+    datos::CString Font_Nombre{this, "Font_Nombre", 32};
+    datos::Long Font_Tamanio{this, "Font_Tamanio"};
+    datos::Long Font_Color{this, "Font_Color"};
+    datos::Long Font_Estilo{this, "Font_Estilo"};
+    datos::Long Font_Charset{this, "Font_Charset"};
+    datos::Long Font_Color_Orig{this, "Font_Color_Orig"};
+    datos::Long Color_Fondo{this, "Color_Fondo"};
+    datos::Long Pos_X{this, "Pos_X"};
+    datos::Long Pos_Y{this, "Pos_Y"};
+    datos::Long Ancho{this, "Ancho"};
+    datos::Long Alto{this, "Alto"};
+    datos::Long Papel{this, "Papel"};
+    datos::Long Papel_Alto{this, "Papel_Alto"};
+    datos::Long Papel_Ancho{this, "Papel_Ancho"};
+    datos::String Unidad{this, "Unidad", 1};             // P points, M millimetres, O thousandths of an inch
+    datos::Byte Apaisado{this, "Apaisado"};
+    datos::Byte Flag_Modif{this, "Flag_Modif"};           // the row changes the report
+};
+MOLTRA_DECLARE_TABLE(XREPORTES, REP, XREPORTES_Record)
+extern const datos::Key REP_PORID;
+
+// One row per control of a report.
+struct XREPORTES_ITEMS_Record : datos::Record {
+    using Record::Record;
+    datos::CString Id_Reporte{this, "Id_Reporte", 51};
+    datos::Long Nro_Control{this, "Nro_Control"};
+    datos::CString Nombre{this, "Nombre", 201};          // the editor's: the control's label
+    datos::CString Texto{this, "Texto", 5001};
+    datos::Short Tipo{this, "Tipo"};
+    datos::CString Font_Nombre{this, "Font_Nombre", 32};
+    datos::Long Font_Tamanio{this, "Font_Tamanio"};
+    datos::Long Font_Color{this, "Font_Color"};
+    datos::Long Font_Estilo{this, "Font_Estilo"};
+    datos::Long Font_Charset{this, "Font_Charset"};
+    datos::Long Font_Color_Orig{this, "Font_Color_Orig"};
+    datos::Long Color_Fondo{this, "Color_Fondo"};
+    datos::Long Pos_X{this, "Pos_X"};
+    datos::Long Pos_Y{this, "Pos_Y"};
+    datos::Long Ancho{this, "Ancho"};
+    datos::Long Alto{this, "Alto"};
+    datos::Byte Flag_Modif_Pos{this, "Flag_Modif_Pos"};   // the editor's: position or size edited
+    datos::Byte Flag_Modif_Font{this, "Flag_Modif_Font"}; // the editor's: font or colours edited
+    datos::Byte Flag_Oculto{this, "Flag_Oculto"};
+    datos::Byte Flag_Modif{this, "Flag_Modif"};           // the row changes the control
+};
+MOLTRA_DECLARE_TABLE(XREPORTES_ITEMS, REPI, XREPORTES_ITEMS_Record)
+extern const datos::Key REPI_PORID;

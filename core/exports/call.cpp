@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -47,8 +48,9 @@ std::optional<rt::Value> convert_text(ArgType type, const std::string& text, std
         }
         case ArgType::Real: {
             double d = 0;
-            if (parse_number(text, d)) return rt::Value(d);
-            error = "\"" + text + "\" is not a number";
+            // from_chars also reads "nan" and "inf", which no REAL of the system holds.
+            if (parse_number(text, d) && std::isfinite(d)) return rt::Value(d);
+            error = "\"" + text + "\" is not a finite number";
             return std::nullopt;
         }
         case ArgType::String:

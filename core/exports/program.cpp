@@ -107,16 +107,35 @@ void take_option(Command& c, std::string_view option, const std::string& value) 
 constexpr std::string_view kOptions[] = {"--db",   "--script", "--request", "--param",
                                          "--global", "--user", "--fetch",   "--set"};
 
-// Settings a call asks for, made before it runs; why one could not be made, or empty.
-std::string apply_settings(const Command& c) {
-    // The record is made once first as a check: a missing row or a bad label leaves every other
-    // setting unmade. The buffers it fills are made again below, in their turn.
-    if (std::string why = make_record_settings(c.fetches, c.sets); !why.empty()) return why;
+// Why the call cannot run as asked, found before anything is opened or changed: the export, its
+// arguments and the globals' values. Empty when it can.
+std::string check_call(const Command& c) {
+    const ExportEntry* entry = find_export(c.export_name);
+    if (!entry) return "no export named \"" + c.export_name + "\"";
+    std::string error;
+    if (!convert_args(*entry, c.args, error)) return error;
     for (const auto& [name, value] : c.globals) {
-        rt::NamedShared* global = rt::find_shared(name);
+        const rt::NamedShared* global = rt::find_shared(name);
         if (!global) return "--global: no process global named \"" + name + "\"";
-        global->set_value(rt::Value(value));
+        if (std::string why = global->refusal(rt::Value(value)); !why.empty()) return "--global " + name + ": " + why;
     }
+    return {};
+}
+
+// The checks that read the database: the record (its rows and fields) and each parameter's type.
+// Why one is refused, or empty.
+std::string check_database_settings(const Command& c) {
+    // Made once as a check; the buffers it fills are made again, in their turn, by apply_settings.
+    if (std::string why = make_record_settings(c.fetches, c.sets); !why.empty()) return why;
+    for (const auto& [name, value] : c.params)
+        if (std::string why = check_parameter(name, value); !why.empty()) return "--param " + name + ": " + why;
+    return {};
+}
+
+// Settings a call asks for, made before it runs, once every check has passed; why one could not
+// be made, or empty.
+std::string apply_settings(const Command& c) {
+    for (const auto& [name, value] : c.globals) rt::find_shared(name)->set_value(rt::Value(value));
     for (const auto& [name, value] : c.params) {
         std::string why = set_parameter(name, value);
         if (!why.empty()) return "--param " + name + ": " + why;
@@ -128,6 +147,11 @@ std::string apply_settings(const Command& c) {
 }
 
 bool read_file(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read the script " + path + ": it is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + path + ": " + std::generic_category().message(errno);
@@ -135,6 +159,10 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
     }
     std::ostringstream all;
     all << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the script " + path + ": " + std::generic_category().message(errno);
+        return false;
+    }
     text = all.str();
     return true;
 }
@@ -230,9 +258,14 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
         return 0;
     }
 
-    // The script is read before anything starts: a script that cannot be run runs nothing.
+    // Everything that can be checked is checked before anything starts or changes: a command that
+    // cannot be run runs nothing.
     std::unique_ptr<CallDisplay> display;
     if (command.kind == Command::Call) {
+        if (std::string why = check_call(command); !why.empty()) {
+            err << "moltra: " << why << "\n";
+            return 2;
+        }
         std::string script, error;
         if (!command.script_path.empty() && !read_file(command.script_path, script, error)) {
             err << "moltra: " << error << "\n";
@@ -265,6 +298,9 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     int status = 0;
     if (command.kind == Command::Exports) {
         for (const ExportEntry* e : exports()) out << e->e.name << "\n";
+    } else if (std::string why = check_database_settings(command); !why.empty()) {
+        err << "moltra: " << why << "\n";
+        status = 2;
     } else if (std::string why = apply_settings(command); !why.empty()) {
         err << "moltra: " << why << "\n";
         status = 2;

@@ -203,6 +203,9 @@ Json value_json(const rt::Value& value) {
     if (value.is_integer()) return value.integer();
     if (value.is_real()) {
         double r = value.real();
+        // JSON has no NaN or infinity; as a number they would print as null.
+        if (std::isnan(r)) return "nan";
+        if (std::isinf(r)) return r > 0 ? "inf" : "-inf";
         bool whole = std::isfinite(r) && r == std::trunc(r) && std::fabs(r) < 9.0e15;
         return whole ? Json(static_cast<std::int64_t>(r)) : Json(r);
     }

@@ -529,41 +529,70 @@ std::optional<rt::Value> value_of(const std::string& type, std::string_view text
 
 }  // namespace
 
-std::string set_parameter(std::string_view name, std::string_view value) {
+namespace {
+
+// What set_parameter writes: the entry and its value columns.
+struct ParameterWrite {
+    Zorvo_Parametros::Entry entry;
+    bool exists = false;
+    db::Params values;
+};
+
+// Reads the parameter's type and converts the value; why it cannot be written, or empty.
+std::string prepare_parameter(std::string_view name, std::string_view value, ParameterWrite& w) {
     const std::string id = key_of(name);
     if (id.empty()) return "a parameter needs a name";
-    const std::int16_t set = XPARAM.data_set();
-    const db::Params key{static_cast<std::int64_t>(set), id};
+    const db::Params key{static_cast<std::int64_t>(XPARAM.data_set()), id};
     try {
-        db::Connection& c = db::thread_connection();
-        const db::Row row = c.first_row("SELECT TIPO, DESCRIPCION FROM " + xParametros.sql_name() +
-                                            " WHERE ID_SET_DATOS = ? AND ID_PARAMETRO = ?",
-                                        key);
-        Entry entry;
+        const db::Row row = db::thread_connection().first_row(
+            "SELECT TIPO, DESCRIPCION FROM " + xParametros.sql_name() + " WHERE ID_SET_DATOS = ? AND ID_PARAMETRO = ?",
+            key);
+        Zorvo_Parametros::Entry& entry = w.entry;
         entry.id = id;
-        const bool exists = !row.empty();
-        entry.type = exists ? upper_clip(row[0].text())
-                            : (rt::char_count(rt::clip(value)) > kTextChars ? "MEMO" : "STRING");
-        entry.description = exists ? row[1].text() : std::string(rt::clip(name));
+        w.exists = !row.empty();
+        entry.type = w.exists ? upper_clip(row[0].text())
+                              : (rt::char_count(rt::clip(value)) > kTextChars ? "MEMO" : "STRING");
+        entry.description = w.exists ? row[1].text() : std::string(rt::clip(name));
         if (entry.type == "FOLDER") return "parameter " + id + " is a FOLDER and holds no value";
         const std::optional<rt::Value> typed = value_of(entry.type, value);
         const std::optional<db::Params> values = typed ? typed_columns(entry.type, *typed, entry) : std::nullopt;
         if (!values)
             return "parameter " + id + " of type \"" + entry.type + "\" cannot take the value \"" +
                    std::string(value) + "\"";
-        if (exists) {
-            db::Params p = *values;
+        w.values = *values;
+    } catch (const std::exception& e) {
+        return std::string("cannot read parameter ") + id + ": " + e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string check_parameter(std::string_view name, std::string_view value) {
+    ParameterWrite w;
+    return prepare_parameter(name, value, w);
+}
+
+std::string set_parameter(std::string_view name, std::string_view value) {
+    ParameterWrite w;
+    if (std::string why = prepare_parameter(name, value, w); !why.empty()) return why;
+    const std::int16_t set = XPARAM.data_set();
+    const db::Params key{static_cast<std::int64_t>(set), w.entry.id};
+    try {
+        db::Connection& c = db::thread_connection();
+        if (w.exists) {
+            db::Params p = w.values;
             p.insert(p.end(), key.begin(), key.end());
             c.execute("UPDATE " + xParametros.sql_name() + " SET " + kValueColumns +
                           " WHERE ID_SET_DATOS = ? AND ID_PARAMETRO = ?",
                       p);
         } else {
-            c.execute(insert_statement(),
-                      row_params(set, rt::clip(name), "", entry.description, 0, "", entry.type, *values));
+            c.execute(insert_statement(), row_params(set, rt::clip(name), "", w.entry.description, 0, "", w.entry.type,
+                                                     w.values));
         }
-        if (XPARAM.loaded()) XPARAM.put_entry(std::move(entry));
+        if (XPARAM.loaded()) XPARAM.put_entry(std::move(w.entry));
     } catch (const std::exception& e) {
-        return std::string("cannot write parameter ") + id + ": " + e.what();
+        return std::string("cannot write parameter ") + w.entry.id + ": " + e.what();
     }
     return {};
 }

@@ -90,5 +90,7 @@ namespace core {
 // dates, "HH:MM[:SS]" times); a new one is a STRING, or a MEMO when longer than 40 characters.
 // An empty text clears the value. Answers why it could not, empty when it did.
 std::string set_parameter(std::string_view name, std::string_view value);
+// Why set_parameter would refuse the value, empty when it would write it; writes nothing.
+std::string check_parameter(std::string_view name, std::string_view value);
 
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include "outside/runtime/keys.h"
 #include "outside/runtime/text.h"
+#include "outside/runtime/window.h"
 
 namespace headless {
 namespace {
@@ -31,17 +32,19 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error
         if (line[i] == '"') {
             t.quoted = true;
             bool closed = false;
+            // Kept to what a control can take (bytes: a UTF-8 character takes at most four), so a
+            // huge typed text costs no more than the script itself.
+            constexpr std::size_t kKept = 4 * rt::kMaxTypedChars;
             for (++i; i < line.size(); ++i) {
                 char c = line[i];
                 if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-                    t.text += line[++i];
+                    c = line[++i];
                 } else if (c == '"') {
                     closed = true;
                     ++i;
                     break;
-                } else {
-                    t.text += c;
                 }
+                if (t.text.size() < kKept) t.text += c;
             }
             if (!closed) {
                 error = "a quoted text has no closing quote";
@@ -155,7 +158,10 @@ std::optional<std::vector<Step>> parse_script(std::string_view text, std::string
             Step s = read_step(words, why);
             s.line = number + 1;
             std::size_t first = line.find_first_not_of(" \t");
-            s.source = std::string(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first));
+            std::string_view source = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+            constexpr std::size_t kShown = 200;   // for messages
+            s.source = rt::char_count(source) > kShown ? std::string(rt::first_chars(source, kShown)) + "…"
+                                                       : std::string(source);
             if (why.empty()) steps.push_back(std::move(s));
         }
         if (!why.empty()) {

@@ -1,5 +1,7 @@
 #include "outside/datos/globals.h"
 
+#include <limits>
+
 thread_local std::uint8_t GlobalRequest = 0;
 thread_local std::uint8_t GlobalResponse = 0;
 thread_local std::uint8_t VCRRequest = 0;
@@ -29,6 +31,13 @@ void SharedDate::set_value(const rt::Value& v) {
         }
     }
     set(static_cast<rt::Date>(v.integer()));
+}
+
+std::string SharedDate::refusal(const rt::Value& v) const {
+    if (!v.is_text()) return rt::whole_number_refusal(v, 0, std::numeric_limits<rt::Date>::max());
+    const std::string text = v.text();
+    if (text.find_first_not_of(' ') == std::string::npos || rt::date_from_iso(text)) return {};
+    return "\"" + text + "\" is not a date (YYYY-MM-DD)";
 }
 
 TransErrorCode::TransErrorCode(std::string_view name) { rt::register_shared(name, this); }

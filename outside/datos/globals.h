@@ -38,6 +38,7 @@ public:
     }
     rt::Value get_value() const override;
     void set_value(const rt::Value& v) override;
+    std::string refusal(const rt::Value& v) const override;
 
 private:
     std::atomic<rt::Date> value_{0};
@@ -58,6 +59,7 @@ public:
     }
     rt::Value get_value() const override { return rt::Value(static_cast<long long>(get())); }
     void set_value(const rt::Value& v) override { set(static_cast<std::uint8_t>(v.integer())); }
+    std::string refusal(const rt::Value& v) const override { return rt::whole_number_refusal(v, 0, 255); }
 
     // The last code the calling thread wrote since the thread's reset.
     static std::uint8_t thread_code();

@@ -3,6 +3,7 @@
 // every read and write is still free of data races.
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,7 +20,18 @@ public:
     virtual ~NamedShared() = default;
     virtual Value get_value() const = 0;
     virtual void set_value(const Value& v) = 0;
+    // Why set_value would not store v as it stands (a number out of the global's range, a text that
+    // is not a number or not a date); empty when it would.
+    virtual std::string refusal(const Value& v) const {
+        (void)v;
+        return {};
+    }
 };
+
+// Why v is not a whole number from low to high; empty when it is.
+std::string whole_number_refusal(const Value& v, long long low, long long high);
+// Why v is not a finite number; empty when it is.
+std::string number_refusal(const Value& v);
 
 // Registry of named shared values; names compare without case.
 void register_shared(std::string_view name, NamedShared* value);
@@ -64,6 +76,21 @@ public:
         else if constexpr (std::is_floating_point_v<T>) return Value(static_cast<double>(get()));
         else if constexpr (std::is_integral_v<T>) return Value(static_cast<long long>(get()));
         else return Value(get());
+    }
+    std::string refusal(const Value& v) const override {
+        if constexpr (std::is_same_v<T, bool>) {
+            return whole_number_refusal(v, 0, 1);
+        } else if constexpr (std::is_integral_v<T>) {
+            constexpr auto high = std::numeric_limits<T>::max();
+            constexpr long long kHigh = sizeof(T) < sizeof(long long) || std::is_signed_v<T>
+                                            ? static_cast<long long>(high)
+                                            : std::numeric_limits<long long>::max();
+            return whole_number_refusal(v, static_cast<long long>(std::numeric_limits<T>::min()), kHigh);
+        } else if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, Decimal>) {
+            return number_refusal(v);
+        } else {
+            return {};
+        }
     }
     void set_value(const Value& v) override {
         if constexpr (std::is_same_v<T, bool>) set(v.truth());

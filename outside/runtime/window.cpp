@@ -1,6 +1,7 @@
 #include "outside/runtime/window.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 
 #include "outside/runtime/display.h"
@@ -125,11 +126,11 @@ const Control* Window::control(int number) const {
 
 Control* Window::find(std::string_view name) {
     if (name.size() > 1 && name[0] == '#') {
+        // A number beyond an int names no control (it must not wrap round to one that exists).
         int n = 0;
-        for (char ch : name.substr(1)) {
-            if (ch < '0' || ch > '9') return nullptr;
-            n = n * 10 + (ch - '0');
-        }
+        const char* end = name.data() + name.size();
+        auto [at, ec] = std::from_chars(name.data() + 1, end, n);
+        if (ec != std::errc() || at != end || name[1] == '-' || name[1] == '+') return nullptr;
         return control(n);
     }
     bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
@@ -440,13 +441,22 @@ void Window::refresh() {
 
 Display& Window::display_of() const { return rt::display(); }
 
+namespace {
+
+std::size_t typed_capacity(const Control& c) {
+    std::size_t width = c.picture.empty() ? 0 : picture_width(c.picture);
+    return width ? std::min(width, kMaxTypedChars) : kMaxTypedChars;
+}
+
+}  // namespace
+
 void Window::apply_input(const Input& in) {
     Control* c = control(in.control);
     switch (in.kind) {
         case Input::Type:
             if (!c) return;
             if (focus_ != c->number) select(c->number);
-            c->screen = in.text;
+            c->screen = std::string(first_chars(in.text, typed_capacity(*c)));
             update(c->number);
             pending_.push_back({event::Accepted, c->number});
             break;

@@ -184,6 +184,10 @@ struct Event {
     int column = 0;             // a list's column for header presses (from 1)
 };
 
+// The most characters typed text puts into a control; a control whose picture has a fixed width
+// (an entry with "@s20") takes no more than that width, as typing into it would.
+constexpr std::size_t kMaxTypedChars = 65536;
+
 // Input a display delivers to a waiting window (typed text, pressed keys, clicks …).
 struct Input {
     // Wake: nothing from the user, but events were posted to the thread; Stop: no more input will

@@ -14,6 +14,7 @@
 #include "core/startup/startup.h"
 #include "display/headless/tests/test_window.h"
 #include "outside/datos/globals.h"
+#include "outside/datos/table.h"
 #include "outside/db/connection.h"
 
 namespace {
@@ -130,6 +131,85 @@ TEST_F(Call, SettingsThatCannotBeMadeRunNothing) {
         EXPECT_EQ(call(words), 2) << c.error;
         EXPECT_NE(error_.find(c.error), std::string::npos) << error_;
         EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
+        startup::reset_for_tests();
+    }
+}
+
+// Every refused command line exits 2 and changes nothing: no global, no parameter, no audit row.
+TEST_F(Call, RefusedCommandLinesChangeNothing) {
+    // The database exists, with one typed parameter, before any of the calls.
+    db::Settings file;
+    file.backend = db::Backend::Sqlite;
+    file.sqlite_path = db_;
+    file.on_create = datos::create_schema;
+    db::configure(file);
+    db::thread_connection().execute("INSERT INTO xParametros (ID_SET_DATOS, ID_PARAMETRO, DESCRIPCION, TIPO) "
+                                    "VALUES (1, 'DIAS', 'Días', 'INTEGER')");
+    auto state = [&] {
+        db::configure(file);
+        auto& c = db::thread_connection();
+        std::string s = c.first_row("SELECT COUNT(*) FROM SEG_AUDITORIA")[0].text() + "|";
+        auto rows = c.query("SELECT ID_PARAMETRO, VALOR_STRING, VALOR_INTEGER FROM xParametros ORDER BY 1");
+        while (rows->next()) s += rows->column(0).text() + "=" + rows->column(1).text() + rows->column(2).text() + ",";
+        db::close_thread_connection();
+        return s + "|" + GLO.MOTORDB.get() + "|" + std::to_string(GLO.ID_IDIOMA.get()) + "|" +
+               std::to_string(GLO.ID_EMPRESA.get()) + "|" + std::to_string(GLO.FECHA_DESDE.get());
+    };
+    const std::string before = state();
+    const std::string folder = dir_.string();
+    const std::string good = "--global=GLO:MOTORDB=FIREBIRD";   // would be stored if the call went on
+    const struct {
+        std::vector<std::string> words;
+        std::string error;
+    } cases[] = {
+        {{"NO:EXISTE@F", good, "--param", "Dias=3"}, "no export named \"NO:EXISTE@F\""},
+        {{"IGUALAR:SIGNO@Fsd", "x", "1", good, "--param", "Dias=3"}, "argument 1 (SHORT): \"x\" is not a whole number"},
+        {{"IGUALAR:SIGNO@Fsd", "1", good}, "argument 2 (REAL) is missing"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", "3", good}, "takes 2 arguments, 3 given"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "nan", good}, "\"nan\" is not a finite number"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "-inf", good}, "\"-inf\" is not a finite number"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "1e999", good}, "\"1e999\" is not a finite number"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", good, "--global", "GLO:ID_IDIOMA=300"},
+         "--global GLO:ID_IDIOMA: 300 is out of range: it must be a whole number from 0 to 255"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", "--global", "GLO:ID_EMPRESA=70000", good},
+         "--global GLO:ID_EMPRESA: 70000 is out of range: it must be a whole number from -32768 to 32767"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", "--global", "GLO:ID_EMPRESA=7.5"}, "\"7.5\" is not a whole number"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", "--global", "GLO:FECHA_DESDE=2024-02-30", good},
+         "--global GLO:FECHA_DESDE: \"2024-02-30\" is not a date (YYYY-MM-DD)"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", good, "--global", "GLO:NO_EXISTE=1"}, "no process global named"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", good, "--param", "LockTimeOut=9", "--param", "Dias=tres"},
+         "--param Dias: parameter DIAS of type \"INTEGER\" cannot take the value \"tres\""},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", good, "--param", "Dias=3", "--script", folder},
+         "cannot read the script " + folder + ": it is a folder"},
+        {{"IGUALAR:SIGNO@Fsd", "1", "2", good, "--script", folder + "/no-such-script"}, "cannot read the script"},
+    };
+    db::close_thread_connection();
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"call"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        words.insert(words.end(), {"--db", db_});
+        SCOPED_TRACE(words[1] + " " + words[2]);
+        EXPECT_EQ(call(words), 2);
+        EXPECT_NE(error_.find(c.error), std::string::npos) << error_;
+        EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
+        startup::reset_for_tests();
+        EXPECT_EQ(state(), before);
+    }
+    // The same settings that fit are made: the table above fails for the reason it names.
+    EXPECT_EQ(call({"call", "IGUALAR:SIGNO@Fsd", "1", "2", good, "--param", "Dias=3", "--global", "GLO:ID_IDIOMA=255",
+                    "--global", "GLO:FECHA_DESDE=2024-02-29", "--db", db_}),
+              0)
+        << error_;
+    EXPECT_EQ(GLO.MOTORDB.get(), "FIREBIRD");
+    EXPECT_EQ(GLO.ID_IDIOMA.get(), 255);
+    GLO.ID_IDIOMA = 0;
+    GLO.FECHA_DESDE = 0;
+}
+
+TEST_F(Call, AResultThatIsNoFiniteNumberPrintsAsText) {
+    for (auto [sign, shown] : {std::pair{"2", "inf"}, std::pair{"-2", "-inf"}}) {
+        ASSERT_EQ(call({"call", "IGUALAR:SIGNO@Fsd", sign, "1e308", "--db", db_}), 0) << error_;
+        EXPECT_EQ(transcript_["result"], shown);
         startup::reset_for_tests();
     }
 }

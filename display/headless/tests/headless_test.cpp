@@ -89,6 +89,7 @@ TEST(HeadlessSteps, AWaitOrAStepTheWindowCannotTakeEndsTheRunNamingIt) {
         {"press ?Nada", "line 1 (press ?Nada): the window \"Prueba\" (Prueba:Ventana) has no control ?Nada"},
         {"press \"Cerrar\"", "has no control \"Cerrar\""},
         {"press #99", "has no control #99"},
+        {"press #4294967308", "has no control #4294967308"},   // 12 beyond 2^32 names no control 12
         {"press ?Oculto", "the control ?Oculto of the window \"Prueba\" (Prueba:Ventana) is hidden"},
         {"press ?Inactivo", "is disabled"},
         {"select ?List 4", "the list ?List of the window \"Prueba\" (Prueba:Ventana) shows 3 rows, not 4"},
@@ -107,6 +108,17 @@ TEST(HeadlessSteps, AWaitOrAStepTheWindowCannotTakeEndsTheRunNamingIt) {
         EXPECT_EQ(errors[0]["text"], r.failure);
         EXPECT_EQ(errors[0]["procedure"], "Prueba:Ventana");
     }
+}
+
+TEST(HeadlessSteps, ATypedTextIsCutAtTheControlsWidth) {
+    // Megabytes of typing cost no more than the script: the entry (@s20) takes twenty characters.
+    const std::string huge(3 << 20, 'n');
+    Outcome r = run_script("type ?LOC:Nombre \"ñ" + huge + "\"\nsnapshot\npress ?Cerrar");
+    EXPECT_EQ(r.failure, "");
+    EXPECT_EQ(r.seen.nombre, "ñ" + std::string(19, 'n'));
+    auto snapshots = of_kind(r.events, "snapshot");
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0]["controls"][1]["text"], "ñ" + std::string(19, 'n'));
 }
 
 TEST(HeadlessSteps, StepsLeftOverAreAnError) {

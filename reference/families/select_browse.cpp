@@ -381,7 +381,8 @@ void run_select_browse(const SelectBrowseSpec& desc) { core::run_window_procedur
 
 void SelectBrowse::BeforeInit() {
     for (auto& l : locals_)
-        l->value = rt::Value(std::string(rt::clip(UsuarioVar_Leer(1, 0, desc_.procedure, l->desc.name))));
+        l->value = l->desc.from ? l->desc.from()
+                                : rt::Value(std::string(rt::clip(UsuarioVar_Leer(1, 0, desc_.procedure, l->desc.name))));
 }
 
 int SelectBrowse::OwnInit() {
@@ -488,7 +489,8 @@ void SelectBrowse::BeforeKill() {
     if (desc_.remember_tab && sheet_ && INIMgr)
         INIMgr->Update(desc_.procedure, std::string(kLastTabKey) + std::string(desc_.sheet),
                        rt::Value(static_cast<long long>(current_tab())));
-    for (auto& l : locals_) UsuarioVar_Grabar(1, 0, desc_.procedure, l->desc.name, l->value.text());
+    for (auto& l : locals_)
+        if (!l->desc.from) UsuarioVar_Grabar(1, 0, desc_.procedure, l->desc.name, l->value.text());
 }
 
 // ---- Events ----
@@ -537,7 +539,8 @@ int SelectBrowse::TakeSelected() {
 
 // The update buttons hide for a user without the member's right; nothing shows them again.
 void SelectBrowse::hide_update_buttons() {
-    if (!desc_.edit_in_place || Security_.CheckRight(desc_.edit_in_place->right) != 0) return;
+    if (!desc_.edit_in_place || desc_.edit_in_place->right == 0 || Security_.CheckRight(desc_.edit_in_place->right) != 0)
+        return;
     rt::Window& w = procedure_window();
     for (int control : {insert_, change_, delete_})
         if (rt::Control* c = w.control(control)) c->hidden = true;

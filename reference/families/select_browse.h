@@ -170,7 +170,7 @@ struct RecordFormUpdates {
 // The list edited in place; the buttons hide for a user the right check refuses.
 struct EditInPlaceUpdates {
     std::vector<int> columns;   // list columns (from 1) that get an edit control
-    std::int32_t right = 0;
+    std::int32_t right = 0;     // 0: every user may update
     std::string_view insert = "?Agregar";
     std::string_view change = "?Cambiar";
     std::string_view remove = "?Borrar";
@@ -181,6 +181,9 @@ struct EditInPlaceUpdates {
 struct UserLocal {
     std::string_view name;       // "LOC:TIPO"
     std::string_view refresh;    // the button that reads the list again; empty for none
+    // When set, the local's value as the window opens, neither read nor kept per user (a local
+    // the member works out, such as a parameter's value).
+    std::function<rt::Value()> from{};
 };
 
 struct SelectBrowseSpec {

@@ -7,6 +7,7 @@
 #include "core/services/trace.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/company.h"
+#include "outside/datos/tables/reference.h"
 #include "outside/datos/tables/services.h"
 #include "outside/datos/xresp.h"
 #include "outside/kits/security.h"
@@ -48,7 +49,8 @@ const rt::WindowDecl EMPRESAS_SUC_ELEGIR = pickers::quick_window({
     .title = "Elegir un Sucursal / Punto de Venta",
     .mdi = false,
     .format = "[20R(1)|_M@n_5@80L(1)|_M@s50@]|M~Sucursal~[90L(2)|_M~Calle~C@s30@20R(1)|_M~Nro~C(2)@n_5@"
-              "50R(2)|_M~Cod. Postal~C(0)@s20@]|_M~Domicilio~",
+              "50R(2)|_M~Cod. Postal~C(0)@s20@80L(1)|_M~Localidad~C(0)@s80@80L(1)|_M~Provincia~C(0)@s50@"
+              "80L(1)|_M~Pais~C(0)@s50@]|_M~Domicilio~",
     .select_icon = "ELEGIR.ico",
     .tabs = {
         pickers::on("Por Descripción").entry("SUC:DESCRIPCION", "@s50"),
@@ -118,9 +120,12 @@ const reference::SelectBrowseSpec kSucursales{
     .procedure = "Empresas_Suc:Elegir",
     .window = &resources::EMPRESAS_SUC_ELEGIR,
     .table = &Empresas_Suc,
+    .joins = {&TAB_LOCALIDADES, &TAB_PROVINCIAS, &TAB_PAISES},
     .uses = {&EMPRESAS_UNID_NEGOCIOS, &SSEC::USER},
-    .columns = {"SUC:SUCURSAL_NRO", "SUC:DESCRIPCION", "SUC:DOMICILIO", "SUC:DOMICILIO_NRO", "SUC:COD_POSTAL"},
-    .hot_fields = {"SUC:ID_SUCURSAL", "SUC:FLAG_IMP_FISCAL"},
+    .columns = {"SUC:SUCURSAL_NRO", "SUC:DESCRIPCION", "SUC:DOMICILIO", "SUC:DOMICILIO_NRO", "SUC:COD_POSTAL",
+                "LOC:DESCRIPCION", "PROV:DESCRIPCION", "PAI:DESCRIPCION"},
+    .hot_fields = {"SUC:ID_SUCURSAL", "SUC:FLAG_IMP_FISCAL", "LOC:ID_PAIS", "LOC:ID_PROVINCIA", "LOC:ID_LOCALIDAD",
+                   "PROV:ID_PAIS", "PROV:ID_PROVINCIA", "PAI:ID_PAIS"},
     .tabs = {
         tab("Por Descripción").key(SUC_PORDESCRIP).incremental_locator("SUC:DESCRIPCION").filter(kActiveBranches),
         tab("(+)").key(SUC_PORDESCRIP).filter_locator("SUC:DESCRIPCION").filter(kActiveBranches),

@@ -1,8 +1,15 @@
 #include "reference/pickers/company.h"
 
+#include <cmath>
+
+#include "core/services/parameters.h"
 #include "outside/datos/tables/company.h"
+#include "outside/datos/tables/fiscal.h"
 #include "outside/datos/tables/personal.h"
+#include "outside/datos/tables/reference.h"
 #include "reference/families/select_browse.h"
+#include "reference/pickers/fiscal.h"
+#include "reference/pickers/places.h"
 #include "reference/pickers/quick_window.h"
 
 namespace {
@@ -186,8 +193,71 @@ const reference::SelectBrowseSpec kImpresoras{
     },
 };
 
+// ---- Carriers: the active suppliers of the type the parameter "Transporte_Id" names ----
+
+const rt::WindowDecl kTransportesWindow = pickers::quick_window({
+    .label = "TRANSPORTES$ELEGIR",
+    .title = "Elegir un Transportista",
+    .format = "22R(1)|_M~Cód.~C(0)@n_6@130L(1)|_M~Razon Social~C(0)@s100@80L(1)|_M~Tipo~C(0)@s50@"
+              "80R(1)|_M~Teléfonos~C(0)@s255@",
+    .close_text = "&Cancelar",
+    .close_icon = "Cancelar.ico",
+    .tabs = {
+        on("Por Razón Social").prompt("Búsqueda Rápida :").entry("PROVE:RAZON_SOCIAL", "@s100"),
+        on("(+)").prompt("Búsqueda Rápida :").entry("PROVE:RAZON_SOCIAL", "@s100"),
+        on("Por Código").entry("PROVE:ID_PROVEEDOR", "@n8"),
+        on("Por Provincia").button("?ElegirProvincia", "Elegir Provincia")
+            .control(rt::entry("?PROV:DESCRIPCION").with_use("PROV:DESCRIPCION").with_picture("@s35").as_read_only()
+                         .at(94, 156, 120, 10)),
+        on("Por Iva").button("?ElegirIva", "Elegir Tipo de Iva")
+            .control(rt::entry("?IVA:DESCRIPCION").with_use("IVA:DESCRIPCION").with_picture("@s35").as_read_only()
+                         .at(94, 156, 120, 10)),
+        on("Por Cuit").entry("PROVE:CUIT", "P##-########-#P"),
+    },
+});
+
+constexpr std::string_view kCarriers = "(Prove:Activo = 1 AND PROVE:Id_Tipo_Pro = Loc:Tipo)";
+
+// The carriers' supplier type, read once as the window opens; a fraction is cut off.
+rt::Value carrier_type() {
+    const rt::Value v = XPARAM.Get("Transporte_Id");
+    return rt::Value(static_cast<long long>(std::trunc(v.real())));
+}
+
+const reference::SelectBrowseSpec kTransportes{
+    .procedure = "Transportes:Elegir",
+    .window = &kTransportesWindow,
+    .table = &PROVEEDORES,
+    .joins = {&PROVEEDORES_TIPOS, &TAB_LOCALIDADES, &TAB_PROVINCIAS, &TAB_PAISES},
+    .uses = {&IVAS},
+    .columns = {"PROVE:ID_PROVEEDOR", "PROVE:RAZON_SOCIAL", "PROTIP:DESCRIPCION", "PROVE:TELEFONO"},
+    .hot_fields = {"PROVE:ID_PAIS", "PROVE:ID_PROVINCIA", "PROVE:ID_LOCALIDAD", "PROVE:ID_IVA", "PROVE:CUIT",
+                   "PROVE:ACTIVO", "PROVE:ID_TIPO_PRO", "PROTIP:ID_TIPO_PRO"},
+    .tabs = {
+        tab("Por Razón Social").key(PROVE_PORNOMBRE_ID).incremental_locator("PROVE:RAZON_SOCIAL").filter(kCarriers),
+        tab("(+)").key(PROVE_PORNOMBRE_ID).filter_locator("PROVE:RAZON_SOCIAL").contains().filter(kCarriers),
+        tab("Por Código").key(PROVE_PORID).incremental_locator("PROVE:ID_PROVEEDOR").filter(kCarriers),
+        // The country and the province together: province codes repeat across countries.
+        tab("Por Provincia")
+            .key(PROVE_PORPROV_LOC_ID)
+            .without_entry()
+            .range("PROVE:ID_PROVINCIA", TAB_PROVINCIAS, "?ElegirProvincia", Tab_Provincias_Elegir)
+            .filter(kCarriers),
+        tab("Por Iva")
+            .key(PROVE_PORIVA_COD)
+            .step_locator("PROVE:ID_PROVEEDOR")
+            .without_entry()
+            .range("PROVE:ID_IVA", IVAS, "?ElegirIva", Ivas_Elegir)
+            .filter(kCarriers),
+        tab("Por Cuit").key(PROVE_PORCUITRAZID).entry_locator("PROVE:CUIT").filter(kCarriers),
+    },
+    .remember_tab = true,
+    .user_locals = {{.name = "Loc:Tipo", .refresh = {}, .from = carrier_type}},
+};
+
 }  // namespace
 
+void Transportes_Elegir() { reference::run_select_browse(kTransportes); }
 void Vendedores_Elegir() { reference::run_select_browse(kVen); }
 void Vendedores2_Elegir() { reference::run_select_browse(kVen2); }
 void Vendedores3_Elegir() { reference::run_select_browse(kVen3); }

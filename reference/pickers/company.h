@@ -1,6 +1,6 @@
 #pragma once
 // Pickers of company structure: sellers and collectors on their three aliases, ports, plans and
-// printers.
+// printers, and carriers (the active suppliers of the carriers' type).
 
 void Vendedores_Elegir();
 void Vendedores2_Elegir();
@@ -9,3 +9,4 @@ void Tab_Puertos_Elegir();
 void Tab_Puertos2_Elegir();
 void Tab_Planos_Elegir();
 void Tab_Impresoras_Elegir();
+void Transportes_Elegir();

@@ -7,9 +7,12 @@
 #include "reference/pickers/personal_data.h"
 #include "reference/pickers/place_forms.h"
 #include "reference/pickers/places.h"
+#include "reference/pickers/places_second_set.h"
 #include "reference/pickers/sites.h"
+#include "reference/pickers/streets_zones.h"
 #include "reference/pickers/telephones.h"
 #include "reference/pickers/units.h"
+#include "reference/pickers/warehouse_pickers.h"
 #include "reference/pickers/warehouses.h"
 
 namespace {
@@ -66,6 +69,17 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     core::register_export({"CBTES_TIPOS_COT_ARBA:ELEGIR@F", plain<Cbtes_Tipos_COT_ARBA_Elegir>, "reference"}),
     core::register_export({"EMP_UNID_NEGOCIOS:ELEGIR@F", plain<Emp_Unid_Negocios_Elegir>, "reference"}),
     core::register_export({"EMP_UNID_NEGOCIOS:ELEGIR:NOMDI@F", plain<Emp_Unid_Negocios_Elegir_NoMdi>, "reference"}),
+    core::register_export({"TRANSPORTES:ELEGIR@F", plain<Transportes_Elegir>, "reference"}),
+    core::register_export({"TAB_CALLES:ELEGIR@F", plain<Tab_Calles_Elegir>, "reference"}),
+    core::register_export({"TAB_ZONAS:ELEGIR@F", plain<Tab_Zonas_Elegir>, "reference"}),
+    core::register_export({"TAB_ZONAS2:ELEGIR@F", plain<Tab_Zonas2_Elegir>, "reference"}),
+    core::register_export({"TAB_ZONAS@F", plain<Tab_Zonas>, "reference"}),
+    core::register_export({"TAB_PAISES2:ELEGIR@F", plain<Tab_Paises2_Elegir>, "reference"}),
+    core::register_export({"TAB_PROVINCIAS2:ELEGIR@F", plain<Tab_Provincias2_Elegir>, "reference"}),
+    core::register_export({"TAB_LOCALIDADES2:ELEGIR@F", plain<Tab_Localidades2_Elegir>, "reference"}),
+    core::register_export({"DEP_FISICO2:ELEGIR@F", plain<Dep_Fisico2_Elegir>, "reference"}),
+    core::register_export({"DEP_LOGICO:ELEGIR@F", plain<Dep_Logico_Elegir>, "reference"}),
+    core::register_export({"DEP_LOGICO2:ELEGIR@F", plain<Dep_Logico2_Elegir>, "reference"}),
 };
 
 }  // namespace

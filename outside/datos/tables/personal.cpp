@@ -1,6 +1,7 @@
 #include "outside/datos/tables/personal.h"
 
 #include "outside/datos/tables/company.h"
+#include "outside/datos/tables/reference.h"
 
 MOLTRA_DEFINE_TABLE(TAB_NACIONALIDADES, NAC, TAB_NACIONALIDADES_Record, "TAB_NACIONALIDADES")
 MOLTRA_DEFINE_KEY(NAC_PORID, TAB_NACIONALIDADES, "NAC:PorId", datos::kPrimary, "ID_PAIS")
@@ -25,6 +26,8 @@ MOLTRA_DEFINE_KEY(CAL_PORCALLE, Tab_Calles, "CAL:PorCalle", datos::kPrimary, "Id
 MOLTRA_DEFINE_KEY(CAL_PORDESCRIP, Tab_Calles, "CAL:PorDescrip", datos::kNoCase, "Nombre")
 MOLTRA_DEFINE_KEY(CAL_PORLOC, Tab_Calles, "CAL:PorLoc", datos::kPlainKey, "Id_Pais", "Id_Provincia", "Id_Localidad",
                   "Id_Calle")
+
+MOLTRA_DEFINE_RELATION(Tab_Calles, TAB_LOCALIDADES, LOC_PORPAIS_PROV_ID, "Id_Pais", "Id_Provincia", "Id_Localidad")
 
 MOLTRA_DEFINE_TABLE(TAB_PUERTOS, TTP, TAB_PUERTOS_Record, "TAB_PUERTOS")
 MOLTRA_DEFINE_KEY(TTP_PORID, TAB_PUERTOS, "TTP:PorId", datos::kPrimary, "ID_PUERTO")

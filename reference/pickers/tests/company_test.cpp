@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/services/parameters.h"
 #include "outside/datos/tables/company.h"
 #include "outside/datos/tables/personal.h"
 #include "outside/runtime/text.h"
@@ -75,6 +76,54 @@ TEST_F(CompanyTest, ThePortPickersRememberTheirTabsApart) {
     EXPECT_EQ(std::string(rt::clip(TTP2.ID_PUERTO)), "ROS");
     EXPECT_EQ(ini.Fetch("Tab_Puertos:Elegir", "UltimaSeleccionTabHoja?CurrentTab"), "2");
     EXPECT_EQ(ini.Fetch("Tab_Puertos2:Elegir", "UltimaSeleccionTabHoja?CurrentTab"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pickers_test;
+
+// Carriers are suppliers of type 3: 1 Andes (Mendoza), 2 Pampa (Buenos Aires, inactive), 3 Plata
+// (Buenos Aires, VAT RI); 4 Mercado is of type 1.
+class CarriersTest : public PickersTest {
+protected:
+    void SetUp() override {
+        PickersTest::SetUp();
+        insert("TAB_PAISES", {"ID_PAIS", "DESCRIPCION"}, {{"ARG", "Argentina"}, {"URY", "Uruguay"}});
+        insert("Tab_Provincias", {"ID_PAIS", "ID_PROVINCIA", "DESCRIPCION"},
+               {{"ARG", "06", "Buenos Aires"}, {"ARG", "50", "Mendoza"}, {"URY", "06", "Durazno"}});
+        insert("IVA", {"ID_IVA", "DESCRIPCION"}, {{"RI", "Responsable Inscripto"}, {"MT", "Monotributista"}});
+        insert("PROVEEDORES_TIPOS", {"ID_TIPO_PRO", "DESCRIPCION"}, {{"1", "Mercaderías"}, {"3", "Transportes"}});
+        insert("PROVEEDORES", {"ID_PROVEEDOR", "RAZON_SOCIAL", "ID_PAIS", "ID_PROVINCIA", "ID_IVA", "CUIT", "ID_TIPO_PRO", "ACTIVO"},
+               {{"1", "Andes", "ARG", "50", "MT", "30-1", "3", "1"}, {"2", "Pampa", "ARG", "06", "RI", "30-2", "3", "0"},
+                {"3", "Plata", "ARG", "06", "RI", "30-3", "3", "1"}, {"4", "Mercado", "ARG", "06", "RI", "30-4", "1", "1"},
+                {"5", "Charrúa", "URY", "06", "RI", "30-5", "3", "1"}});
+    }
+};
+
+TEST_F(CarriersTest, OnlyActiveSuppliersOfTheCarriersTypeAreListedAndAFractionIsCutOff) {
+    for (const char* type : {"3", "3.7"}) {
+        ASSERT_EQ(core::set_parameter("Transporte_Id", type), "");
+        ini.Update("Transportes:Elegir", "UltimaSeleccionTabHoja?CurrentTab", rt::Value(1LL));
+        Outcome r = run(Transportes_Elegir, SelectRecord, "snapshot\ntab ?CurrentTab 3\nsnapshot\npress ?Cancelar");
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(listed(r), (Shots{">Andes|Charrúa|Plata", ">Andes|Plata|Charrúa"}));
+    }
+    ASSERT_EQ(core::set_parameter("Transporte_Id", ""), "");
+    EXPECT_EQ(listed(run(Transportes_Elegir, SelectRecord, "snapshot\npress ?Cancelar")), Shots{""});
+}
+
+TEST_F(CarriersTest, TheProvinceAndVatTabsFollowWhatTheirButtonsPick) {
+    ASSERT_EQ(core::set_parameter("Transporte_Id", "3"), "");
+    Outcome r = run(Transportes_Elegir, SelectRecord,
+                    "tab ?CurrentTab 4\npress ?ElegirProvincia\ntype ?PROV:DESCRIPCION \"Buenos\"\nselect ?List 1\n"
+                    "press \"&Elegir\"\nsnapshot\ntab ?CurrentTab 5\npress ?ElegirIva\ntab ?CurrentTab 2\nselect ?List 1\n"
+                    "press \"&Elegir\"\nsnapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    // Buenos Aires of Argentina only, not Uruguay's province of the same code.
+    EXPECT_EQ(listed(r), (Shots{">Plata", ">Andes"}));
+    EXPECT_EQ(control(of_kind(r.events, "snapshot").at(0), "?PROV:DESCRIPCION")["text"], "Buenos Aires");
 }
 
 }  // namespace

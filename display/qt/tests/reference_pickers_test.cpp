@@ -1,0 +1,68 @@
+// The reference-table pickers on the desktop over the demo database: each opens with its rows and
+// leaves a screenshot of itself in the artefacts.
+#include <QTableWidget>
+
+#include "core/exports/exports.h"
+#include "core/services/parameters.h"
+#include "display/qt/tests/support.h"
+#include "host/seed.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/table.h"
+#include "outside/runtime/thread.h"
+#include "testing/temp_db.h"
+
+namespace {
+
+class ReferencePickersOnTheDesktop : public deskwin::DesktopTest {
+protected:
+    TempDb db{host::create_demo_database};
+
+    void SetUp() override { DesktopTest::SetUp(); }
+};
+
+TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
+    const struct {
+        const char* export_name;
+        const char* title;
+        const char* close;
+        const char* shot;
+    } pickers[] = {
+        {"EMPRESAS_SUC:ELEGIR@F", "Elegir un Sucursal / Punto de Venta", "?Cancelar", "picker-branches"},
+        {"TAB_LOCALIDADES2:ELEGIR@F", "Elegir una Localidad", "?Cancelar", "picker-localities-second-set"},
+        {"TAB_CALLES:ELEGIR@F", "Elegir una Calle", "?Cancelar", "picker-streets"},
+        {"DOCUMENTOS_TIPOS:ELEGIR@F", "Elegir un Tipo de Documento", "?Cancelar", "picker-document-types"},
+        {"TAB_PLANOS:ELEGIR@F", "Elegir un Plano", "?Cancelar", "picker-plans"},
+        {"VENDEDORES:ELEGIR@F", "Elegir Vendedor / Cobrador", "?Salir", "picker-sellers"},
+        {"TRANSPORTES:ELEGIR@F", "Elegir un Transportista", "?Cancelar", "picker-carriers"},
+        {"DEP_LOGICO:ELEGIR@F", "Elegir un Depósito", "?Cancelar", "picker-logical-warehouses"},
+        {"EMPRESAS_SEDES_SECTORES:ELEGIR@F", "Elegir una Sector", "?Cancelar", "picker-sectors"},
+        {"IVAS:ELEGIR@F", "Selección del Tipo de Iva", "?Salir", "picker-vat"},
+        {"RETENCIONES_TIPOS:ELEGIR@F", "Elegir Tipos de Retenciones", "?Salir", "picker-retention-types"},
+        {"TIPO_DOMICILIO_COT_ARBA:ELEGIR@F", "Tipos de Domicilios COT ARBA", "?Salir", "picker-cot-address-types"},
+        {"EMP_UNID_NEGOCIOS:ELEGIR@F", "Elegir una Unidad de Negocio", "?Cancelar", "picker-business-units"},
+    };
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.export_name);
+        const core::ExportEntry* e = core::find_export(p.export_name);
+        ASSERT_NE(e, nullptr);
+        auto done = std::make_shared<std::atomic<int>>(-1);
+        rt::start([e, done] {
+            GlobalRequest = SelectRecord;
+            std::vector<rt::Value> args;
+            core::run_export(*e, args);
+            *done = GlobalResponse;
+        });
+        desktop::WindowView* v = view(p.title);
+        ASSERT_NE(v, nullptr);
+        auto* list = static_cast<QTableWidget*>(v->widget(deskwin::find_control(v->shown(), "?List")));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GT(list->rowCount(), 0) << "the demo database has rows for it";
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), p.shot).empty());
+        std::string why;
+        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + p.close, why)) << why;
+        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+        EXPECT_EQ(done->load(), RequestCancelled);
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -185,7 +186,10 @@ T guarded(const char* operation, T fallback, F&& body) {
     }
 }
 
-constexpr int kWalkBatch = 1000;
+// A walk reads its keys in batches that grow from the first (FSTTAG often only asks whether the
+// set is empty) to the largest, so a big set costs a few statements.
+constexpr int kWalkBatches[] = {256, 1024, 4096, 16384};
+constexpr std::size_t kBatchSizes = std::size(kWalkBatches);
 
 template <typename K>
 class TableStore {
@@ -193,18 +197,18 @@ public:
     TableStore(TagStore id, std::string_view table)
         : id_(id),
           owner_where_(" WHERE ID_USUARIO = ? AND PC = ? AND NRO_TAG = ?"),
-          insert_("INSERT INTO " + std::string(table) +
-                  " (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " +
-                  std::string(table) + owner_where_ + " AND CLAVE = ?)"),
+          insert_("INSERT INTO " + std::string(table) + " (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) VALUES (?, ?, ?, ?, ?)"),
           delete_key_("DELETE FROM " + std::string(table) + owner_where_ + " AND CLAVE = ?"),
           count_key_("SELECT COUNT(*) FROM " + std::string(table) + owner_where_ + " AND CLAVE = ?"),
           count_("SELECT COUNT(*) FROM " + std::string(table) + owner_where_),
           delete_set_("DELETE FROM " + std::string(table) + owner_where_),
-          first_("SELECT TOP " + std::to_string(kWalkBatch) + " CLAVE FROM " + std::string(table) + owner_where_ +
-                 " ORDER BY CLAVE"),
-          after_("SELECT TOP " + std::to_string(kWalkBatch) + " CLAVE FROM " + std::string(table) + owner_where_ +
-                 " AND CLAVE > ? ORDER BY CLAVE"),
-          all_("SELECT CLAVE FROM " + std::string(table) + owner_where_ + " ORDER BY CLAVE") {}
+          all_("SELECT CLAVE FROM " + std::string(table) + owner_where_ + " ORDER BY CLAVE") {
+        for (std::size_t i = 0; i < kBatchSizes; ++i) {
+            const std::string top = "SELECT TOP " + std::to_string(kWalkBatches[i]) + " CLAVE FROM " + std::string(table);
+            first_[i] = top + owner_where_ + " ORDER BY CLAVE";
+            after_[i] = top + owner_where_ + " AND CLAVE > ? ORDER BY CLAVE";
+        }
+    }
 
     void mark(const char* operation, std::int32_t set, K key, std::string_view text) {
         if (blank(key)) return;
@@ -274,6 +278,7 @@ private:
         WalkState state = WalkState::Fresh;
         K last{};
         std::deque<K> ahead;
+        std::size_t batches = 0; // read so far
         bool read_all = false;   // the last batch reached the end of the set
     };
     static std::map<std::int32_t, Walk>& walks() {
@@ -308,13 +313,25 @@ private:
         else p.emplace_back(std::in_place_type<std::string>, key);
     }
 
+    // A mark costs one insert. The key being taken already means it was marked, which leaves the
+    // set unchanged; any other failure stands. (A failed statement leaves the transaction open on
+    // every server the system speaks to.)
     void insert(std::int32_t set, const K& key, std::string_view text) {
         db::Params p;
-        p.reserve(9);
+        p.reserve(5);
         add_owner(p, set, key);
         p.emplace_back(std::in_place_type<std::string>, rt::clip(rt::fit_string(text, 100)));
-        add_owner(p, set, key);
-        db::thread_connection().execute(insert_, p);
+        db::Connection& c = db::thread_connection();
+        try {
+            c.execute(insert_, p);
+        } catch (const std::exception&) {
+            bool marked = false;
+            try {
+                marked = c.first_row(count_key_, owner(set, key))[0].integer() > 0;
+            } catch (const std::exception&) {
+            }
+            if (!marked) throw;
+        }
     }
 
     K step(const char* operation, Walk& walk, std::int32_t set) {
@@ -322,14 +339,16 @@ private:
         if (walk.ahead.empty() && !walk.read_all) {
             const bool from_start = blank(walk.last);
             const bool ok = guarded(operation, false, [&] {
-                auto rows = from_start ? db::thread_connection().query(first_, owner(set))
-                                       : db::thread_connection().query(after_, owner(set, walk.last));
+                const std::size_t b = walk.batches < kBatchSizes ? walk.batches : kBatchSizes - 1;
+                auto rows = from_start ? db::thread_connection().query(first_[b], owner(set))
+                                       : db::thread_connection().query(after_[b], owner(set, walk.last));
                 int n = 0;
                 while (rows->next()) {
                     walk.ahead.push_back(read(rows->column(0)));
                     ++n;
                 }
-                walk.read_all = n < kWalkBatch;
+                walk.read_all = n < kWalkBatches[b];
+                ++walk.batches;
                 return true;
             });
             if (!ok) walk.ahead.clear();
@@ -354,7 +373,8 @@ private:
     }
 
     TagStore id_;
-    std::string owner_where_, insert_, delete_key_, count_key_, count_, delete_set_, first_, after_, all_;
+    std::string owner_where_, insert_, delete_key_, count_key_, count_, delete_set_, all_;
+    std::string first_[kBatchSizes], after_[kBatchSizes];   // by batch
 };
 
 TableStore<std::int32_t>& file() {

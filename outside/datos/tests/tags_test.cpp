@@ -177,6 +177,8 @@ TEST_F(TagsTest, AMarkingRunIsOneTransactionAndABigWalkReadsInBatches) {
     {
         datos::TagRun run;
         for (int k = kKeys; k >= 1; --k) SETTAG_(400, k, std::to_string(k));
+        SETTAG_(400, 7, "7");
+        EXPECT_EQ(rt::error_code(), 0) << "marking a marked key again is no failure of the run";
         // Another connection sees nothing until the run ends.
         auto other = db::open(db_.settings());
         EXPECT_EQ(other->first_row("SELECT COUNT(*) FROM TAGFILE_")[0].integer(), 0);

@@ -108,7 +108,13 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
             break;
         case Step::Select:
         case Step::Choose:
-            in.kind = s.kind == Step::Select ? rt::Input::Select : rt::Input::Choose;
+        case Step::Click:
+            in.kind = s.kind == Step::Select ? rt::Input::Select : s.kind == Step::Choose ? rt::Input::Choose : rt::Input::Click;
+            // The mouse stands on the column, as a display tells it before the click.
+            if (s.kind == Step::Click) {
+                c->mouse_zone = 0;
+                c->mouse_column = s.column;
+            }
             if (!is_list(c->type))
                 why = "the control " + s.control + " of " + window_name(w) + " is not a list";
             else if (s.number > static_cast<int>(c->rows.size()))

@@ -79,6 +79,7 @@ constexpr Verb kVerbs[] = {
     {"type", Step::Type, 2},    {"press", Step::Press, 1}, {"select", Step::Select, 2},
     {"choose", Step::Choose, 2}, {"tab", Step::Tab, 2},    {"key", Step::Key, 1},
     {"answer", Step::Answer, 1}, {"snapshot", Step::Snapshot, 0}, {"close", Step::Close, 0},
+    {"click", Step::Click, 3},
 };
 
 // One step from its words; empty error when it reads.
@@ -97,7 +98,7 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
         static const char* const kUsage[] = {
             "type CONTROL \"text\"", "press CONTROL", "select CONTROL ROW", "choose CONTROL ROW",
             "tab CONTROL TAB",       "key NAME",      "answer \"Button\" or answer N", "snapshot",
-            "close"};
+            "close", "click CONTROL ROW COLUMN"};
         error = std::string(verb->name) + " takes " + std::to_string(verb->args) +
                 (verb->args == 1 ? " argument" : " arguments") + ": " + kUsage[verb->kind];
         return s;
@@ -117,6 +118,14 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
             auto n = positive(words[2]);
             if (!n) error = std::string(verb->name) + " needs a number from 1, not \"" + words[2].text + "\"";
             else s.number = *n;
+            break;
+        }
+        case Step::Click: {
+            s.control = control_name(words[1]);
+            auto row = positive(words[2]);
+            auto column = positive(words[3]);
+            if (!row || !column) error = "click needs a row and a column, each a number from 1";
+            else s.number = *row, s.column = *column;
             break;
         }
         case Step::Key: {

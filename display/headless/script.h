@@ -14,12 +14,13 @@
 namespace headless {
 
 struct Step {
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close } kind = Press;
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click } kind = Press;
     // The control as rt::Window::find takes it: "?TTEL:DESCRIPCION", "\"&Elegir\"" (the text in
     // its quotes), "#3". Empty for key, answer, snapshot and close.
     std::string control;
     std::string text;     // type: the text; answer: the button's text (empty when by number)
-    int number = 0;       // select, choose: the row; tab: the tab; answer: the Nth button; key: its code
+    int number = 0;       // select, choose, click: the row; tab: the tab; answer: the Nth button; key: its code
+    int column = 0;       // click: the list column the mouse is on (from 1)
     int line = 0;
     std::string source;   // the line as written, for messages
 };

@@ -368,6 +368,11 @@ std::string BrowseClass::order_text(const Order& o) const {
     return text;
 }
 
+std::string BrowseClass::OrderText() const {
+    const Order* o = order_ptr();
+    return o ? order_text(*o) : std::string();
+}
+
 void BrowseClass::AppendOrder(std::string_view order_terms) {
     if (orders_.empty()) return;
     Order& o = order();

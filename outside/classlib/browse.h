@@ -230,6 +230,8 @@ public:
     int CurrentOrder() const { return current_; }
     int OrderCount() const { return static_cast<int>(orders_.size()); }
     LocatorClass* Locator() const;   // of the current order
+    // The current order as a text ("+TZON:DESCRIPCION,+TZON:ID_ZONA"); empty before the first.
+    std::string OrderText() const;
     // The view field a list column (from 1) shows, or null.
     const datos::Field* ColumnField(int column);
     // The parsed list format of the list control.

@@ -479,6 +479,15 @@ void Window::apply_input(const Input& in) {
             c->selected = in.row;
             pending_.push_back({event::NewSelection, c->number});
             break;
+        case Input::Click:
+            if (!c) return;
+            if (focus_ != c->number) select(c->number);
+            if (c->selected != in.row) {
+                c->selected = in.row;
+                pending_.push_back({event::NewSelection, c->number});
+            }
+            pending_.push_back({event::Accepted, c->number, MouseLeft});
+            break;
         case Input::Choose:
             if (!c) return;
             if (focus_ != c->number) select(c->number);

@@ -193,10 +193,11 @@ struct Input {
     // Wake: nothing from the user, but events were posted to the thread; Stop: no more input will
     // come for this window (a script that ran out), the window ends its loop at once.
     // Resize: the user gave the window a new size (width and height below).
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop } kind = Press;
+    // Click: a single click on a list's row (the display sets the mouse's column first).
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop, Click } kind = Press;
     int control = 0;
     std::string text;           // Type
-    int row = 0;                // Select, Choose (from 1); Tab: the tab's index; HeaderPress: column
+    int row = 0;                // Select, Choose, Click (from 1); Tab: the tab's index; HeaderPress: column
     int keycode = 0;            // Key; HeaderPress: the click with its Shift or Ctrl (0 a plain click)
     int width = 0, height = 0;  // Resize, in dialog units
 };

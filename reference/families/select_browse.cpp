@@ -305,10 +305,17 @@ int SelectBrowseList::ValidateRecord() {
 void SelectBrowseList::SetQueueRecord() {
     const auto& computed = owner_.description().computed;
     for (std::size_t i = 0; i < computed.size(); ++i) owner_.computed_[i] = computed[i].value(owner_);
+    owner_.BeforeQueueRecord();
     BrowseClass::SetQueueRecord();
 }
 
+void SelectBrowseList::UpdateWindow() {
+    BrowseClass::UpdateWindow();
+    owner_.AfterListShown();
+}
+
 void SelectBrowseList::TakeNewSelection() {
+    owner_.BeforeNewSelection();
     BrowseClass::TakeNewSelection();
     if (owner_.description().on_new_selection) owner_.description().on_new_selection(owner_);
 }
@@ -426,6 +433,7 @@ void SelectBrowse::ConfigureBrowse() {
     BrowseList.Popup().SetTranslator(&Translator);
     for (std::size_t i = 1; i < desc_.tabs.size(); ++i) add_order(desc_.tabs[i]);
     if (!desc_.tabs.empty()) add_order(desc_.tabs.front());
+    AddLeadingFields();
     for (const datos::Field* f : columns_) BrowseList.AddField(*f);
     for (std::size_t i = 0; i < desc_.computed.size(); ++i)
         BrowseList.AddField(desc_.computed[i].name, [this, i] { return computed_[i]; });

@@ -237,6 +237,7 @@ public:
     int Next() override;
     int ValidateRecord() override;
     void SetQueueRecord() override;
+    void UpdateWindow() override;
     void TakeNewSelection() override;
 
 private:
@@ -275,6 +276,12 @@ protected:
     void AddToolbarTargets() override;
     void BeforeRegistration() override;
     void BeforeKill() override;
+    // What a family adds to BrowseList's operations: queue fields before the columns, and steps
+    // around building a row, showing the list and taking a new selection.
+    virtual void AddLeadingFields() {}
+    virtual void BeforeQueueRecord() {}
+    virtual void AfterListShown() {}
+    virtual void BeforeNewSelection() {}
 
 private:
     friend class SelectBrowseList;

@@ -14,6 +14,7 @@
 #include "reference/pickers/units.h"
 #include "reference/pickers/warehouse_pickers.h"
 #include "reference/pickers/warehouses.h"
+#include "reference/pickers/zones.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     core::register_export({"TAB_PROVINCIAS:FICHA@F", plain<Tab_Provincias_Ficha>, "reference"}),
     core::register_export({"PROVINCIAS_COT_ARBA:ELEGIR@F", plain<Provincias_COT_ARBA_Elegir>, "reference"}),
     core::register_export({"DEP_FISICO:ELEGIR@F", plain<Dep_Fisico_Elegir>, "reference"}),
+    core::register_export({"TAB_ZONAS:ELEGIRCONTAG@F", plain<Tab_Zonas_ElegirConTag>, "reference"}),
     core::register_export({"DEP_LOGICO:ELEGIRCONFILTRO@Fsb", with_text<Dep_Logico_ElegirConFiltro>, "reference"}),
     core::register_export({"TAB_NACIONALIDADES@F", plain<Tab_Nacionalidades>, "reference"}),
     core::register_export({"DOCUMENTOS_TIPOS:ELEGIR@F", plain<Documentos_Tipos_Elegir>, "reference"}),

@@ -8,6 +8,7 @@
 #include "outside/datos/tables/personal.h"
 #include "outside/datos/tables/reference.h"
 #include "reference/families/select_browse.h"
+#include "reference/families/tag_browse.h"
 #include "reference/pickers/fiscal.h"
 #include "reference/pickers/places.h"
 #include "reference/pickers/quick_window.h"
@@ -83,6 +84,54 @@ const rt::WindowDecl kVen3Window = vendedores_window(kVen3Of);
 const reference::SelectBrowseSpec kVen = vendedores(kVenOf, kVenWindow);
 const reference::SelectBrowseSpec kVen2 = vendedores(kVen2Of, kVen2Window);
 const reference::SelectBrowseSpec kVen3 = vendedores(kVen3Of, kVen3Window);
+
+// ---- Sellers marked in tag set 110 ----
+
+const rt::WindowDecl kVenTagWindow = pickers::quick_window({
+    .label = "VENDEDORES$ELEGIRCONTAG",
+    .title = "Marcar los Vendedor",
+    .format = "13L(1)|_MIS(17)@s10@40L(1)|_M~Código~C(0)S(17)@s10@140L(3)|_M~Descripción~C(0)@s100@",
+    .select_text = "C&ontinuar",
+    .close_text = "&Salir",
+    .close_icon = "salir.ico",
+    .tabs = {
+        on("Por Descripción").prompt("Búsqueda Rápida:").entry("VEN:DESCRIPCION", "@s100"),
+        on("(+)").prompt("Búsqueda Rápida:").entry("VEN:DESCRIPCION", "@s100"),
+        on("Por Código").entry("VEN:ID_VENDEDOR", "@s10"),
+    },
+    .side = {
+        pickers::tag_button("?TagOne", "&Marcar", "Tag this item"),
+        pickers::tag_button("?UntagOne", "&Desmarcar", "Untag this item"),
+        pickers::tag_button("?TagAll", "Marcar &Todos", "Tag all items"),
+        pickers::tag_button("?UntagAll", "Desmarcar T&odos", "Untag all items"),
+    },
+});
+
+// "Por Código" carries no filter: it lists every seller, inactive and blank-coded ones too.
+constexpr std::string_view kMarkable = "(VEN:ID_VENDEDOR <> '' AND VEN:ID_VENDEDOR <> '0' and VEN:Activo= 1)";
+
+const reference::TagBrowseSpec kVenTag{
+    .browse = {
+        .procedure = "Vendedores:ElegirConTag",
+        .window = &kVenTagWindow,
+        .table = &VENDEDORES,
+        .columns = {"VEN:ID_VENDEDOR", "VEN:DESCRIPCION"},
+        .hot_fields = {"VEN:ACTIVO"},
+        .tabs = {
+            tab("Por Descripción").key(VEN_PORDESCRIP_VEN).filter_locator("VEN:DESCRIPCION").filter(kMarkable),
+            tab("(+)").key(VEN_PORDESCRIP_VEN).filter_locator("VEN:DESCRIPCION").contains().filter(kMarkable),
+            tab("Por Código").key(VEN_PORVENDEDOR).filter_locator("VEN:ID_VENDEDOR"),
+        },
+        .hide_select_when_not_picking = true,
+        .close = "?Salir",
+        .remember_tab = true,
+    },
+    .store = datos::TagStore::Posm,
+    .set = 110,
+    .key = "VEN:ID_VENDEDOR",
+    .buttons = {.flip_one = {}, .prev_tag = {}, .flip_all = {}, .next_tag = {}, .done = {}},
+    .untag_all_walks_list = true,
+};
 
 // ---- Ports: the table and its alias ----
 
@@ -261,6 +310,7 @@ void Transportes_Elegir() { reference::run_select_browse(kTransportes); }
 void Vendedores_Elegir() { reference::run_select_browse(kVen); }
 void Vendedores2_Elegir() { reference::run_select_browse(kVen2); }
 void Vendedores3_Elegir() { reference::run_select_browse(kVen3); }
+void Vendedores_ElegirConTag() { reference::run_tag_browse(kVenTag); }
 void Tab_Puertos_Elegir() { reference::run_select_browse(kPuertos); }
 void Tab_Puertos2_Elegir() { reference::run_select_browse(kPuertos2); }
 void Tab_Planos_Elegir() { reference::run_select_browse(kPlanos); }

@@ -32,6 +32,12 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
+// A multi-select that answers its marks as a text.
+template <std::string (*Procedure)()>
+std::optional<rt::Value> text_result(std::vector<rt::Value>&) {
+    return rt::Value(Procedure());
+}
+
 [[maybe_unused]] const bool registered[] = {
     core::register_export({"TAB_TEL_TIPOS:ELEGIR@F", plain<Tab_Tel_Tipos_Elegir>, "reference"}),
     core::register_export({"SUC:ELEGIR:GLOBAL@F", plain<SUC_ELEGIR_GLOBAL>, "reference"}),
@@ -82,6 +88,9 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     core::register_export({"DEP_FISICO2:ELEGIR@F", plain<Dep_Fisico2_Elegir>, "reference"}),
     core::register_export({"DEP_LOGICO:ELEGIR@F", plain<Dep_Logico_Elegir>, "reference"}),
     core::register_export({"DEP_LOGICO2:ELEGIR@F", plain<Dep_Logico2_Elegir>, "reference"}),
+    core::register_export({"VENDEDORES:ELEGIRCONTAG@F", plain<Vendedores_ElegirConTag>, "reference"}),
+    core::register_export({"RETENCIONES_TIPOS:ELEGIRCONTAG@F", plain<Retenciones_Tipos_ElegirConTag>, "reference"}),
+    core::register_export({"EMP_UNID_NEGOCIOS:ELEGIRCONTAG@F", text_result<Emp_Unid_Negocios_ElegirConTag>, "reference"}),
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "outside/datos/tables/fiscal.h"
 #include "reference/families/select_browse.h"
+#include "reference/families/tag_browse.h"
 #include "reference/pickers/quick_window.h"
 
 namespace {
@@ -166,6 +167,80 @@ const rt::WindowDecl kRetenciones2Window = retenciones_window(kRetenciones2Of);
 const reference::SelectBrowseSpec kRetenciones = retenciones(kRetencionesOf, kRetencionesWindow);
 const reference::SelectBrowseSpec kRetenciones2 = retenciones(kRetenciones2Of, kRetenciones2Window);
 
+// ---- Retention types marked in tag set 140 ----
+
+const rt::WindowDecl kRetencionesTagWindow = pickers::quick_window({
+    .label = "CBTES_RETEN_TIPOS$ELEGIRCONTAG",
+    .title = "Elegir Tipos de Retenciones",
+    .format = "13L(5)|_MI@s10@38L(2)|_M~Código~C(0)@s10@151L(2)|_M~Descripción~C(0)S(2)@s50@"
+              "80L(2)|_M~Observaciones~C(0)S(400)@s255@",
+    .select_text = {},
+    .close_text = "Confirmar",
+    .close_icon = "ok.ico",
+    .tabs = {
+        on("Por Descripción").prompt("Búsqueda Rápida:").entry("CBTRETT:DESCRIPCION", "@s50"),
+        on("(+)").prompt("Búsqueda Rápida:").entry("CBTRETT:DESCRIPCION", "@s50"),
+        on("Por Código").entry("CBTRETT:ID_TIPO_RETEN", "@s10"),
+        on("Por Tipo")
+            .control(kind_option({{"Percepción", "P"}, {"Retención", "R"}, {"Otro", "O"}}))
+            .button("?AplicarFiltro", "Aplicar Filtro", "Filtro.ico"),
+    },
+    .side = {
+        pickers::tag_button("?TagOne", "&Marcar", "Tag this item"),
+        pickers::tag_button("?UntagOne", "&Desmarcar", "Untag this item"),
+        pickers::tag_button("?FlipOne", "&Invertir", "Flip the tag on this item"),
+        pickers::tag_button("?PrevTag", "&Anterior", "Go to previous tagged item"),
+        pickers::tag_button("?TagAll", "Marcar &Todos", "Tag all items"),
+        pickers::tag_button("?UntagAll", "Desmarcar T&odos", "Untag all items"),
+        pickers::tag_button("?FlipAll", "I&nvertir Todos", "Flip the tags on all items"),
+        pickers::tag_button("?NextTag", "&Próximo", "Go to next tagged item"),
+    },
+    .after_close = {rt::button("?CancelarMarcas", "Cancelar").with_icon("Anular.ico")},
+});
+
+const reference::TagBrowseSpec kRetencionesTag{
+    .browse = {
+        .procedure = "Retenciones_Tipos:ElegirConTag",
+        .window = &kRetencionesTagWindow,
+        .table = &CBTES_RETEN_TIPOS,
+        .columns = {"CBTRETT:ID_TIPO_RETEN", "CBTRETT:DESCRIPCION", "CBTRETT:OBSERVACIONES"},
+        .hot_fields = {"CBTRETT:TIPO"},
+        .tabs = {
+            tab("Por Descripción").key(CBTRETT_PORDESC).filter_locator("CBTRETT:DESCRIPCION"),
+            tab("(+)").key(CBTRETT_PORDESC).filter_locator("CBTRETT:DESCRIPCION").contains(),
+            tab("Por Código").key(CBTRETT_PORCODIGO).filter_locator("CBTRETT:ID_TIPO_RETEN"),
+            tab("Por Tipo").key(CBTRETT_PORDESC).filter_locator("CBTRETT:DESCRIPCION").contains()
+                .filter("(CBTRetT:Tipo = Loc:Tipo)"),
+        },
+        .select = {},
+        .close = "?Confirmar",
+        .remember_tab = true,
+        .user_locals = {{"Loc:Tipo", "?AplicarFiltro"}},
+    },
+    .store = datos::TagStore::Posm,
+    .set = 140,
+    .key = "CBTRETT:ID_TIPO_RETEN",
+    .buttons = {.done = {}},
+    .button_icons = false,
+    .clear_question = "Desea eliminar la selección anterior?",
+    .untag_all_walks_list = true,
+    .none_further = "No hay más registros marcados !",
+};
+
+// "Cancelar" closes with the answer 2 whatever the request; the marks stay in the set either way.
+class RetencionesTags final : public reference::TagBrowse {
+public:
+    using TagBrowse::TagBrowse;
+    int TakeAccepted() override {
+        const int rc = TagBrowse::TakeAccepted();
+        if (field() != 0 && field() == cancel_) SetResponse(RequestCancelled);
+        return rc;
+    }
+
+private:
+    int cancel_ = procedure_window().find("?CancelarMarcas")->number;
+};
+
 // ---- The transport-document service's code lists: one layout for the four ----
 
 struct CotCodes {
@@ -241,6 +316,7 @@ void Productos_TasaIva_Elegir() { reference::run_select_browse(kTasaIva); }
 void Imp_Internos_Elegir() { reference::run_select_browse(kImpInternos); }
 void Retenciones_Tipos_Elegir() { reference::run_select_browse(kRetenciones); }
 void Retenciones_Tipos2_Elegir() { reference::run_select_browse(kRetenciones2); }
+void Retenciones_Tipos_ElegirConTag() { core::run_window_procedure<RetencionesTags>(kRetencionesTag); }
 void Tipo_Domicilio_COT_ARBA_Elegir() { reference::run_select_browse(kTipoDomicilio); }
 void Documentos_Tipos_COT_ARBA_Elegir() { reference::run_select_browse(kDocumentos); }
 void Cbtes_Tipos_COT_ARBA_Elegir() { reference::run_select_browse(kCbtes); }

@@ -16,6 +16,7 @@ constexpr int kSheetHeight = 46;
 constexpr int kButtonWidth = 48;
 constexpr int kButtonHeight = 14;
 constexpr int kRowY = 156;   // the line of a tab's prompt and entry
+constexpr int kSideWidth = 76;
 
 // Characters an entry's picture shows, for its width (4 dialog units a character).
 int picture_chars(std::string_view picture) {
@@ -60,6 +61,10 @@ Tab& Tab::control(rt::ControlDecl c) {
     return *this;
 }
 
+rt::ControlDecl tag_button(std::string_view label, std::string_view text, std::string_view tip) {
+    return rt::button(label, text).with_tip(tip).with_msg(tip);
+}
+
 std::string_view keep(std::string text) {
     static std::mutex mutex;
     static std::set<std::string> kept;   // nodes stay put: the views stay valid
@@ -81,20 +86,31 @@ rt::WindowDecl quick_window(Window w) {
         std::string error;
         if (auto f = rt::parse_list_format(w.format, error))
             for (const auto& c : f->columns) columns += c.width;
-        width = std::clamp(columns + 2 * kMargin + 12, 220, 480);
+        width = std::clamp(columns + 2 * kMargin + 12, 220, 480) + (w.side.empty() ? 0 : kSideWidth);
     }
     const int inner = width - 2 * kMargin;
     const int buttons_y = kMargin + kListHeight + 4 + kSheetHeight + 4;
 
     rt::WindowDecl d{.label = w.label, .title = w.title, .icon = {}, .mdi = w.mdi, .resizable = true,
                      .width = width, .height = buttons_y + kButtonHeight + kMargin, .controls = {}};
-    d.controls.push_back(rt::list("?List").with_format(w.format).with_msg(w.list_msg).at(kMargin, kMargin, inner, kListHeight));
+    const int list_width = w.side.empty() ? inner : inner - kSideWidth;
+    d.controls.push_back(rt::list("?List").with_format(w.format).with_msg(w.list_msg).at(kMargin, kMargin, list_width, kListHeight));
+    if (!w.side.empty()) {
+        const int x = kMargin + list_width + 4;
+        d.controls.push_back(rt::control(rt::ctl::Panel, "?Panel1").at(x, kMargin, kSideWidth - 4, kListHeight));
+        int y = kMargin + 2;
+        for (auto& c : w.side) {
+            d.controls.push_back(std::move(c.at(x + 1, y, kSideWidth - 6, kButtonHeight)));
+            y += kButtonHeight + 2;
+        }
+    }
     for (auto& c : w.before_select) d.controls.push_back(std::move(c));
-    d.controls.push_back(rt::button("?Elegir", w.select_text)
+    if (!w.select_text.empty())
+        d.controls.push_back(rt::button("?Elegir", w.select_text)
                              .with_icon(w.select_icon)
                              .with_tip(w.select_tip)
                              .with_msg(w.select_tip)
-                             .at(width - kMargin - 2 * kButtonWidth - 4, buttons_y, kButtonWidth, kButtonHeight));
+                                 .at(width - kMargin - 2 * kButtonWidth - 4, buttons_y, kButtonWidth, kButtonHeight));
 
     rt::ControlDecl sheet = rt::sheet("?CurrentTab").at(kMargin, kMargin + kListHeight + 4, inner, kSheetHeight);
     std::map<std::string, int> entries;   // how many entries each field has had

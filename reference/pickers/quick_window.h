@@ -46,19 +46,23 @@ struct Window {
     bool mdi = true;                 // false: an independent window
     std::string format;              // the list's format
     std::string list_msg = "Recorriendo Registros";
-    std::string select_text = "&Elegir";
+    std::string select_text = "&Elegir";   // empty: the window has no select button
     std::string select_icon = "select.ico";
     std::string select_tip{};
     std::string close_text = "Cancelar";   // its label is "?" and the text without "&"
     std::string close_icon = "cancelar.ico";
     std::string close_tip{};
     std::vector<Tab> tabs;
+    std::vector<rt::ControlDecl> side{};            // buttons on a panel right of the list (tag buttons)
     std::vector<rt::ControlDecl> before_select{};   // between the list and the select button
     std::vector<rt::ControlDecl> after_close{};     // the update buttons, a second closing button
     int width = 0;                   // 0: from the list's columns
 };
 
 rt::WindowDecl quick_window(Window w);
+
+// A tag button of the multi-selects: its tip is also its status-bar text.
+rt::ControlDecl tag_button(std::string_view label, std::string_view text, std::string_view tip);
 
 // A text that lives as long as the process, for the descriptions of members built by a function
 // (twins on an alias): "DOCTIP2" and "DESCRIPCION" give "DOCTIP2:DESCRIPCION".

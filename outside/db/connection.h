@@ -80,7 +80,8 @@ const Settings& settings();
 Connection& thread_connection();
 void close_thread_connection();
 
-// Opens a connection now (tests, tools); the thread connection uses the same code.
+// Opens a connection now (tests, tools); the thread connection uses the same code. A connection
+// and its cursors are used by one thread at a time.
 std::unique_ptr<Connection> open(const Settings& settings);
 
 // Every statement sent, as it was written (before translation) and with its parameters.

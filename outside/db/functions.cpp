@@ -617,27 +617,43 @@ bool matches(const std::vector<PatternItem>& items, std::u32string_view v) {
     return p == items.size();
 }
 
-// The value folded into `ascii` when it is all ASCII (no other letter folds into ASCII but one,
-// which this leaves to the general path).
-bool fold_ascii(std::string_view v, std::string& ascii) {
-    ascii.resize(v.size());
+enum class Found { Yes, No, Unsure };
+
+inline unsigned char fold_ascii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// An ASCII text (folded) in the value, at its start or anywhere, read in place. Unsure when a
+// non-ASCII byte comes before the answer: one letter beyond ASCII folds into ASCII ("İ" to "i"),
+// so such values take the general road.
+Found find_ascii(std::string_view v, std::string_view needle, bool at_start) {
+    const std::size_t n = needle.size();
+    if (n == 0) return Found::Yes;
+    const unsigned char first = static_cast<unsigned char>(needle[0]);
+    const std::size_t last_start = v.size() >= n ? v.size() - n : 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        auto c = static_cast<unsigned char>(v[i]);
-        if (c >= 0x80) return false;
-        ascii[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        const auto c = static_cast<unsigned char>(v[i]);
+        if (c >= 0x80) return Found::Unsure;
+        if (i > last_start || v.size() < n) continue;   // too near the end to start a match
+        if (fold_ascii(c) == first) {
+            std::size_t j = 1;
+            for (; j < n; ++j) {
+                const auto d = static_cast<unsigned char>(v[i + j]);
+                if (d >= 0x80) return Found::Unsure;
+                if (fold_ascii(d) != static_cast<unsigned char>(needle[j])) break;
+            }
+            if (j == n) return Found::Yes;
+        }
+        if (at_start) return Found::No;
     }
-    return true;
+    return Found::No;
 }
 
 // A value ending in blanks matches when it does with or without them. For "text%" and "%text%"
 // the value without them is a prefix of the value, so one search answers both.
 bool like(const Pattern& pattern, std::string_view value) {
-    thread_local std::string ascii;
     thread_local std::u32string folded;
-    if (pattern.shape != Pattern::General && pattern.ascii && fold_ascii(value, ascii)) {
-        std::string_view v(ascii);
-        return pattern.shape == Pattern::Prefix ? v.starts_with(pattern.ascii_literal)
-                                                : v.find(pattern.ascii_literal) != std::string_view::npos;
+    if (pattern.shape != Pattern::General && pattern.ascii) {
+        Found f = find_ascii(value, pattern.ascii_literal, pattern.shape == Pattern::Prefix);
+        if (f != Found::Unsure) return f == Found::Yes;
     }
     fold_into(value, folded);
     std::u32string_view v(folded);

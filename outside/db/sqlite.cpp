@@ -278,7 +278,9 @@ private:
 class SqliteConnection final : public BaseConnection {
 public:
     explicit SqliteConnection(const Settings& s) : handle_(std::make_shared<SqliteHandle>()), path_(s.sqlite_path) {
-        int rc = sqlite3_open_v2(path_.c_str(), &handle_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // Without SQLite's own mutex: a connection and its cursors belong to one thread.
+        int rc = sqlite3_open_v2(path_.c_str(), &handle_->db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string why = handle_->db ? sqlite3_errmsg(handle_->db) : sqlite3_errstr(rc);
             throw Error("sqlite: cannot open the database file " + path_ + ": " + why, std::to_string(rc));

@@ -24,6 +24,7 @@
 #include "outside/db/connection.h"
 #include "outside/db/functions.h"
 #include "outside/runtime/display.h"
+#include "outside/runtime/keys.h"
 #include "outside/runtime/window.h"
 #include "reference/pickers/telephones.h"
 
@@ -48,6 +49,7 @@ public:
         std::string control;
         std::string text;
         int row = 0;
+        int keycode = 0;
     };
 
     explicit TimedDisplay(std::vector<Answer> answers) : answers_(std::move(answers)) { rt::install_display(this); }
@@ -67,6 +69,7 @@ public:
         in.control = c ? c->number : 0;
         in.text = a.text;
         in.row = a.row;
+        in.keycode = a.keycode;
         answered.push_back(Clock::now());
         return in;
     }
@@ -119,6 +122,22 @@ public:
         }
         sqlite3_finalize(st);
         return rows;
+    }
+
+    // The cells of the last row of a page, as texts.
+    std::vector<std::string> last_row(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
+        sqlite3_bind_int(st, 1, kPageRows);
+        std::vector<std::string> row;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            row.clear();
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        }
+        sqlite3_finalize(st);
+        return row;
     }
 
 private:
@@ -189,6 +208,20 @@ void BM_LocateOnTab1(benchmark::State& state) {
                      }});
 }
 
+// The page after the first: the bare query goes on from the first page's last row, as a
+// hand-written keyset query would.
+void BM_PageDown(benchmark::State& state) {
+    std::vector<std::string> after;
+    run_step(state, {{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1, [&after](Bare& b) {
+                         if (after.empty())
+                             after = b.last_row("SELECT DESCRIPCION, ID_TIPO_TEL FROM TAB_TEL_TIPOS "
+                                                "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
+                         return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE (DESCRIPCION, "
+                                       "ID_TIPO_TEL) > (?, ?) ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
+                                       after);
+                     }});
+}
+
 // The same search as a range of the index: what a hand-written query would send.
 void BM_LocateOnTab1VersusRange(benchmark::State& state) {
     run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1, [](Bare& b) {
@@ -204,6 +237,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_OpenFirstPage)->Apply(sizes);
 BENCHMARK(BM_SwitchToTab3)->Apply(sizes);
+BENCHMARK(BM_PageDown)->Apply(sizes);
 BENCHMARK(BM_LocateOnTab1VersusRange)->Apply(sizes);
 // The bare LIKE reads the index up to the first match: a fixed count keeps the run short.
 BENCHMARK(BM_LocateOnTab1)->Apply(sizes)->Iterations(40);

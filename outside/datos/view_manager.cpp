@@ -450,11 +450,12 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
     return sql;
 }
 
-// The first fetch after a reset reads the page shown; a walk that goes on reads batches that grow
-// to kMaxBatchRows, so long reads cost few statements and a list's first page costs only itself.
+// The first fetch after a reset reads the page shown; a read that goes on doubles the batch up to
+// kMaxBatchRows, so a long walk costs few statements (after four, a hundred rows or more each)
+// while a list's first page, or the one after it, costs little more than itself.
 int ViewManager::batch_rows() const {
     if (fetches_ == 0) return page_rows_;
-    return std::max(page_rows_, std::min(kMaxBatchRows, std::max(kMinBatchRows, last_batch_ * 2)));
+    return std::max(page_rows_, std::min(kMaxBatchRows, last_batch_ * 2));
 }
 
 int ViewManager::fetch_page(bool forward) {

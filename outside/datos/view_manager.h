@@ -142,7 +142,6 @@ private:
     bool exhausted_ = false;
     int fetches_ = 0;                        // since the last reset or turn of direction
     int last_batch_ = 0;                     // rows the last fetch asked for
-    static constexpr int kMinBatchRows = 100;
     static constexpr int kMaxBatchRows = 1000;
     db::Row last_position_;                  // order cells of the last row read
     db::Params start_;                       // inclusive start from the buffers, when positioned

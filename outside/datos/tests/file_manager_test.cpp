@@ -174,6 +174,26 @@ TEST_F(OrderedReads, ReadsFetchAPageAtATime) {
     EXPECT_EQ(log.size(), before + 2);
 }
 
+// A walk that goes on doubles its batches, so a long one costs few statements; the first costs a page.
+TEST_F(OrderedReads, ALongWalkReadsGrowingBatches) {
+    for (int id = 7; id <= 46; ++id) add_ciudad(id, 3, "Pueblo", id);
+    auto& log = db::thread_statement_log();
+    TCIU.clear();
+    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORID), 0);
+    const std::size_t before = log.size();
+    int rows = 0;
+    while (Access_TST_CIUDADES.TryNext() == 0) ++rows;
+    EXPECT_EQ(rows, 46);
+    std::vector<std::string> tops;
+    for (std::size_t i = std::max(before, log.first()); i < log.size(); ++i) {
+        const std::string& sql = log[i].sql;
+        tops.push_back(sql.substr(0, sql.find(' ', 11)));
+    }
+    // 2 + 4 + 8 + 16 rows, then 16 of 32: the short batch is the end, nothing more is asked.
+    EXPECT_EQ(tops, (std::vector<std::string>{"SELECT TOP 2", "SELECT TOP 4", "SELECT TOP 8", "SELECT TOP 16",
+                                              "SELECT TOP 32"}));
+}
+
 TEST_F(FileManagerTest, DateTimeAndItsPartsRoundTripAsOneColumn) {
     ASSERT_EQ(Access_TST_MOVIMIENTOS.Open(), kLevelBenign);
     TMOV.clear();

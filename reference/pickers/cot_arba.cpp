@@ -2,48 +2,24 @@
 
 #include "outside/datos/tables/reference.h"
 #include "reference/families/select_browse.h"
+#include "reference/pickers/quick_window.h"
 
 namespace resources {
 
-const rt::WindowDecl ELEGIR_PROVINCIAS_COT_ARBA{
+using pickers::on;
+
+const rt::WindowDecl ELEGIR_PROVINCIAS_COT_ARBA = pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS$COT",
     .title = "Elegir Provincia COT ARBA",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 260,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("37C(2)|_M~Cód.~C(0)@s2@200L(2)|_M~Descripción~C(0)@s100@")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 252, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("select.ico").at(156, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 252, 46).with({
-            rt::tab("?Tab:1", "Por Descripción").with({
-                rt::prompt("?Prompt:1", "Búsqueda Rápida:").at(10, 156, 62, 10),
-                rt::entry("?AACPROV:DESCRIPCION")
-                    .with_use("AACPROV:DESCRIPCION")
-                    .with_picture("@s100")
-                    .at(74, 156, 176, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::prompt("?Prompt:2", "Búsqueda Rápida:").at(10, 156, 62, 10),
-                rt::entry("?AACPROV:DESCRIPCION:2")
-                    .with_use("AACPROV:DESCRIPCION")
-                    .with_picture("@s100")
-                    .at(74, 156, 176, 10),
-            }),
-            rt::tab("?Tab:3", "Por Código").with({
-                rt::entry("?AACPROV:ID_AR_ARBA_COT_TPROV")
-                    .with_use("AACPROV:ID_AR_ARBA_COT_TPROV")
-                    .with_picture("@s2")
-                    .at(74, 156, 20, 10),
-            }),
-        }),
-        rt::button("?Salir", "Salir").with_icon("salir.ico").at(208, 186, 48, 14),
+    .format = "37C(2)|_M~Cód.~C(0)@s2@200L(2)|_M~Descripción~C(0)@s100@",
+    .close_text = "Salir",
+    .close_icon = "salir.ico",
+    .tabs = {
+        on("Por Descripción").prompt("Búsqueda Rápida:").entry("AACPROV:DESCRIPCION", "@s100"),
+        on("(+)").prompt("Búsqueda Rápida:").entry("AACPROV:DESCRIPCION", "@s100"),
+        on("Por Código").entry("AACPROV:ID_AR_ARBA_COT_TPROV", "@s2"),
     },
-};
+});
 
 }  // namespace resources
 

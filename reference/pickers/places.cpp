@@ -5,148 +5,89 @@
 #include "outside/datos/tables/reference.h"
 #include "reference/families/filtered_select_browse.h"
 #include "reference/pickers/place_forms.h"
+#include "reference/pickers/quick_window.h"
 
 namespace resources {
 
-const rt::WindowDecl ELEGIR_PAISES{
+using pickers::on;
+
+namespace {
+
+// The update buttons of a list: "&Agregar", "&Cambiar", "&Borrar".
+std::vector<rt::ControlDecl> update_buttons(const char* change_icon, const char* delete_icon) {
+    return {rt::button("?Agregar", "&Agregar").with_icon("a.ico"), rt::button("?Cambiar", "&Cambiar").with_icon(change_icon),
+            rt::button("?Borrar", "&Borrar").with_icon(delete_icon)};
+}
+
+constexpr const char* kProvincesFormat = "100L(1)|_M~Provincia~C(2)@s50@100L(1)|_M~País~C(2)@s50@";
+
+}  // namespace
+
+const rt::WindowDecl ELEGIR_PAISES = pickers::quick_window({
     .label = "ELEGIR$PAISES",
     .title = "Elegir un Pais",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 260,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("34C(2)|_M~Cód.~@s3@80L(2)|_M~Descripcion~C(0)@s50@")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 252, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(156, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 252, 46).with({
-            rt::tab("?Tab:1", "Por Descripción").with({
-                rt::entry("?PAI:DESCRIPCION").with_use("PAI:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::entry("?PAI:DESCRIPCION:2").with_use("PAI:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:3", "Por Código").with({
-                rt::entry("?PAI:ID_PAIS").with_use("PAI:ID_PAIS").with_picture("@s3").with_tip("Nro Pais").at(10, 156, 30, 10),
-            }),
-        }),
-        rt::button("?Cancelar", "&Cancelar").with_icon("cancelar.ico").at(208, 186, 48, 14),
-        rt::button("?Agregar", "&Agregar").with_icon("a.ico").at(4, 186, 48, 14),
-        rt::button("?Cambiar", "&Cambiar").with_icon("c.ico").at(54, 186, 48, 14),
-        rt::button("?Borrar", "&Borrar").with_icon("b.ico").at(104, 186, 48, 14),
+    .format = "34C(2)|_M~Cód.~@s3@80L(2)|_M~Descripcion~C(0)@s50@",
+    .select_icon = "elegir.ico",
+    .close_text = "&Cancelar",
+    .tabs = {
+        on("Por Descripción").entry("PAI:DESCRIPCION", "@s50"),
+        on("(+)").entry("PAI:DESCRIPCION", "@s50"),
+        on("Por Código").entry("PAI:ID_PAIS", "@s3", "Nro Pais"),
     },
-};
+    .after_close = update_buttons("c.ico", "b.ico"),
+    .width = 260,
+});
 
-const rt::WindowDecl ELEGIR_PROVINCIAS{
+const rt::WindowDecl ELEGIR_PROVINCIAS = pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS",
     .title = "Elegir una Provincia / Estado",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 220,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("100L(1)|_M~Provincia~C(2)@s50@100L(1)|_M~País~C(2)@s50@")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 212, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(116, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 212, 46).with({
-            rt::tab("?Tab:1", "Por Descripción ").with({
-                rt::entry("?PROV:DESCRIPCION").with_use("PROV:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::entry("?PROV:DESCRIPCION:2").with_use("PROV:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:3", "Por País").with({
-                rt::button("?ElegirPais", "Elegir País").with_icon("elegir.ico").at(10, 154, 60, 14),
-                rt::string_ctl("?PAI:DESCRIPCION", "").with_use("PAI:DESCRIPCION").with_picture("@s50").at(74, 156, 136, 10),
-            }),
-            rt::tab("?Tab:4", "Por Código"),
-        }),
-        rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(168, 186, 48, 14),
+    .format = kProvincesFormat,
+    .select_icon = "elegir.ico",
+    .tabs = {
+        on("Por Descripción ").entry("PROV:DESCRIPCION", "@s50"),
+        on("(+)").entry("PROV:DESCRIPCION", "@s50"),
+        on("Por País").button("?ElegirPais", "Elegir País").shows("PAI:DESCRIPCION", "@s50"),
+        on("Por Código"),
     },
-};
+});
 
-const rt::WindowDecl ELEGIR_LOCALIDADES{
+const rt::WindowDecl ELEGIR_LOCALIDADES = pickers::quick_window({
     .label = "ELEGIR$LOCALIDADES",
     .title = "Elegir una Localidad",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 330,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("[36L(1)|_M~Cód.~C(2)@s10@75L(2)|_M~Descripcion~C@s80@](119)|_M~Localidad~"
-                         "100L(2)|_M~Provincia~C@s50@100L(1)|_M~País~C(2)@s50@")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 322, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(226, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 322, 46).with({
-            rt::tab("?Tab:1", "Por Descripcion").with({
-                rt::entry("?LOC:DESCRIPCION").with_use("LOC:DESCRIPCION").with_picture("@s80").at(10, 156, 300, 10),
-            }),
-            rt::tab("?Tab:2", "(*)").with({
-                rt::entry("?LOC:DESCRIPCION:2").with_use("LOC:DESCRIPCION").with_picture("@s80").at(10, 156, 300, 10),
-            }),
-            rt::tab("?Tab:3", "Por Provincia").with({
-                rt::button("?ElegirProvincia", "Elegir Provincia").with_icon("elegir.ico").at(10, 154, 70, 14),
-                rt::string_ctl("?PROV:DESCRIPCION", "").with_use("PROV:DESCRIPCION").with_picture("@s50").at(84, 156, 200, 10),
-            }),
-            rt::tab("?Tab:4", "Por País").with({
-                rt::button("?ElegirPais", "Elegir País").with_icon("elegir.ico").at(10, 154, 70, 14),
-                rt::string_ctl("?PAI:DESCRIPCION", "").with_use("PAI:DESCRIPCION").with_picture("@s50").at(84, 156, 200, 10),
-            }),
-            rt::tab("?Tab:5", "Por Código"),
-        }),
-        rt::button("?Cancelar", "Cancelar").with_icon("Cancelar.ico").at(278, 186, 48, 14),
-        rt::button("?Agregar", "&Agregar").with_icon("a.ico").at(4, 186, 48, 14),
-        rt::button("?Cambiar", "&Cambiar").with_icon("c.ico").at(54, 186, 48, 14),
-        rt::button("?Borrar", "&Borrar").with_icon("b.ico").at(104, 186, 48, 14),
+    .format = "[36L(1)|_M~Cód.~C(2)@s10@75L(2)|_M~Descripcion~C@s80@](119)|_M~Localidad~"
+              "100L(2)|_M~Provincia~C@s50@100L(1)|_M~País~C(2)@s50@",
+    .select_icon = "elegir.ico",
+    .close_icon = "Cancelar.ico",
+    .tabs = {
+        on("Por Descripcion").entry("LOC:DESCRIPCION", "@s80"),
+        on("(*)").entry("LOC:DESCRIPCION", "@s80"),
+        on("Por Provincia").button("?ElegirProvincia", "Elegir Provincia").shows("PROV:DESCRIPCION", "@s50"),
+        on("Por País").button("?ElegirPais", "Elegir País").shows("PAI:DESCRIPCION", "@s50"),
+        on("Por Código"),
     },
-};
+    .after_close = update_buttons("c.ico", "b.ico"),
+});
 
-const rt::WindowDecl ELEGIR_PROVINCIAS_CON_PAIS{
+const rt::WindowDecl ELEGIR_PROVINCIAS_CON_PAIS = pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS$PAIS",
     .title = "Elegir una Provincia",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 260,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("100L(1)|_M~Provincia~C(2)@s50@100L(1)|_M~País~C(2)@s50@")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 252, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(156, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 252, 46).with({
-            rt::tab("?Tab:1", "Por Descripción ").with({
-                rt::entry("?PROV:DESCRIPCION").with_use("PROV:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::entry("?PROV:DESCRIPCION:2").with_use("PROV:DESCRIPCION").with_picture("@s50").at(10, 156, 200, 10),
-            }),
-            rt::tab("?Tab:3", "Por País").with({
-                rt::button("?ElegirPais", "Elegir País").with_icon("elegir.ico").at(10, 154, 60, 14),
-                rt::entry("?PAI:DESCRIPCION")
-                    .with_use("PAI:DESCRIPCION")
-                    .with_picture("@s50")
-                    .with_tip("Descripcion Pais")
-                    .as_read_only()
-                    .at(74, 156, 170, 10),
-            }),
-        }),
-        rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(208, 186, 48, 14),
-        rt::button("?Agregar", "&Agregar").with_icon("a.ico").at(4, 186, 48, 14),
-        rt::button("?Cambiar", "&Cambiar").with_icon("a.ico").at(54, 186, 48, 14),
-        rt::button("?Borrar", "&Borrar").with_icon("a.ico").at(104, 186, 48, 14),
+    .format = kProvincesFormat,
+    .select_icon = "elegir.ico",
+    .tabs = {
+        on("Por Descripción ").entry("PROV:DESCRIPCION", "@s50"),
+        on("(+)").entry("PROV:DESCRIPCION", "@s50"),
+        on("Por País")
+            .button("?ElegirPais", "Elegir País")
+            .control(rt::entry("?PAI:DESCRIPCION")
+                         .with_use("PAI:DESCRIPCION")
+                         .with_picture("@s50")
+                         .with_tip("Descripcion Pais")
+                         .as_read_only()
+                         .at(94, 156, 150, 10)),
     },
-};
+    .after_close = update_buttons("a.ico", "a.ico"),
+    .width = 260,
+});
 
 }  // namespace resources
 

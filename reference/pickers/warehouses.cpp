@@ -4,68 +4,35 @@
 
 #include "outside/datos/tables/reference.h"
 #include "reference/families/filtered_select_browse.h"
+#include "reference/pickers/quick_window.h"
 
 namespace resources {
 
-const rt::WindowDecl ELEGIR_DEP_FISICOS{
+using pickers::on;
+
+const rt::WindowDecl ELEGIR_DEP_FISICOS = pickers::quick_window({
     .label = "ELEGIR$DEP_FISICOS",
     .title = "Elegir un Depósito Físico",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 260,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("[22L(2)|_M~Nro.~@s3@200L(2)|_M~Descripción~C@s50@](483)|_M~Depósito Físico~")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 252, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(156, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 252, 46).with({
-            rt::tab("?Tab:1", "Por Descripción ").with({
-                rt::prompt("?Prompt:1", "Búsqueda Rápida :").at(10, 156, 62, 10),
-                rt::entry("?DEPFIS:DESCRIPCION").with_use("DEPFIS:DESCRIPCION").with_picture("@s50").at(74, 156, 176, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::prompt("?Prompt:2", "Búsqueda Rápida :").at(10, 156, 62, 10),
-                rt::entry("?DEPFIS:DESCRIPCION:2").with_use("DEPFIS:DESCRIPCION").with_picture("@s50").at(74, 156, 176, 10),
-            }),
-        }),
-        rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(208, 186, 48, 14),
+    .format = "[22L(2)|_M~Nro.~@s3@200L(2)|_M~Descripción~C@s50@](483)|_M~Depósito Físico~",
+    .select_icon = "elegir.ico",
+    .tabs = {
+        on("Por Descripción ").prompt("Búsqueda Rápida :").entry("DEPFIS:DESCRIPCION", "@s50"),
+        on("(+)").prompt("Búsqueda Rápida :").entry("DEPFIS:DESCRIPCION", "@s50"),
     },
-};
+});
 
-const rt::WindowDecl ELEGIR_DEP_LOGICOS{
+const rt::WindowDecl ELEGIR_DEP_LOGICOS = pickers::quick_window({
     .label = "ELEGIR$DEP_LOGICOS",
     .title = "Elegir un Depósito",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 390,
-    .height = 206,
-    .controls = {
-        rt::list("?List")
-            .with_format("[16L(2)|_M~Nro~@s3@200L(2)|_M~Descripción~C@s50@](149)|_M~Depósito Físico~"
-                         "[15L(2)|_M~Nro~@s3@140L(2)|_M~Descripción~C@s35@]|M~Depósito Lógico~")
-            .with_msg("Recorriendo Registros")
-            .at(4, 4, 382, 128),
-        rt::button("?Elegir", "&Elegir").with_icon("elegir.ico").at(286, 186, 48, 14),
-        rt::sheet("?CurrentTab").at(4, 136, 382, 46).with({
-            rt::tab("?Tab:1", "Por Descripción ").with({
-                rt::prompt("?Prompt:1", "Búsqueda Rápida :").at(10, 156, 62, 10),
-                rt::entry("?DEPLOG:DESCRIPCION").with_use("DEPLOG:DESCRIPCION").with_picture("@s35").at(74, 156, 140, 10),
-            }),
-            rt::tab("?Tab:2", "(+)").with({
-                rt::prompt("?Prompt:2", "Búsqueda Rápida :").at(10, 156, 62, 10),
-                rt::entry("?DEPLOG:DESCRIPCION:2").with_use("DEPLOG:DESCRIPCION").with_picture("@s35").at(74, 156, 140, 10),
-            }),
-            rt::tab("?Tab:3", "Por Dep.Físico").with({
-                rt::button("?ElegirDepFisico", "Elegir Dep.Físico").with_icon("elegir.ico").at(10, 154, 70, 14),
-            }),
-        }),
-        rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(338, 186, 48, 14),
+    .format = "[16L(2)|_M~Nro~@s3@200L(2)|_M~Descripción~C@s50@](149)|_M~Depósito Físico~"
+              "[15L(2)|_M~Nro~@s3@140L(2)|_M~Descripción~C@s35@]|M~Depósito Lógico~",
+    .select_icon = "elegir.ico",
+    .tabs = {
+        on("Por Descripción ").prompt("Búsqueda Rápida :").entry("DEPLOG:DESCRIPCION", "@s35"),
+        on("(+)").prompt("Búsqueda Rápida :").entry("DEPLOG:DESCRIPCION", "@s35"),
+        on("Por Dep.Físico").button("?ElegirDepFisico", "Elegir Dep.Físico"),
     },
-};
+});
 
 }  // namespace resources
 

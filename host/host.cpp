@@ -63,7 +63,7 @@ std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::str
     return menu;
 }
 
-int run_frame(desktop::Session& session, const std::string& db_path) {
+int run_frame(Desktop& session, const std::string& db_path) {
     use_demo_database(db_path);
     try {
         db::thread_connection();   // a new database is made now, not when a procedure first reads

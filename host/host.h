@@ -7,6 +7,7 @@
 
 #include "core/exports/exports.h"
 #include "display/qt/desktop.h"
+#include "host/desktop_module.h"
 
 namespace host {
 
@@ -26,6 +27,6 @@ std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::str
 
 // `moltra` without a command: the library started, the frame shown until the user closes it, the
 // library stopped. The exit status.
-int run_frame(desktop::Session& session, const std::string& db_path);
+int run_frame(Desktop& session, const std::string& db_path);
 
 }  // namespace host

@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "core/exports/program.h"
-#include "display/qt/desktop.h"
+#include "host/desktop_module.h"
 #include "host/host.h"
 #include "outside/runtime/thread.h"
 
 namespace {
 
-// Whether windows can be shown; when a display is named but unusable, one line says why.
-bool desktop_available() {
+// The desktop when windows can be shown (Qt is loaded only then); when a display is named but
+// unusable, one line says why.
+std::unique_ptr<host::Desktop> open_desktop(int& argc, char** argv) {
     std::string why;
-    const bool yes = desktop::available(&why);
+    auto desktop = host::Desktop::open(argc, argv, &why);
     if (!why.empty()) std::cerr << "moltra: " << why << "\n";
-    return yes;
+    return desktop;
 }
 
 }  // namespace
@@ -31,10 +32,7 @@ int main(int argc, char** argv) {
     const std::string db_path = command.db_path.empty() ? core::default_database_path() : command.db_path;
 
     if (no_command) {
-        if (desktop_available()) {
-            desktop::Session session(argc, argv);
-            return host::run_frame(session, db_path);
-        }
+        if (auto desktop = open_desktop(argc, argv)) return host::run_frame(*desktop, db_path);
         std::cerr << "moltra: the frame needs a display (DISPLAY or WAYLAND_DISPLAY); procedures run "
                      "headless with: moltra call EXPORT [ARG...] --script FILE\n";
         std::cout << core::kUsage;
@@ -44,11 +42,10 @@ int main(int argc, char** argv) {
     // the caller's (scripts, tests) and get the schema alone.
     if (runs_procedures && command.db_path.empty()) host::create_demo_database_file(db_path);
 
-    std::unique_ptr<desktop::Session> session;
-    if (command.kind == core::Command::Call && command.error.empty() && command.script_path.empty() &&
-        desktop_available()) {
-        session = std::make_unique<desktop::Session>(argc, argv);
-        session->serve_calls();
+    std::unique_ptr<host::Desktop> desktop;
+    if (command.kind == core::Command::Call && command.error.empty() && command.script_path.empty()) {
+        desktop = open_desktop(argc, argv);
+        if (desktop) desktop->serve_calls();
     }
     return core::run_program(command, std::cout, std::cerr);
 }

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "display/qt/focus_mark.h"
 #include "display/qt/keys.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/list_format.h"
@@ -799,6 +800,7 @@ void WindowView::place() {
     for (const rt::Control& c : shown_.controls)
         if (positioned(c))
             if (QWidget* w = widget(c.number)) place_one(c, w);
+    mark_focus();
 }
 
 void WindowView::place_one(const rt::Control& c, QWidget* w) {
@@ -834,6 +836,16 @@ void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool 
         QWidget* w = widget(now.focus);
         if (w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
     }
+    mark_focus();
+}
+
+void WindowView::mark_focus() {
+    if (!canvas_) return;
+    if (!focus_mark_) focus_mark_ = new FocusMark(canvas_);
+    const rt::Control* c = shown_.control(shown_.focus);
+    const bool marked = c && (c->type == ctl::Button || c->type == ctl::Sheet || c->type == ctl::Check ||
+                              c->type == ctl::Radio);
+    focus_mark_->follow(marked ? widget(c->number) : nullptr);
 }
 
 bool WindowView::filter(QObject* receiver, QEvent* e) {

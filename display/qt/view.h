@@ -31,6 +31,7 @@ struct UserInput {
 };
 
 class Canvas;
+class FocusMark;
 
 class WindowView {
 public:
@@ -78,6 +79,8 @@ private:
     void send(rt::Input::Kind kind, int control, int row = 0, std::string text = {}, int keycode = 0,
               int mouse_zone = -1, int mouse_column = 0);
     void resized();
+    // Moves the focus mark to the focused control, or hides it.
+    void mark_focus();
 
     Snapshot shown_;
     Sink sink_;
@@ -85,6 +88,7 @@ private:
     QPointer<QWidget> top_;
     QPointer<QWidget> holder_;     // inside top_: holds the canvas that rebuilding replaces
     QPointer<Canvas> canvas_;
+    QPointer<FocusMark> focus_mark_;   // on the canvas, above the controls
     std::map<int, QPointer<QWidget>> widgets_;
     QTimer* resize_timer_ = nullptr;
     bool report_sizes_ = false;    // set once the window has settled after its first show

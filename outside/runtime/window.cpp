@@ -44,7 +44,7 @@ bool takes_focus(const Control& c) {
     switch (c.type) {
         case ctl::Entry: case ctl::Button: case ctl::Check: case ctl::List: case ctl::Combo:
         case ctl::Spin: case ctl::Text: case ctl::DropList: case ctl::DropCombo: case ctl::Radio:
-        case ctl::Rtf:
+        case ctl::Rtf: case ctl::Sheet:
             return true;
         default:
             return false;
@@ -553,10 +553,30 @@ void Window::apply_input(const Input& in) {
     }
 }
 
+bool Window::reachable(const Control& c) const {
+    if (!takes_focus(c)) return false;
+    for (const Control* at = &c; at->parent != 0;) {
+        const Control* up = control(at->parent);
+        if (!up) break;
+        if (up->hidden || up->disabled) return false;
+        // A tab's controls are on its page, which shows only while its sheet has it chosen.
+        if (up->type == ctl::Tab) {
+            const Control* sheet = control(up->parent);
+            if (sheet) {
+                auto tabs = children(sheet->number);
+                auto it = std::find(tabs.begin(), tabs.end(), up->number);
+                if (static_cast<int>(it - tabs.begin()) + 1 != std::max(1, sheet->choice)) return false;
+            }
+        }
+        at = up;
+    }
+    return true;
+}
+
 void Window::move_focus(int step) {
     std::vector<int> order;
     for (auto& c : controls_)
-        if (c && takes_focus(*c)) order.push_back(c->number);
+        if (c && reachable(*c)) order.push_back(c->number);
     if (order.empty()) return;
     auto it = std::find(order.begin(), order.end(), focus_);
     int at = it == order.end() ? 0 : static_cast<int>(it - order.begin());

@@ -290,6 +290,9 @@ public:
 private:
     void build(const std::vector<ControlDecl>& decls, int parent);
     void apply_input(const Input& in);
+    // Whether Tab may stop at the control: it takes the focus and a person can see and use it
+    // (not hidden or disabled, nor inside a hidden or disabled control, nor on a tab not showing).
+    bool reachable(const Control& c) const;
     void move_focus(int step);
     void show_option(Control& option, const Value& v);
     bool take_radio_key(int target, int keycode);

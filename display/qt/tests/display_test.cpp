@@ -441,4 +441,50 @@ TEST_F(DesktopTest, AbortAtAStopBoxClosesTheFrameAndItsWindows) {
     display->set_frame(nullptr, nullptr);
 }
 
+TEST_F(DesktopTest, TabStopsOnlyWhereAPersonCanSeeAndUseAControlAndTheFocusShows) {
+    auto run = deskwin::start();
+    desktop::WindowView* v = view();
+    ASSERT_NE(v, nullptr);
+    auto* mark = v->top()->findChild<QWidget*>("focus-mark");
+    std::vector<std::string> stops;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QTest::keyClick(from, Qt::Key_Tab);
+        ASSERT_TRUE(rest());
+        const desktop::Snapshot& s = v->shown();
+        const rt::Control* c = s.control(s.focus);
+        ASSERT_NE(c, nullptr);
+        stops.push_back(c->label);
+        QWidget* w = v->widget(c->number);
+        ASSERT_NE(w, nullptr) << c->label;
+        EXPECT_TRUE(w->isVisible() && w->isEnabled()) << c->label;
+        EXPECT_TRUE(w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget())) << c->label;
+        // Buttons, tab headers, checks and radios show the focus with the mark around them.
+        if (c->type == rt::ctl::Button || c->type == rt::ctl::Check || c->type == rt::ctl::Radio ||
+            c->type == rt::ctl::Sheet) {
+            mark = v->top()->findChild<QWidget*>("focus-mark");
+            ASSERT_NE(mark, nullptr);
+            EXPECT_TRUE(mark->isVisible()) << c->label;
+            QRect framed(mark->mapTo(v->top(), QPoint(0, 0)), mark->size());
+            QPoint at = w->mapTo(v->top(), QPoint(0, 0));
+            if (c->type != rt::ctl::Sheet) {
+                EXPECT_TRUE(framed.contains(QRect(at, w->size()))) << c->label;
+            }
+            if (i == 2) {
+                EXPECT_FALSE(deskwin::save_screenshot(v->top(), "focus-mark").empty());
+            }
+        } else if (mark) {
+            EXPECT_FALSE(mark->isVisible()) << c->label;
+        }
+    }
+    // Never the drop list of the tab that is not showing, nor the hidden button.
+    EXPECT_EQ(stops, (std::vector<std::string>{"?List", "?Sheet", "?LOC:Marca", "?LOC:Nota", "?Radio:Asc",
+                                               "?Radio:Desc", "?Preguntar", "?Cambiar", "?Cerrar", "?LOC:Nombre",
+                                               "?List", "?Sheet"}));
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cerrar", why)) << why;
+    ASSERT_TRUE(finished(run));
+}
+
 }  // namespace

@@ -46,6 +46,26 @@ protected:
     }
 };
 
+TEST_F(TelTipos, TabMovesOnlyAmongTheControlsOfTheTabThatShows) {
+    // The labels of the controls Tab stops at, from the list on, once round the window.
+    auto round = [&](const std::string& before) {
+        std::string script = before;
+        for (int i = 0; i < 6; ++i) script += "key Tab\nsnapshot\n";
+        Outcome r = run(SelectRecord, script + "press ?Cancelar");
+        EXPECT_EQ(r.failure, "");
+        std::vector<std::string> focus;
+        for (const Json& snap : of_kind(r.events, "snapshot"))
+            for (const Json& c : snap["controls"])
+                if (c["number"] == snap["focus"]) focus.push_back(c["label"]);
+        return focus;
+    };
+    // With no rows "&Elegir" is disabled: Tab passes it by.
+    EXPECT_EQ(round(""), (std::vector<std::string>{"?CurrentTab", "?TTEL:DESCRIPCION", "?Cancelar", "?List",
+                                                   "?CurrentTab", "?TTEL:DESCRIPCION"}));
+    EXPECT_EQ(round("tab ?CurrentTab 3\n"), (std::vector<std::string>{"?CurrentTab", "?TTEL:ID_TIPO_TEL", "?Cancelar",
+                                                                       "?List", "?CurrentTab", "?TTEL:ID_TIPO_TEL"}));
+}
+
 TEST_F(TelTipos, ADroppedTableIsShownNotAnEmptyList) {
     startup::reset_for_tests();
     MOLTRA_INIT(nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "outside/datos/tables/personal.h"
 #include "outside/datos/tables/reference.h"
 #include "outside/datos/tables/second_sets.h"
+#include "outside/kits/security.h"
 #include "outside/runtime/text.h"
 #include "reference/pickers/places_second_set.h"
 #include "reference/pickers/streets_zones.h"
@@ -78,6 +79,19 @@ TEST_F(PlacesTest, TheZonesListEditsCodeAndNameInPlaceButNotInViewMode) {
     EXPECT_FALSE(control(shot, "?Agregar")["hidden"].get<bool>());
     EXPECT_TRUE(control(shot, "?Elegir")["disabled"].get<bool>());
     EXPECT_EQ(GlobalResponse, RequestCompleted);
+}
+
+TEST_F(PlacesTest, TheZonesListAddsAZoneByItsCodeAndNameForAnyUser) {
+    SSEC::set_current_user(12);   // no rights at all: the list asks for none
+    Outcome r = run(Tab_Zonas, SelectRecord,
+                    "press ?Agregar\nsnapshot\ntype ?EIP:1 \"3\"\nkey Tab\ntype ?EIP:2 \"Este\"\nkey Enter\n"
+                    "snapshot\npress ?Salir");
+    ASSERT_EQ(r.failure, "");
+    const Json editing = of_kind(r.events, "snapshot").at(0);
+    EXPECT_TRUE(control(editing, "?EIP:2").is_object());
+    EXPECT_TRUE(control(editing, "?EIP:3").is_null()) << "the parent zone is never edited";
+    EXPECT_EQ(listed(r).back(), ">Este|Norte|norte alto|Sur");
+    EXPECT_EQ(GlobalResponse, RequestCancelled);
 }
 
 TEST_F(PlacesTest, SecondSetPickersRangeOnTheSecondSetsBuffers) {

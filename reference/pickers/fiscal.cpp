@@ -76,7 +76,7 @@ const rt::WindowDecl kImpInternosWindow = pickers::quick_window({
     .close_text = "Salir",
     .close_icon = "cerrar.ico",
     .tabs = {
-        on("Por Descripción").entry("IMP:DESCRIPCION", "@s50"),
+        on("Por Descripción").entry("IMP:DESCRIPCION", "@s50").labelled("?IMP:DESCRIPCION:2"),
         on("(+)").entry("IMP:DESCRIPCION", "@s50"),
         on("Por Código").entry("IMP:ID_IMP_INTERNO", "@s10"),
     },

@@ -56,6 +56,11 @@ Tab& Tab::shows(std::string_view use, std::string_view picture) {
     return *this;
 }
 
+Tab& Tab::labelled(std::string_view label) {
+    if (!controls_.empty()) controls_.back().label = label;
+    return *this;
+}
+
 Tab& Tab::control(rt::ControlDecl c) {
     controls_.push_back(std::move(c));
     return *this;

@@ -29,6 +29,8 @@ public:
     Tab& button(std::string_view label, std::string_view text, std::string_view icon = "elegir.ico");
     Tab& shows(std::string_view use, std::string_view picture);
     Tab& control(rt::ControlDecl c);
+    // The label of the control added last, where the resource names it otherwise.
+    Tab& labelled(std::string_view label);
 
     const std::string& text() const { return text_; }
     const std::vector<rt::ControlDecl>& controls() const { return controls_; }

@@ -1,5 +1,7 @@
 #include "reference/families/tag_browse.h"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -281,6 +283,7 @@ void TagBrowse::FlipOne() { one_row(kFlipOne); }
 
 void TagBrowse::one_row(int action) {
     if (BrowseList.Records() == 0) return;
+    BrowseList.UpdateViewRecord();
     const rt::Value key = row_key();
     if (action == kTagOne) {
         tags_.mark(key);
@@ -318,27 +321,32 @@ void TagBrowse::RefrescarMarca() {
 void TagBrowse::TagAll() { all_rows(false); }
 void TagBrowse::FlipAll() { all_rows(true); }
 
-// The rows in the list's order with its range, filter and search, not only those on screen;
-// the table store writes them in one transaction.
-void TagBrowse::all_rows(bool flip) {
-    BrowseList.DoShowWaitCursor(true);
-    datos::TagRun run;
+// The rows in the list's order with its range, filter and search, not only those on screen; a
+// table store's marks go in one transaction. False, the error state set, when it could not keep them.
+bool TagBrowse::each_listed_row(const std::function<void(const rt::Value& key)>& fn) {
+    std::optional<datos::TagRun> run;
+    if (!tags_.in_memory()) run.emplace();
     datos::ViewManager& view = BrowseList.ViewOf();
     const int page = view.page_size();
     BrowseList.ApplyRange();
     BrowseList.ApplyFilter();
     view.SetPageSize(kRunPageRows);
     BrowseList.ResetView();
-    while (BrowseList.Next() == kLevelBenign) {
-        if (flip) {
-            tags_.flip(row_key());
-        } else {
-            tags_.mark(row_key());
-        }
-    }
+    while (BrowseList.Next() == kLevelBenign) fn(row_key());
     view.SetPageSize(page);
-    if (run.end() != 0)
-        rt::message("No se pudieron marcar los registros.|" + rt::error_text(), "Error", rt::Icon::Stop, rt::kButtonOk);
+    return !run || run->end() == 0;
+}
+
+void TagBrowse::all_rows(bool flip) {
+    BrowseList.DoShowWaitCursor(true);
+    const bool kept = each_listed_row([&](const rt::Value& key) {
+        if (flip) {
+            tags_.flip(key);
+        } else {
+            tags_.mark(key);
+        }
+    });
+    if (!kept) rt::message("No se pudieron marcar los registros.|" + rt::error_text(), "Error", rt::Icon::Stop, rt::kButtonOk);
     finish_run();
 }
 
@@ -348,12 +356,9 @@ void TagBrowse::UntagAll() {
         tags_.clear();
         return finish_run();
     }
-    datos::TagRun run;
-    BrowseList.ApplyRange();
-    BrowseList.ApplyFilter();
-    BrowseList.ResetView();
-    while (BrowseList.Next() == kLevelBenign) tags_.unmark(row_key());
-    run.end();
+    BrowseList.DoShowWaitCursor(true);
+    if (!each_listed_row([&](const rt::Value& key) { tags_.unmark(key); }))
+        rt::message("No se pudieron desmarcar los registros.|" + rt::error_text(), "Error", rt::Icon::Stop, rt::kButtonOk);
     finish_run();
 }
 

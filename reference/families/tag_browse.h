@@ -14,6 +14,7 @@
 // The row queue begins with the mark text ("*" or empty) and the mark icon (1 marked, 2 not),
 // so the list format's first column shows the mark with its icon from queue field 2.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,7 @@ public:
     std::int32_t count() const;
     void clear() const;
     bool numeric() const { return store_ == datos::TagStore::Ptrm || store_ == datos::TagStore::File; }
+    bool in_memory() const { return store_ == datos::TagStore::Ptrm || store_ == datos::TagStore::Posm; }
     // The marked keys as an SQL IN list, each quote of a text key doubled; empty for no marks.
     std::string in_list() const;
 
@@ -113,6 +115,7 @@ private:
     rt::Value row_key() const;
     void one_row(int action);
     void RefrescarMarca();
+    bool each_listed_row(const std::function<void(const rt::Value& key)>& fn);
     void all_rows(bool flip);
     void jump(bool forward);
     void finish_run();

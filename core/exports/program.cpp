@@ -17,6 +17,7 @@
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/db/faults.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/shared.h"
@@ -167,6 +168,17 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
+// The database opened and its schema read (a new file gets its schema now); why not, or empty.
+std::string database_problem() {
+    try {
+        db::thread_connection().first_row("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const std::exception& e) {
+        db::close_thread_connection();
+        return e.what();
+    }
+    return {};
+}
+
 // The person chose Abort at a stop box: the run ends here, on whichever thread showed the box.
 // What the run did so far is printed, the library stops and the process ends at once, so that
 // nothing of the run goes on after the person ended it.
@@ -286,6 +298,10 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     }
 
     std::string path = command.db_path.empty() ? default_database_path() : command.db_path;
+    if (std::string why = db::unusable_database_file(path); !why.empty() && command.kind == Command::Call) {
+        err << "moltra: " << why << "\n";
+        return 1;
+    }
     std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     db::Settings settings;
@@ -293,6 +309,13 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     settings.sqlite_path = path;
     settings.on_create = datos::create_schema;
     db::configure(std::move(settings));
+    if (command.kind == Command::Call) {
+        if (std::string why = database_problem(); !why.empty()) {
+            err << "moltra: the database " << path << " cannot be used: " << why << "\n";
+            return 1;
+        }
+    }
+    const db::Faults faults_before = db::faults();
 
     MOLTRA_INIT(nullptr, nullptr);
     int status = 0;
@@ -325,6 +348,11 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
                 status = 2;
                 break;
         }
+    }
+    // A fault of the database that the run met fails it, even where the procedure went on.
+    if (const db::Faults now = db::faults(); status == 0 && now.count > faults_before.count) {
+        err << "moltra: the database " << path << " failed during the run: " << now.last << "\n";
+        status = 1;
     }
     display.reset();
     MOLTRA_KILL();

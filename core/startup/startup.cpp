@@ -43,6 +43,7 @@ void set_errors_on_thread_table_managers(classlib::ErrorClass* errors) {
 // The error object a failed reporting table call shows through: the one its manager was given,
 // or the one in force for managers of threads MOLTRA:INIT never reached.
 int show_table_fault(const datos::TableFault& fault) {
+    if (!fault.trace.empty()) Dbg_Traza(fault.trace);
     classlib::ErrorClass* errors = fault.errors ? fault.errors : GlobalErrors.get();
     if (!errors) return datos::kLevelNotify;
     return errors->ThrowFile(fault.operation, fault.table, fault.error);

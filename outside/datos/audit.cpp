@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "outside/datos/file_manager.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/service_errors.h"
 #include "outside/datos/tables/services.h"
@@ -78,6 +79,14 @@ std::string SEG_AUDITAR(std::string_view id, std::optional<std::string_view> pro
             rt::clear_error();
     } catch (const std::exception& e) {
         datos::set_db_error(e, "SEG:AUDITAR");
+        // The frame does not examine the answer: the person and the trace learn here that the
+        // window's use was not recorded.
+        const rt::ErrorState error = rt::error_state();
+        datos::report_fault({kept.empty() ? "Insert" : "Update", "SEG_AUDITORIA", error, nullptr,
+                             kept.empty() ? "No se registró el ingreso a la ventana " + std::string(procedure.value_or("")) +
+                                                ": " + e.what()
+                                          : "No se registró la salida de la ventana (auditoría " + kept + "): " + e.what()});
+        rt::error_state() = error;
         if (kept.empty()) return datos::new_audit_id();
     }
     return kept;

@@ -34,6 +34,7 @@ struct TableFault {
     std::string table;
     rt::ErrorState error;
     classlib::ErrorClass* errors = nullptr;
+    std::string trace = {};   // a line the reporter also traces, for faults the caller does not examine
 };
 // Shows a fault through the error object MOLTRA:INIT installs and answers the level to return.
 using ErrorReporter = std::function<int(const TableFault& fault)>;

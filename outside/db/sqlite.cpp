@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outside/db/backend.h"
+#include "outside/db/faults.h"
 #include "outside/db/server/routines.h"
 #include "outside/db/sqlite_backend.h"
 
@@ -71,9 +72,28 @@ struct SqliteHandle {
     ~SqliteHandle() { close(); }
 };
 
+// The file itself failed (rather than the statement): it is noted as a fault of the database.
+bool is_fault(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_PERM: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_READONLY:
+        case SQLITE_IOERR: case SQLITE_CORRUPT: case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_PROTOCOL:
+        case SQLITE_NOTADB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Error noted(Error e, int code) {
+    if (is_fault(code)) note_fault(e.what());
+    return e;
+}
+
 Error failure(sqlite3* db, std::string_view written, std::string_view sent) {
-    return Error(failure_text("sqlite", sqlite3_errmsg(db), written, sent),
-                 std::to_string(sqlite3_extended_errcode(db)), std::string(written));
+    const int code = sqlite3_extended_errcode(db);
+    return noted(Error(failure_text("sqlite", sqlite3_errmsg(db), written, sent), std::to_string(code),
+                       std::string(written)),
+                 code);
 }
 
 [[noreturn]] void fail(sqlite3* db, std::string_view written, std::string_view sent) {
@@ -283,7 +303,7 @@ public:
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             std::string why = handle_->db ? sqlite3_errmsg(handle_->db) : sqlite3_errstr(rc);
-            throw Error("sqlite: cannot open the database file " + path_ + ": " + why, std::to_string(rc));
+            throw noted(Error("sqlite: cannot open the database file " + path_ + ": " + why, std::to_string(rc)), rc);
         }
         sqlite3_extended_result_codes(handle_->db, 1);
         sqlite3_busy_timeout(handle_->db, s.busy_timeout_ms);
@@ -352,9 +372,9 @@ protected:
             throw Error("sqlite: commit failed: the database had already rolled the transaction back");
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string why = sqlite3_errmsg(db);
-            std::string code = std::to_string(sqlite3_extended_errcode(db));
+            const int code = sqlite3_extended_errcode(db);
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw Error("sqlite: commit failed: " + why, code);
+            throw noted(Error("sqlite: commit failed: " + why, std::to_string(code)), code);
         }
     }
 

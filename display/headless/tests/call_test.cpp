@@ -214,6 +214,193 @@ TEST_F(Call, AResultThatIsNoFiniteNumberPrintsAsText) {
     }
 }
 
+// ---- Database faults ----------------------------------------------------------------------------
+
+std::string bytes_of(const fs::path& p) {
+    std::ostringstream s;
+    s << std::ifstream(p, std::ios::binary).rdbuf();
+    return s.str();
+}
+
+// A database file with the schema and nothing else, made once for the cases that need one.
+const std::string& schema_bytes() {
+    static const std::string bytes = [] {
+        fs::path dir = fs::temp_directory_path() / ("moltra_schema_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        db::Settings s;
+        s.backend = db::Backend::Sqlite;
+        s.sqlite_path = (dir / "schema.db").string();
+        s.on_create = datos::create_schema;
+        db::open(s).reset();
+        std::string out = bytes_of(dir / "schema.db");
+        fs::remove_all(dir);
+        return out;
+    }();
+    return bytes;
+}
+
+// A tmpfs of `bytes` at `at`; why it cannot be mounted, or empty.
+std::string mount_small(const fs::path& at, std::size_t bytes) {
+    fs::create_directories(at);
+    std::string command = "mount -t tmpfs -o size=" + std::to_string(bytes) + " tmpfs '" + at.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0 ? "" : "cannot mount a small tmpfs here (needs root and mount rights)";
+}
+
+struct Prepared {
+    std::string db;     // what --db gets
+    std::string skip;   // why the case cannot be set up here
+};
+
+struct FaultCase {
+    const char* name;
+    Prepared (*make)(const fs::path& dir);
+    const char* shown;   // part of what the person is told, besides the file
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+const FaultCase kFaults[] = {
+    {"random bytes",
+     [](const fs::path& dir) {
+         std::string noise(8192, '\0');
+         for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+         write_file(dir / "ruido.db", noise);
+         return Prepared{(dir / "ruido.db").string(), ""};
+     },
+     "file is not a database"},
+    {"damaged pages",
+     [](const fs::path& dir) {
+         std::string bytes = schema_bytes();
+         for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = 'Z';   // all but the header page
+         write_file(dir / "dañada.db", bytes);
+         return Prepared{(dir / "dañada.db").string(), ""};
+     },
+     "database disk image is malformed"},
+    {"a folder",
+     [](const fs::path& dir) {
+         fs::create_directories(dir / "carpeta.db");
+         return Prepared{(dir / "carpeta.db").string(), ""};
+     },
+     "is a folder, not a file"},
+    {"/dev/null", [](const fs::path&) { return Prepared{"/dev/null", ""}; }, "is not a file"},
+    {"a path under /proc", [](const fs::path&) { return Prepared{"/proc/self/moltra.db", ""}; },
+     "unable to open database file"},
+    {"a folder the user cannot write",
+     [](const fs::path& dir) {
+         if (geteuid() == 0) return Prepared{"", "root writes any folder: needs a non-root user"};
+         fs::create_directories(dir / "solo_lectura");
+         fs::permissions(dir / "solo_lectura", fs::perms::owner_read | fs::perms::owner_exec);
+         return Prepared{(dir / "solo_lectura" / "moltra.db").string(), ""};
+     },
+     "unable to open database file"},
+    {"no room for the -shm file",
+     [](const fs::path& dir) {
+         const std::string& bytes = schema_bytes();
+         if (std::string why = mount_small(dir / "chico", bytes.size() + 4096); !why.empty()) return Prepared{"", why};
+         write_file(dir / "chico" / "moltra.db", bytes);
+         return Prepared{(dir / "chico" / "moltra.db").string(), ""};
+     },
+     "cannot be used"},
+};
+
+class DatabaseFaults : public Call, public testing::WithParamInterface<FaultCase> {
+protected:
+    void TearDown() override {
+        std::system(("umount '" + (dir_ / "chico").string() + "' 2>/dev/null").c_str());
+        if (fs::exists(dir_ / "solo_lectura")) fs::permissions(dir_ / "solo_lectura", fs::perms::owner_all);
+        Call::TearDown();
+    }
+};
+
+// The person is told what is wrong (the database's own words and the file), the call fails with
+// status 1, and nothing is written: the file, or whatever the path names, is as it was.
+TEST_P(DatabaseFaults, AreReportedAndLeaveTheFileAsItWas) {
+    const FaultCase& c = GetParam();
+    const Prepared setup = c.make(dir_);
+    if (!setup.skip.empty()) GTEST_SKIP() << setup.skip;
+    const bool file = fs::is_regular_file(setup.db);
+    const std::string before = file ? bytes_of(setup.db) : "";
+    EXPECT_EQ(call({"call", "IGUALAR:SIGNO@Fsd", "1", "2", "--db", setup.db}), 1);
+    EXPECT_NE(error_.find(c.shown), std::string::npos) << error_;
+    EXPECT_NE(error_.find(setup.db), std::string::npos) << "names the file: " << error_;
+    EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
+    if (file) {
+        EXPECT_EQ(bytes_of(setup.db), before) << "the file was written";
+    }
+    // No log holds a change (the -shm index SQLite may have begun holds no data).
+    for (const char* tail : {"-wal", "-journal"})
+        EXPECT_FALSE(fs::is_regular_file(setup.db + tail) && fs::file_size(setup.db + tail) > 0) << setup.db + tail;
+    if (fs::is_directory(setup.db)) {
+        EXPECT_TRUE(fs::is_empty(setup.db));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Call, DatabaseFaults, testing::ValuesIn(kFaults));
+
+// A window whose audit row cannot be written still works (the frame does not look at the answer),
+// but the person and the transcript are told that its use was not recorded, and the call fails.
+class UnrecordedWindow : public Call {
+protected:
+    void SetUp() override {
+        Call::SetUp();
+        file_.backend = db::Backend::Sqlite;
+        file_.sqlite_path = db_;
+        file_.on_create = datos::create_schema;
+        // The frame waits one second for a lock, not the customary fifteen.
+        db::open(file_)->execute("INSERT INTO xParametros (ID_SET_DATOS, ID_PARAMETRO, DESCRIPCION, TIPO, "
+                                 "VALOR_INTEGER) VALUES (1, 'LOCKTIMEOUT', 'Espera', 'INTEGER', 1)");
+    }
+    void TearDown() override {
+        holder_.reset();
+        std::system(("chattr -i '" + db_ + "' 2>/dev/null").c_str());
+        Call::TearDown();
+    }
+
+    long long audit_rows() {
+        auto c = db::open(file_);
+        return c->first_row("SELECT COUNT(*) FROM SEG_AUDITORIA")[0].integer();
+    }
+
+    void expect_told_and_failed() {
+        const std::string script = write_script("press ?Cancelar\n");
+        EXPECT_EQ(call({"call", "TAB_TEL_TIPOS:ELEGIR@F", "--request", "4", "--script", script, "--db", db_}), 1);
+        EXPECT_NE(error_.find("SEG_AUDITORIA"), std::string::npos) << error_;
+        bool boxed = false, traced = false;
+        for (const Json& e : transcript_["events"]) {
+            const std::string text = e.value("text", "");
+            boxed |= e["kind"] == "message" && text.starts_with("No se pudo agregar el registro a la tabla SEG_AUDITORIA");
+            traced |= e["kind"] == "trace" && text.starts_with("No se registró el ingreso a la ventana Tab_Tel_Tipos:Elegir");
+        }
+        EXPECT_TRUE(boxed) << transcript_.dump(1);
+        EXPECT_TRUE(traced) << transcript_.dump(1);
+        EXPECT_EQ((*event("close"))["response"], 2) << "the window itself worked";
+    }
+
+    db::Settings file_;
+    std::unique_ptr<db::Connection> holder_;
+};
+
+TEST_F(UnrecordedWindow, WhenTheDatabaseIsLockedPastTheTimeOut) {
+    const long long before = audit_rows();
+    holder_ = db::open(file_);
+    holder_->begin();   // takes the write lock and keeps it
+    expect_told_and_failed();
+    holder_.reset();
+    EXPECT_EQ(audit_rows(), before);
+}
+
+TEST_F(UnrecordedWindow, WhenTheFileIsImmutable) {
+    const long long before = audit_rows();
+    db::close_thread_connection();
+    if (std::system(("chattr +i '" + db_ + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "chattr +i needs root and a file system that keeps the flag";
+    expect_told_and_failed();
+    std::system(("chattr -i '" + db_ + "' 2>/dev/null").c_str());
+    EXPECT_EQ(audit_rows(), before);
+}
+
 // The built program, as a person runs it from the shell: its status, output and errors.
 struct Shell {
     int status = -1;

@@ -150,4 +150,31 @@ TEST_F(ZoneTags, ATableSetIsMarkedInOneTransactionAndHandedBackAsAnInList) {
     NEWTAGPOS_(120);
 }
 
+// Members that let the caller process every row when nothing is marked hand back the list's order.
+const reference::TagBrowseSpec kZonasConOrden{
+    .browse = {
+        .procedure = "Tst_Zonas:ElegirConOrden",
+        .window = &resources::P123_QUICKWINDOW,
+        .table = &TAB_ZONAS,
+        .columns = {"TZON:ID_ZONA", "TZON:DESCRIPCION"},
+        .tabs = {reference::tab("Por Descripción").key(TZON_PORDESCRIP), reference::tab("Por Código").key(TZON_PORZONA)},
+        .select = {},
+    },
+    .store = datos::TagStore::Posm,
+    .set = 121,
+    .key = "TZON:ID_ZONA",
+    .hand_back = reference::TagHandBack::Order,
+};
+
+void Tst_Zonas_ElegirConOrden() { reference::run_tag_browse(kZonasConOrden); }
+
+TEST_F(ZoneTags, TheOrderOfTheTabInUseIsHandedBackEvenWithNothingMarked) {
+    GLO.ORDEN = "";
+    Outcome r = run(Tst_Zonas_ElegirConOrden, SelectRecord, "tab ?CurrentTab 2\npress ?Continuar");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_EQ(GLO.ORDEN.get(), "+TZON:ID_ZONA") << "tab 2 shows the first order, by code";
+    EXPECT_EQ(CNTTAG_POSM(121), 0);
+}
+
 }  // namespace

@@ -9,12 +9,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,14 +200,20 @@ void BM_ContainsSearch(benchmark::State& state) {
     report(state, library, bare);
 }
 
-// ---- moltra call as a whole process
+// ---- moltra call as a whole process, headless: its time and peak memory beside a process that
+// only loads libmoltra.so (this program, which links it, started with "--only-load")
 
 struct Run {
     double seconds;
     long peak_kib;
 };
 
-Run run(const std::vector<std::string>& words) {
+// Started through /usr/bin/time, which reports the program's own peak: the peak of a child
+// started straight from this (large) process would count this process's memory too.
+Run run(const std::vector<std::string>& program) {
+    const std::string peak_file = (std::filesystem::path(bench::scratch_folder()) / "peak.txt").string();
+    std::vector<std::string> words = {"/usr/bin/time", "-f", "%M", "-o", peak_file};
+    words.insert(words.end(), program.begin(), program.end());
     std::vector<char*> argv;
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
@@ -226,10 +232,11 @@ Run run(const std::vector<std::string>& words) {
         throw std::runtime_error("cannot start " + words[0]);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    Run r{seconds_since(start), usage.ru_maxrss};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(words[0] + " failed");
+    waitpid(pid, &status, 0);
+    Run r{seconds_since(start), 0};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program[0] + " failed");
+    std::ifstream peak(peak_file);
+    peak >> r.peak_kib;
     return r;
 }
 

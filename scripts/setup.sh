@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # time: the benchmark of a whole moltra call reads its peak memory through /usr/bin/time.
+  time
   # The desktop display: Qt 6 Widgets; libqt6gui6 ships the offscreen platform the desktop tests
   # run on, qt6-qpa-plugins the X11 and Wayland ones, a font so that windows show their texts, and
   # the Spanish texts of Qt's own dialogs.

@@ -109,7 +109,7 @@ struct Retenciones {
 
 // The kind's radios on "Por Tipo", the local they set kept per user.
 rt::ControlDecl kind_option(std::vector<std::pair<const char*, const char*>> radios) {
-    rt::ControlDecl option = rt::option("?LOC:TIPO", "").with_use("LOC:TIPO").at(10, 150, 150, 28);
+    rt::ControlDecl option = rt::option("?LOC:TIPO", "").with_use("LOC:TIPO").at(10, 150, 152, 24);
     int x = 14;
     for (auto [text, value] : radios) {
         option.children.push_back(rt::radio(pickers::button_label(text), text).with_value(value).at(x, 160, 50, 10));
@@ -132,7 +132,7 @@ rt::WindowDecl retenciones_window(const Retenciones& r) {
             on("Por Código").entry(field(r.prefix, "ID_TIPO_RETEN"), "@s10"),
             on("Por Tipo")
                 .control(kind_option({{"Retención", "R"}, {"Percepción", "P"}, {"Otro", "O"}}))
-                .button("?AplicarFiltro", "Aplicar Filtro", "filtro.ico"),
+                .control(rt::button("?AplicarFiltro", "Aplicar Filtro").with_icon("filtro.ico").at(166, 154, 70, 14)),
         },
     });
 }
@@ -183,7 +183,7 @@ const rt::WindowDecl kRetencionesTagWindow = pickers::quick_window({
         on("Por Código").entry("CBTRETT:ID_TIPO_RETEN", "@s10"),
         on("Por Tipo")
             .control(kind_option({{"Percepción", "P"}, {"Retención", "R"}, {"Otro", "O"}}))
-            .button("?AplicarFiltro", "Aplicar Filtro", "Filtro.ico"),
+            .control(rt::button("?AplicarFiltro", "Aplicar Filtro").with_icon("Filtro.ico").at(166, 154, 70, 14)),
     },
     .side = {
         pickers::tag_button("?TagOne", "&Marcar", "Tag this item"),

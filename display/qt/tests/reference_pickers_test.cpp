@@ -3,7 +3,11 @@
 #include <QTableWidget>
 
 #include "core/exports/exports.h"
+#include <filesystem>
+
 #include "core/services/parameters.h"
+#include "core/startup/startup.h"
+#include "outside/classlib/ini_class.h"
 #include "display/qt/tests/support.h"
 #include "host/seed.h"
 #include "outside/datos/globals.h"
@@ -16,8 +20,21 @@ namespace {
 class ReferencePickersOnTheDesktop : public deskwin::DesktopTest {
 protected:
     TempDb db{host::create_demo_database};
+    classlib::INIClass ini;
+    classlib::INIClass* previous_ini = nullptr;
 
-    void SetUp() override { DesktopTest::SetUp(); }
+    // The pickers remember their tabs in a settings file of the test's own.
+    void SetUp() override {
+        DesktopTest::SetUp();
+        previous_ini = INIMgr.get();
+        ini.Init((std::filesystem::path(db.path()).parent_path() / "Ventanas.cfg").string());
+        INIMgr.set(&ini);
+    }
+    void TearDown() override {
+        DesktopTest::TearDown();
+        INIMgr.set(previous_ini);
+        ini.Kill();
+    }
 };
 
 TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
@@ -26,6 +43,7 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         const char* title;
         const char* close;
         const char* shot;
+        const char* then = nullptr;   // a step whose window is shot too
     } pickers[] = {
         {"EMPRESAS_SUC:ELEGIR@F", "Elegir un Sucursal / Punto de Venta", "?Cancelar", "picker-branches"},
         {"TAB_LOCALIDADES2:ELEGIR@F", "Elegir una Localidad", "?Cancelar", "picker-localities-second-set"},
@@ -37,7 +55,8 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         {"DEP_LOGICO:ELEGIR@F", "Elegir un Depósito", "?Cancelar", "picker-logical-warehouses"},
         {"EMPRESAS_SEDES_SECTORES:ELEGIR@F", "Elegir una Sector", "?Cancelar", "picker-sectors"},
         {"IVAS:ELEGIR@F", "Selección del Tipo de Iva", "?Salir", "picker-vat"},
-        {"RETENCIONES_TIPOS:ELEGIR@F", "Elegir Tipos de Retenciones", "?Salir", "picker-retention-types"},
+        {"RETENCIONES_TIPOS:ELEGIR@F", "Elegir Tipos de Retenciones", "?Salir", "picker-retention-types",
+         "tab ?CurrentTab 4"},
         {"TIPO_DOMICILIO_COT_ARBA:ELEGIR@F", "Tipos de Domicilios COT ARBA", "?Salir", "picker-cot-address-types"},
         {"EMP_UNID_NEGOCIOS:ELEGIR@F", "Elegir una Unidad de Negocio", "?Cancelar", "picker-business-units"},
     };
@@ -59,6 +78,11 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         EXPECT_GT(list->rowCount(), 0) << "the demo database has rows for it";
         EXPECT_FALSE(deskwin::save_screenshot(v->top(), p.shot).empty());
         std::string why;
+        if (p.then) {
+            ASSERT_TRUE(deskwin::Player(*display).play(p.then, why)) << why;
+            ASSERT_NE(v = view(p.title), nullptr);
+            EXPECT_FALSE(deskwin::save_screenshot(v->top(), std::string(p.shot) + "-then").empty());
+        }
         ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + p.close, why)) << why;
         ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
         EXPECT_EQ(done->load(), RequestCancelled);

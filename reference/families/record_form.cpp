@@ -170,7 +170,7 @@ int RecordForm::OwnInit() {
 
 int RecordForm::PrepareRecord() {
     Primary = &desc_.table->relate();
-    OkControl = Request == ViewRecord && !BatchMode ? 0 : ok_;
+    OkControl = viewing() ? 0 : ok_;
     if (PrimeUpdate() != kLevelBenign) return kLevelNotify;
     primary_found_.clear();
     for (const datos::Field* f : primary_) primary_found_.push_back(f->get());
@@ -181,8 +181,18 @@ void RecordForm::PrimeFields() {
     if (desc_.prime_fields) desc_.prime_fields(*this);
 }
 
+// Opened view-only by its caller ($SSEC::ViewRecord), the form shows its record as a view does:
+// nothing can be typed or looked up, and "Aceptar" only closes.
 void RecordForm::BeforeRegistration() {
     Security_.PrepareViewWindow(view_only_, cancel_);
+    if (view_only_) {
+        rt::Window& w = procedure_window();
+        for (int n = w.first_control(); n && n <= w.last_control(); ++n)
+            if (rt::Control* c = w.control(n); c && c->type == rt::ctl::Entry) c->read_only = true;
+        for (const Lookup& l : lookups_)
+            if (rt::Control* b = w.control(l.button)) b->disabled = true;
+        w.refresh();
+    }
     if (Request == InsertRecord && desc_.new_key) {
         propose_new_key();
         procedure_window().display();
@@ -219,7 +229,7 @@ int RecordForm::TakeAccepted() {
         }
     }
     // A view-only form has no completion: "Aceptar" only closes it.
-    if (control != 0 && control == ok_ && Request == ViewRecord && !BatchMode) {
+    if (control != 0 && control == ok_ && viewing()) {
         Update();
         procedure_window().close();
     }
@@ -272,9 +282,11 @@ void RecordForm::take_lookup_button(Lookup& l) {
     Reset(true);
 }
 
+bool RecordForm::viewing() const { return (Request == ViewRecord || view_only_ != 0) && !BatchMode; }
+
 int RecordForm::Run(int number, int request) {
     ProcedureFrame::Run(number, request);
-    if (Request == ViewRecord) return RequestCancelled;
+    if (viewing()) return RequestCancelled;
     for (Lookup& l : lookups_) {
         if (l.spec->number() != number || !l.spec->call()) continue;
         GlobalRequest = static_cast<std::uint8_t>(request);

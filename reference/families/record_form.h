@@ -187,6 +187,7 @@ private:
     bool write(int request);
     void show_save_error(int request);
     bool key_changed() const;
+    bool viewing() const;   // a view request, or a form its caller opened view-only
 
     const RecordFormSpec& desc_;
     std::vector<Lookup> lookups_;

@@ -253,6 +253,24 @@ TEST_F(PlaceForms, AViewRequestSavesNothingAndItsCountryLookUpOpensNoPicker) {
     EXPECT_EQ(stored_localities(), "5 ARG 06 Azul");
 }
 
+TEST_F(PlaceForms, AFormItsCallerOpensViewOnlyChangesNothingAndTheNextOneOpensAsAsked) {
+    localities({{"5", "ARG", "06", "Azul"}});
+    LOC.ID_LOCALIDAD = 5;
+    ASSERT_EQ(Access_TAB_LOCALIDADES.Open(), 0);
+    ASSERT_EQ(Access_TAB_LOCALIDADES.TryFetch(LOC_PORID), 0);
+    Access_TAB_LOCALIDADES.Close();
+    SSEC::ViewRecord = 1;
+    Outcome viewed = run(Tab_Localidades_Ficha, ChangeRecord, "snapshot\npress ?Aceptar");
+    ASSERT_EQ(viewed.failure, "");
+    const Json shot = of_kind(viewed.events, "snapshot").at(0);
+    EXPECT_TRUE(control(shot, "?LookupPais")["disabled"].get<bool>());
+    EXPECT_EQ(SSEC::ViewRecord, 0) << "the flag served that one form";
+    EXPECT_EQ(stored_localities(), "5 ARG 06 Azul");
+    Outcome changed = run(Tab_Localidades_Ficha, ChangeRecord, "type ?LOC:DESCRIPCION \"Azul Centro\"\npress ?Aceptar");
+    ASSERT_EQ(changed.failure, "");
+    EXPECT_EQ(stored_localities(), "5 ARG 06 Azul Centro");
+}
+
 TEST_F(PlaceForms, TheRightIsCheckedBeforeTheWindowOpens) {
     execute("INSERT INTO SEG_USUARIOS (USERNO, NOMBRE, ACTIVO, ADMIN) VALUES (7, 'Ana', 1, 0)");
     SSEC::set_current_user(7);

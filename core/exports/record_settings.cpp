@@ -154,6 +154,7 @@ std::string set_field_text(datos::Field& field, const std::string& text) {
             return {};
         }
         case datos::FieldType::Group: return "a GROUP takes no value of its own";
+        case datos::FieldType::Blob: return "a BLOB takes no value as text";
     }
     return "a field of an unknown type";
 }

@@ -7,6 +7,7 @@
 #include "core/exports/program.h"
 #include "core/exports/transcript.h"
 #include "outside/datos/globals.h"
+#include "outside/runtime/images.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 
@@ -269,6 +270,13 @@ Json snapshot_json(const rt::Window& w) {
         }
         if (c->type == rt::ctl::Check) j["checked"] = c->choice != 0;
         if (c->type == rt::ctl::Option) j["value"] = c->screen;
+        if (c->type == rt::ctl::Image) {
+            // A picture shows as its size: its own bytes, or those of the resource its text names.
+            rt::ImageBytes bytes = c->image ? c->image : rt::image_resource(c->text);
+            j["picture_bytes"] = bytes ? bytes->size() : 0;
+            rt::ImageSize size = bytes ? rt::image_size(*bytes) : rt::ImageSize{};
+            j["picture_size"] = Json::array({size.width, size.height});
+        }
         if (c->type == rt::ctl::Radio) {
             j["value"] = w.radio_value(c->number).text();
             j["on"] = c->choice != 0;

@@ -29,6 +29,7 @@
 
 #include "display/qt/focus_mark.h"
 #include "display/qt/keys.h"
+#include "outside/runtime/images.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/list_format.h"
 #include "outside/runtime/picture.h"
@@ -659,9 +660,16 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
 
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (now.type == ctl::Image) {
-            if (differs(before, now, &rt::Control::icon) || text_changed) {
-                QPixmap picture(qt(now.icon.empty() ? now.text : now.icon));
+            if (differs(before, now, &rt::Control::icon) || text_changed || differs(before, now, &rt::Control::image)) {
+                // Its own bytes, else the library's resource of that name, else a file.
+                const std::string& name = now.icon.empty() ? now.text : now.icon;
+                rt::ImageBytes bytes = now.image ? now.image : rt::image_resource(name);
+                QPixmap picture;
+                if (bytes) picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()));
+                else picture.load(qt(name));
                 label->setPixmap(picture);
+                // A placed picture fills its place, whatever its own size.
+                label->setScaledContents(positioned(now));
             }
         } else {
             if (text_changed || screen_changed) label->setText(qt(label_text(now)));

@@ -65,7 +65,8 @@ rt::SqlType sql_type_of(const datos::FieldInfo& info) {
 // faithful SQL form in the evaluator's terms.
 bool translatable(const datos::FieldInfo& info) {
     if (!info.stored) return false;
-    return info.type != FieldType::Time && info.type != FieldType::DateTime && info.type != FieldType::Group;
+    return info.type != FieldType::Time && info.type != FieldType::DateTime && info.type != FieldType::Group &&
+           info.type != FieldType::Blob;
 }
 
 db::Param param_of(const rt::Value& v) {

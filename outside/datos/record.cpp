@@ -36,6 +36,7 @@ const char* FieldInfo::type_name() const {
         case FieldType::Time: return "TIME";
         case FieldType::DateTime: return "DATETIME";
         case FieldType::Group: return "GROUP";
+        case FieldType::Blob: return "BLOB";
     }
     return "";
 }
@@ -83,6 +84,15 @@ CString::CString(Record* r, std::string_view name, int size)
     : Field(r, name, FieldType::CString, size), value_(static_cast<std::size_t>(size)) {}
 
 void CString::load(const db::Cell& c) { load_text(value_, c); }
+
+// ---- Blob ----
+
+Blob::Blob(Record* r, std::string_view name) : Field(r, name, FieldType::Blob, 0) {}
+
+void Blob::load(const db::Cell& c) {
+    db::Blob b = c.blob();
+    bytes_.assign(b.begin(), b.end());
+}
 
 // ---- Date ----
 

@@ -24,7 +24,7 @@ namespace datos {
 class Record;
 class TableDef;
 
-enum class FieldType { Byte, Short, Long, Real, Decimal, String, CString, Date, Time, DateTime, Group };
+enum class FieldType { Byte, Short, Long, Real, Decimal, String, CString, Date, Time, DateTime, Group, Blob };
 
 // The facts a caller may ask of a declared field.
 struct FieldInfo {
@@ -223,6 +223,26 @@ public:
     db::Param param() const override;
     void load(const db::Cell& c) override;
     std::string text() const override;
+};
+
+// BLOB: bytes of any length (a picture, a document), a column of its own outside the record's
+// layout; its text is its size ("1234 bytes"), so that buffers can be shown without their bytes.
+class Blob final : public Field {
+public:
+    Blob(Record* r, std::string_view name);
+    const std::string& bytes() const { return bytes_; }
+    Blob& operator=(std::string bytes) { bytes_ = std::move(bytes); return *this; }
+    std::size_t size() const { return bytes_.size(); }
+    rt::Value get() const override { return rt::Value(bytes_); }
+    void set(const rt::Value& v) override { bytes_ = v.text(); }
+    void clear() override { bytes_.clear(); }
+    bool is_blank() const override { return bytes_.empty(); }
+    db::Param param() const override { return db::Blob(bytes_.begin(), bytes_.end()); }
+    void load(const db::Cell& c) override;
+    std::string text() const override { return std::to_string(bytes_.size()) + " bytes"; }
+
+private:
+    std::string bytes_;
 };
 
 // GROUP: a name for the `members` fields declared right after it; no column of its own.

@@ -46,6 +46,10 @@ db::Param param_for(const FieldInfo& field, const rt::Value& value) {
             if (!rt::datetime_from_iso(value.text(), d, t)) return db::Null{};
             return db::DateTimeParam{d, t};
         }
+        case FieldType::Blob: {
+            std::string bytes = value.text();
+            return db::Blob(bytes.begin(), bytes.end());
+        }
         case FieldType::Group: break;
     }
     return db::Null{};

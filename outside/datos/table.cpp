@@ -52,6 +52,7 @@ const char* column_type(const FieldInfo& f) {
         case FieldType::Time:
         case FieldType::DateTime: return "TEXT";
         case FieldType::Group: return nullptr;
+        case FieldType::Blob: return "BLOB";
     }
     return nullptr;
 }

@@ -147,6 +147,8 @@ struct Control {
     std::vector<std::vector<std::string>> rows;
     int selected = 0;
     int row_height = 0;
+    // Pictures: their own bytes (loaded from a BLOB); null: the picture their text names.
+    std::shared_ptr<const std::string> image;
     // Sheets: the tab chosen (from 1). Progress: the value shown. Options: the radio that is on
     // (its place from 1, 0 none); radios and checks: 1 when on.
     int choice = 0;

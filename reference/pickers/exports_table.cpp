@@ -4,6 +4,7 @@
 #include "reference/pickers/company.h"
 #include "reference/pickers/cot_arba.h"
 #include "reference/pickers/fiscal.h"
+#include "reference/pickers/floor_plan.h"
 #include "reference/pickers/personal_data.h"
 #include "reference/pickers/place_forms.h"
 #include "reference/pickers/places.h"
@@ -67,6 +68,10 @@ std::optional<rt::Value> text_result(std::vector<rt::Value>&) {
     core::register_export({"EMPRESAS_SEDES:ELEGIR@F", plain<Empresas_Sedes_Elegir>, "reference"}),
     core::register_export({"SEDE_SECOTRES:ELEGIR@F", plain<Sede_Secotres_Elegir>, "reference"}),
     core::register_export({"EMPRESAS_SEDES_SECTORES:ELEGIR@F", plain<Empresas_Sedes_Sectores_Elegir>, "reference"}),
+    core::register_export({"EMPRESAS_SECTORES:PLANO:ELEGIR@Fl", [](std::vector<rt::Value>& args) -> std::optional<rt::Value> {
+        Empresas_Sectores_Plano_Elegir(static_cast<std::int32_t>(args.at(0).integer()));
+        return std::nullopt;
+    }, "reference"}),
     core::register_export({"IVAS:ELEGIR@F", plain<Ivas_Elegir>, "reference"}),
     core::register_export({"PRODUCTOS_TASAIVA:ELEGIR@F", plain<Productos_TasaIva_Elegir>, "reference"}),
     core::register_export({"IMP_INTERNOS:ELEGIR@F", plain<Imp_Internos_Elegir>, "reference"}),

@@ -50,6 +50,7 @@ struct EMPRESAS_SEDES_Record : datos::Record {
     datos::CString DOMICILIO{this, "DOMICILIO", 101};
     datos::CString TELEFONO{this, "TELEFONO", 101};
     datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::Blob PLANO{this, "PLANO"};   // the floor-plan picture's bytes; empty: the default plan
 };
 MOLTRA_DECLARE_TABLE(EMPRESAS_SEDES, ESE, EMPRESAS_SEDES_Record)
 extern const datos::Key ESE_PORID, ESE_PORNRO_SEDE, ESE_PORDESCRIP;

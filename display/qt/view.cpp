@@ -599,6 +599,15 @@ void WindowView::wire(const rt::Control& c, QWidget* w) {
         QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this, n](int row, int column) {
             send(rt::Input::Choose, n, row + 1, {}, 0, 0, column + 1);
         });
+        // A first column that shows an icon is a mark column (tag lists): a click on it is the
+        // list's, which marks or unmarks the row.
+        std::string error;
+        const auto format = rt::parse_list_format(c.format, error);
+        if (format && !format->columns.empty() && format->columns.front().icon != rt::ListColumn::Icon::None) {
+            QObject::connect(table, &QTableWidget::cellClicked, table, [this, n](int row, int column) {
+                if (column == 0) send(rt::Input::Click, n, row + 1, {}, 0, 0, 1);
+            });
+        }
         QHeaderView* header = table->horizontalHeader();
         QObject::connect(header, &QHeaderView::sectionClicked, table,
                          [this, n](int column) { send(rt::Input::HeaderPress, n, column + 1); });

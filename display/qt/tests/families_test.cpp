@@ -3,6 +3,7 @@
 // screenshot of itself in the artefacts.
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include "core/exports/exports.h"
 #include "display/qt/tests/support.h"
@@ -83,10 +84,14 @@ TEST_F(FamiliesOnTheDesktop, TheZoneMultiSelectMarksRows) {
     ASSERT_GT(list(v)->rowCount(), 1);
     play("press ?TagOne");
     ASSERT_TRUE(deskwin::spin_until([&] { return list(v)->item(0, 0)->text() == "*"; }));
+    // A click on the third row's mark column marks it; the highlight stays there.
+    QTableWidget* l = list(v);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2, 0)).center());
+    ASSERT_TRUE(deskwin::spin_until([&] { return l->item(2, 0)->text() == "*"; }));
     EXPECT_FALSE(deskwin::save_screenshot(v->top(), "tag-zones").empty());
     play("press ?Continuar");
     closes_with(done, RequestCompleted);
-    EXPECT_EQ(CNTTAG_POSM(260), 1);
+    EXPECT_EQ(CNTTAG_POSM(260), 2);
     NEWTAG_POSM(260);
 }
 

@@ -149,13 +149,20 @@ db::Param param_for(const datos::FieldInfo& f, const std::string& text) {
 
 }  // namespace
 
-const std::vector<SeedTable>& demo_data() { return kDemoData; }
+const std::vector<SeedTable>& demo_data() {
+    static const std::vector<SeedTable> all = [] {
+        std::vector<SeedTable> rows = kDemoData;
+        rows.insert(rows.end(), demo_clients().begin(), demo_clients().end());
+        return rows;
+    }();
+    return all;
+}
 
 SeedOutcome seed_demo_data(db::Connection& c) {
     SeedOutcome out;
     c.begin();
     try {
-        for (const SeedTable& t : kDemoData) {
+        for (const SeedTable& t : demo_data()) {
             const datos::TableDef* def = datos::find_table(t.table);
             if (!def || def->alias_of()) continue;
             std::vector<const datos::FieldInfo*> fields;

@@ -19,6 +19,8 @@ struct SeedTable {
 };
 
 const std::vector<SeedTable>& demo_data();
+// The demo clients and the client reference tables, part of demo_data().
+const std::vector<SeedTable>& demo_clients();
 
 struct SeedOutcome {
     std::vector<std::string> seeded;      // tables that got their rows

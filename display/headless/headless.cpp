@@ -261,7 +261,8 @@ Json snapshot_json(const rt::Window& w) {
         Json j{{"number", c->number},
                {"label", c->label},
                {"type", type ? Json(type) : Json(c->type)},
-               {"text", shows_screen ? c->screen : c->text},
+               {"text", c->password ? std::string(rt::char_count(rt::clip(c->screen)), '*')
+                                    : shows_screen ? c->screen : c->text},
                {"hidden", c->hidden},
                {"disabled", c->disabled}};
         if (is_list(c->type)) {

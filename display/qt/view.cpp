@@ -690,6 +690,8 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
             e->setModified(false);
         }
         if (differs(before, now, &rt::Control::read_only)) e->setReadOnly(now.read_only);
+        if (now.password != (e->echoMode() == QLineEdit::Password))
+            e->setEchoMode(now.password ? QLineEdit::Password : QLineEdit::Normal);
         if (differs(before, now, &rt::Control::justify)) e->setAlignment(alignment(now.justify));
         if (differs(before, now, &rt::Control::picture)) {
             const int chars = static_cast<int>(rt::picture_width(now.picture));

@@ -104,6 +104,7 @@ void Window::build(const std::vector<ControlDecl>& decls, int parent) {
         c->hidden = d.hidden;
         c->disabled = d.disabled;
         c->read_only = d.read_only;
+        c->password = d.password;
         c->is_default = d.is_default;
         c->x = d.x;
         c->y = d.y;

@@ -67,6 +67,7 @@ struct ControlDecl {
     bool disabled = false;
     bool is_default = false;    // the window's default button (Enter)
     bool read_only = false;
+    bool password = false;      // an entry whose text no display shows and no transcript keeps
     int x = 0, y = 0, width = 0, height = 0;   // dialog units; 0 lets the display lay it out
     std::vector<ControlDecl> children;
 
@@ -85,6 +86,7 @@ struct ControlDecl {
     ControlDecl& as_disabled() { disabled = true; return *this; }
     ControlDecl& as_default() { is_default = true; return *this; }
     ControlDecl& as_read_only() { read_only = true; return *this; }
+    ControlDecl& as_password() { password = true; return *this; }
     ControlDecl& with(std::vector<ControlDecl> kids) { children = std::move(kids); return *this; }
 };
 
@@ -133,6 +135,7 @@ struct Control {
     bool disabled = false;
     bool read_only = false;
     bool is_default = false;
+    bool password = false;
     long background = -1;       // 00BBGGRR; -1 the display's default
     long font_color = -1;
     int font_style = 400;

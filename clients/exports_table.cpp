@@ -1,0 +1,40 @@
+// Exports of the client records, each under its procedure's name in capitals.
+#include "clients/pickers/reference_pickers.h"
+#include "clients/placeholders.h"
+#include "core/exports/exports.h"
+
+namespace {
+
+// A procedure without arguments answers through GlobalResponse and its table's buffer.
+template <void (*Procedure)()>
+std::optional<rt::Value> plain(std::vector<rt::Value>&) {
+    Procedure();
+    return std::nullopt;
+}
+
+// A picker bound to one client takes the client's id.
+template <void (*Picker)(std::int32_t)>
+std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
+    Picker(args.empty() ? 0 : static_cast<std::int32_t>(args[0].integer()));
+    return std::nullopt;
+}
+
+[[maybe_unused]] const bool registered[] = {
+    core::register_export({"CLIENTES_ESTADOS:ELEGIR@F", plain<Clientes_Estados_Elegir>, "clients"}),
+    core::register_export({"TAB_MOTIVOS_EST:ELEGIR@F", plain<Tab_Motivos_Est_Elegir>, "clients"}),
+    core::register_export({"TAB_MOTIVOS_EST2:ELEGIR@F", plain<Tab_Motivos_Est2_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_TIPOS:ELEGIR@F", plain<Clientes_Tipos_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_TIPOS2:ELEGIR@F", plain<Clientes_Tipos2_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_TIPOS3:ELEGIR@F", plain<Clientes_Tipos3_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_VENC_TIPOS:ELEGIR@F", plain<Clientes_Venc_Tipos_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_PROMOTORES:ELEGIR@F", plain<Clientes_Promotores_Elegir>, "clients"}),
+    core::register_export({"TAB_FORMULARIOS_TIPOS:ELEGIR@F", plain<Tab_Formularios_Tipos_Elegir>, "clients"}),
+    core::register_export({"CAMPANAS:ELEGIR@F", plain<Campanas_Elegir>, "clients"}),
+    core::register_export({"CLIENTE:FORMULARIOS:ELEGIR@F", plain<Cliente_Formularios_Elegir>, "clients"}),
+    core::register_export({"CLIENTE:FORMULARIOS2:ELEGIR@F", plain<Cliente_Formularios2_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_SUC:ELEGIR@Fl", with_client<Clientes_Suc_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_ADHERENTES:ELEGIR@Fl", with_client<Clientes_Adherentes_Elegir>, "clients"}),
+    core::register_export({"TAB_MES_TRAMOS:ELEGIR@F", plain<Tab_Mes_Tramos_Elegir>, "clients"}),
+};
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Procedures of other subsystems that client records call, until their own subsystem builds
+// them: each says so in a box, "Procedimiento no disponible: " and its name, and answers 2.
+#include <cstdint>
+#include <string_view>
+
+namespace clients {
+// Shows the box for `name` and sets GlobalResponse to 2.
+void not_available(std::string_view name);
+}  // namespace clients
+
+// The contracts window of a client.
+void Contratos_Cli(std::int32_t client);

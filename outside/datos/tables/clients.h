@@ -1,0 +1,435 @@
+#pragma once
+// Client records: the client table, its child tables and the client reference tables.
+#include "outside/datos/table.h"
+
+// A client: a company, a person, a boat or a property. A date-time column is one DATETIME and
+// two fields over it (_D the date, _T the time; a time of 1 is midnight).
+struct Clientes_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::CString ID_CLIENTE_EXTERNO{this, "ID_CLIENTE_EXTERNO", 15};
+    datos::CString RAZON_SOCIAL{this, "RAZON_SOCIAL", 101};
+    datos::CString NOMBRE_FANTASIA{this, "NOMBRE_FANTASIA", 101};
+    datos::CString TIPO_PERSONA{this, "TIPO_PERSONA", 2};
+    datos::CString APELLIDO{this, "APELLIDO", 101};
+    datos::CString NOMBRE{this, "NOMBRE", 101};
+    datos::DateTime FECHA_NAC{this, "FECHA_NAC"};
+    datos::Group FECHA_NAC_GRP{this, "FECHA_NAC_GRP", FECHA_NAC, 2};
+    datos::Date FECHA_NAC_D{this, "FECHA_NAC_D", FECHA_NAC};
+    datos::Time FECHA_NAC_T{this, "FECHA_NAC_T", FECHA_NAC};
+    datos::CString SEXO{this, "SEXO", 2};
+    datos::CString ID_TIPO_DOC{this, "ID_TIPO_DOC", 4};
+    datos::Real DOC_NRO{this, "DOC_NRO"};
+    datos::CString PASAP_NRO{this, "PASAP_NRO", 51};
+    datos::CString ID_NACIONALIDAD{this, "ID_NACIONALIDAD", 4};
+    datos::Short ID_CLI_RELAC{this, "ID_CLI_RELAC"};
+    datos::CString ESTADO_CIVIL{this, "ESTADO_CIVIL", 2};
+    datos::CString MERCADO{this, "MERCADO", 2};
+    datos::Short ID_TIPO_CLI{this, "ID_TIPO_CLI"};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::DateTime FECHA_ALTA{this, "FECHA_ALTA"};
+    datos::Group FECHA_ALTA_GRP{this, "FECHA_ALTA_GRP", FECHA_ALTA, 2};
+    datos::Date FECHA_ALTA_D{this, "FECHA_ALTA_D", FECHA_ALTA};
+    datos::Time FECHA_ALTA_T{this, "FECHA_ALTA_T", FECHA_ALTA};
+    datos::DateTime FECHA_MODIF{this, "FECHA_MODIF"};
+    datos::Group FECHA_MODIF_GRP{this, "FECHA_MODIF_GRP", FECHA_MODIF, 2};
+    datos::Date FECHA_MODIF_D{this, "FECHA_MODIF_D", FECHA_MODIF};
+    datos::Time FECHA_MODIF_T{this, "FECHA_MODIF_T", FECHA_MODIF};
+    datos::DateTime FECHA_BAJA{this, "FECHA_BAJA"};
+    datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
+    datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
+    datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::Short ID_ESTADO_CLIENTE{this, "ID_ESTADO_CLIENTE"};
+    datos::Long ID_CLIENTE_REF{this, "ID_CLIENTE_REF"};
+    datos::Long ID_CLIENTE_GRUPO{this, "ID_CLIENTE_GRUPO"};
+    datos::CString LEGAJO{this, "LEGAJO", 31};
+    datos::CString FOTO{this, "FOTO", 255};
+    datos::CString CARPETA{this, "CARPETA", 256};
+    datos::CString DIRECCION{this, "DIRECCION", 101};
+    datos::CString CALLE_DESCRIP{this, "CALLE_DESCRIP", 101};
+    datos::Long ID_CALLE{this, "ID_CALLE"};
+    datos::Long NRO{this, "NRO"};
+    datos::CString DEPTO{this, "DEPTO", 11};
+    datos::CString ENTRE_CALLE_1{this, "ENTRE_CALLE_1", 36};
+    datos::CString ENTRE_CALLE_2{this, "ENTRE_CALLE_2", 36};
+    datos::CString ID_PAIS{this, "ID_PAIS", 4};
+    datos::CString ID_PROVINCIA{this, "ID_PROVINCIA", 4};
+    datos::Long ID_LOCALIDAD{this, "ID_LOCALIDAD"};
+    datos::CString CP{this, "CP", 11};
+    datos::CString PLANO_NRO{this, "PLANO_NRO", 11};
+    datos::CString PLANO_MATRIZ{this, "PLANO_MATRIZ", 11};
+    datos::CString PROVINCIA_DESCRIP{this, "PROVINCIA_DESCRIP", 201};
+    datos::CString LOCALIDAD_DESCRIP{this, "LOCALIDAD_DESCRIP", 201};
+    datos::CString DIRECCION_COB{this, "DIRECCION_COB", 101};
+    datos::CString CALLE_COB_DESCRIP{this, "CALLE_COB_DESCRIP", 101};
+    datos::Long NRO_COB{this, "NRO_COB"};
+    datos::CString DEPTO_COB{this, "DEPTO_COB", 11};
+    datos::CString ENTRE_CALLE_1_COB{this, "ENTRE_CALLE_1_COB", 36};
+    datos::CString ENTRE_CALLE_2_COB{this, "ENTRE_CALLE_2_COB", 36};
+    datos::CString ID_PAIS_COB{this, "ID_PAIS_COB", 4};
+    datos::CString ID_PROVINCIA_COB{this, "ID_PROVINCIA_COB", 4};
+    datos::Long ID_LOCALIDAD_COB{this, "ID_LOCALIDAD_COB"};
+    datos::CString CP_COB{this, "CP_COB", 11};
+    datos::CString PLANO_NRO_COB{this, "PLANO_NRO_COB", 11};
+    datos::CString PLANO_MATRIZ_COB{this, "PLANO_MATRIZ_COB", 11};
+    datos::CString PROVINCIA_COB_DESCRIP{this, "PROVINCIA_COB_DESCRIP", 201};
+    datos::CString LOCALIDAD_COB_DESCRIP{this, "LOCALIDAD_COB_DESCRIP", 201};
+    datos::CString ID_AR_ARBA_COT_TIPO_DOM_NRO{this, "ID_AR_ARBA_COT_TIPO_DOM_NRO", 6};
+    datos::Byte FLAG_FAC_DIR_CLI{this, "FLAG_FAC_DIR_CLI"};
+    datos::CString ID_IVA{this, "ID_IVA", 4};
+    datos::CString CUIT{this, "CUIT", 14};
+    datos::DateTime FECHA_VEN_TRIB{this, "FECHA_VEN_TRIB"};
+    datos::Group FECHA_VEN_TRIB_GRP{this, "FECHA_VEN_TRIB_GRP", FECHA_VEN_TRIB, 2};
+    datos::Date FECHA_VEN_TRIB_D{this, "FECHA_VEN_TRIB_D", FECHA_VEN_TRIB};
+    datos::Time FECHA_VEN_TRIB_T{this, "FECHA_VEN_TRIB_T", FECHA_VEN_TRIB};
+    datos::CString COD_AUTORIZ_TRIB{this, "COD_AUTORIZ_TRIB", 31};
+    datos::CString INGRESOS_BRUTOS{this, "INGRESOS_BRUTOS", 21};
+    datos::CString CTE{this, "CTE", 51};
+    datos::Byte FLAG_ANMAT{this, "FLAG_ANMAT"};
+    datos::CString NRO_ANMAT{this, "NRO_ANMAT", 26};
+    datos::Short ID_ANMAT{this, "ID_ANMAT"};
+    datos::CString ID_UNID_NEGOCIO{this, "ID_UNID_NEGOCIO", 11};
+    datos::CString ID_VENDEDOR{this, "ID_VENDEDOR", 11};
+    datos::Short ID_LISTA_PRECIO{this, "ID_LISTA_PRECIO"};
+    datos::Short ID_PRECIO_ESPECIAL{this, "ID_PRECIO_ESPECIAL"};
+    datos::CString ID_ZONA{this, "ID_ZONA", 6};
+    datos::Long ID_TRANSPORTE{this, "ID_TRANSPORTE"};
+    datos::CString ID_PROMOTOR{this, "ID_PROMOTOR", 11};
+    datos::Short ID_COND_VTA{this, "ID_COND_VTA"};
+    datos::CString ID_PUERTO{this, "ID_PUERTO", 4};
+    datos::Short ID_CTA_BANCO{this, "ID_CTA_BANCO"};
+    datos::CString ID_ALIAS_CTA_CONT_VENTA{this, "ID_ALIAS_CTA_CONT_VENTA", 21};
+    datos::CString ID_ALIAS_CTA_CONT_VENTA_DOL{this, "ID_ALIAS_CTA_CONT_VENTA_DOL", 21};
+    datos::Short ID_CONCEPTO{this, "ID_CONCEPTO"};
+    datos::Short ID_COND_PAGO{this, "ID_COND_PAGO"};
+    datos::CString ID_CENTRO_COSTO{this, "ID_CENTRO_COSTO", 11};
+    datos::Decimal BONIF{this, "BONIF", 7, 2};
+    datos::CString ID_DEP_FISICO{this, "ID_DEP_FISICO", 4};
+    datos::CString ID_DEP_LOGICO{this, "ID_DEP_LOGICO", 4};
+    datos::Decimal CRED_CTACTE{this, "CRED_CTACTE", 17, 2};
+    datos::Decimal CRED_CHEPRO{this, "CRED_CHEPRO", 17, 2};
+    datos::Decimal CRED_CHETER{this, "CRED_CHETER", 17, 2};
+    datos::CString TEL_MOVIL{this, "TEL_MOVIL", 21};
+    datos::Byte FLAG_TEL_MOVIL_VERIF{this, "FLAG_TEL_MOVIL_VERIF"};
+    datos::Byte FLAG_COMUNIC_SMS{this, "FLAG_COMUNIC_SMS"};
+    datos::CString TELEFONO{this, "TELEFONO", 901};
+    datos::CString FAX{this, "FAX", 501};
+    datos::DateTime FECHA_APP{this, "FECHA_APP"};
+    datos::Group FECHA_APP_GRP{this, "FECHA_APP_GRP", FECHA_APP, 2};
+    datos::Date FECHA_APP_D{this, "FECHA_APP_D", FECHA_APP};
+    datos::Time FECHA_APP_T{this, "FECHA_APP_T", FECHA_APP};
+    datos::CString EMAIL{this, "EMAIL", 256};
+    datos::CString EMAIL_COB{this, "EMAIL_COB", 255};
+    datos::CString EMAIL_WEB{this, "EMAIL_WEB", 255};
+    datos::Byte FLAG_COMUNIC_EMAIL{this, "FLAG_COMUNIC_EMAIL"};
+    datos::Byte FLAG_FACT_NO_MAIL{this, "FLAG_FACT_NO_MAIL"};
+    datos::Byte FLAG_FACT_NO_IMPRIMIR{this, "FLAG_FACT_NO_IMPRIMIR"};
+    datos::CString WEB{this, "WEB", 254};
+    datos::CString ID_FACEBOOK{this, "ID_FACEBOOK", 256};
+    datos::CString ID_INSTAGRAM{this, "ID_INSTAGRAM", 256};
+    datos::CString ID_TWITTER{this, "ID_TWITTER", 256};
+    datos::CString ID_LINKEDIN{this, "ID_LINKEDIN", 256};
+    datos::CString ID_GOOGLE{this, "ID_GOOGLE", 256};
+    datos::CString ID_MICROSOFT{this, "ID_MICROSOFT", 256};
+    datos::CString ID_COBRADOR{this, "ID_COBRADOR", 11};
+    datos::Long RECORRIDO_COB{this, "RECORRIDO_COB"};
+    datos::CString ID_TARJETA{this, "ID_TARJETA", 11};
+    datos::Short ID_BANCO{this, "ID_BANCO"};
+    datos::CString TAR_TITULAR{this, "TAR_TITULAR", 51};
+    datos::CString TAR_NRO{this, "TAR_NRO", 26};
+    datos::DateTime TAR_FECHA_VENCE{this, "TAR_FECHA_VENCE"};
+    datos::Group TAR_FECHA_VENCE_GRP{this, "TAR_FECHA_VENCE_GRP", TAR_FECHA_VENCE, 2};
+    datos::Date TAR_FECHA_VENCE_D{this, "TAR_FECHA_VENCE_D", TAR_FECHA_VENCE};
+    datos::Time TAR_FECHA_VENCE_T{this, "TAR_FECHA_VENCE_T", TAR_FECHA_VENCE};
+    datos::CString TAR_CUIT{this, "TAR_CUIT", 14};
+    datos::DateTime TAR_FECHA_ALTA{this, "TAR_FECHA_ALTA"};
+    datos::Group TAR_FECHA_ALTA_GRP{this, "TAR_FECHA_ALTA_GRP", TAR_FECHA_ALTA, 2};
+    datos::Date TAR_FECHA_ALTA_D{this, "TAR_FECHA_ALTA_D", TAR_FECHA_ALTA};
+    datos::Time TAR_FECHA_ALTA_T{this, "TAR_FECHA_ALTA_T", TAR_FECHA_ALTA};
+    datos::DateTime TAR_FECHA_BAJA{this, "TAR_FECHA_BAJA"};
+    datos::Group TAR_FECHA_BAJA_GRP{this, "TAR_FECHA_BAJA_GRP", TAR_FECHA_BAJA, 2};
+    datos::Date TAR_FECHA_BAJA_D{this, "TAR_FECHA_BAJA_D", TAR_FECHA_BAJA};
+    datos::Time TAR_FECHA_BAJA_T{this, "TAR_FECHA_BAJA_T", TAR_FECHA_BAJA};
+    datos::CString OBSERVACION{this, "OBSERVACION", 64001};
+    datos::CString OBSERVA_FACT{this, "OBSERVA_FACT", 5001};
+    datos::DateTime FECHA_APORTE{this, "FECHA_APORTE"};
+    datos::Group FECHA_APORTE_GRP{this, "FECHA_APORTE_GRP", FECHA_APORTE, 2};
+    datos::Date FECHA_APORTE_D{this, "FECHA_APORTE_D", FECHA_APORTE};
+    datos::Time FECHA_APORTE_T{this, "FECHA_APORTE_T", FECHA_APORTE};
+    datos::Decimal IMP_APORTE{this, "IMP_APORTE", 17, 2};
+    datos::CString CREDENCIAL_NRO{this, "CREDENCIAL_NRO", 31};
+    datos::CString CREDENCIAL_BANDA1{this, "CREDENCIAL_BANDA1", 101};
+    datos::CString CREDENCIAL_BANDA2{this, "CREDENCIAL_BANDA2", 101};
+    datos::Short CREDENCIAL_IMP{this, "CREDENCIAL_IMP"};
+    datos::DateTime CREDENCIAL_ENTREGA{this, "CREDENCIAL_ENTREGA"};
+    datos::Group CREDENCIAL_ENTREGA_GRP{this, "CREDENCIAL_ENTREGA_GRP", CREDENCIAL_ENTREGA, 2};
+    datos::Date CREDENCIAL_ENTREGA_D{this, "CREDENCIAL_ENTREGA_D", CREDENCIAL_ENTREGA};
+    datos::Time CREDENCIAL_ENTREGA_T{this, "CREDENCIAL_ENTREGA_T", CREDENCIAL_ENTREGA};
+    datos::DateTime ULT_CUOTA_PAGA{this, "ULT_CUOTA_PAGA"};
+    datos::Group ULT_CUOTA_PAGA_GRP{this, "ULT_CUOTA_PAGA_GRP", ULT_CUOTA_PAGA, 2};
+    datos::Date ULT_CUOTA_PAGA_D{this, "ULT_CUOTA_PAGA_D", ULT_CUOTA_PAGA};
+    datos::Time ULT_CUOTA_PAGA_T{this, "ULT_CUOTA_PAGA_T", ULT_CUOTA_PAGA};
+};
+MOLTRA_DECLARE_TABLE(Clientes, CLI, Clientes_Record)
+MOLTRA_DECLARE_ALIAS(CLIENTES2, CLI2, Clientes_Record)
+MOLTRA_DECLARE_ALIAS(CLIENTES3, CLI3, Clientes_Record)
+extern const datos::Key CLI_PORID, CLI_PORRAZON, CLI_PORAPELLIDO, CLI_PORCUIT, CLI_PORCALLE;
+extern const datos::Key CLI2_PORID, CLI2_PORRAZON, CLI2_PORAPELLIDO, CLI2_PORCUIT, CLI2_PORCALLE;
+extern const datos::Key CLI3_PORID, CLI3_PORRAZON, CLI3_PORAPELLIDO, CLI3_PORCUIT, CLI3_PORCALLE;
+
+// Client types or categories, with the age range and sex a category may demand.
+struct Clientes_Tipos_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_TIPO_CLI{this, "ID_TIPO_CLI"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 201};
+    datos::Byte FLAG_EDAD_SEXO{this, "FLAG_EDAD_SEXO"};   // non-zero: the age and sex below are checked
+    datos::CString SEXO{this, "SEXO", 2};                 // blank: any sex
+    datos::Byte EDAD_DESDE{this, "EDAD_DESDE"};
+    datos::Byte EDAD_HASTA{this, "EDAD_HASTA"};
+};
+MOLTRA_DECLARE_TABLE(Clientes_Tipos, CLIT, Clientes_Tipos_Record)
+MOLTRA_DECLARE_ALIAS(CLIENTES_TIPOS2, CLIT2, Clientes_Tipos_Record)
+MOLTRA_DECLARE_ALIAS(CLIENTES_TIPOS3, CLIT3, Clientes_Tipos_Record)
+extern const datos::Key CLIT_PORID, CLIT_PORDESCRIPCION, CLIT2_PORID, CLIT2_PORDESCRIPCION, CLIT3_PORID,
+    CLIT3_PORDESCRIPCION;
+
+// Which operations a user may do on clients of a type. A type without rows is open to everyone.
+struct CLIENTES_TIPOS_USU_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_TIPO_CLI{this, "ID_TIPO_CLI"};
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::Byte FLAG_ALTA{this, "FLAG_ALTA"};
+    datos::Byte FLAG_CAMBIO{this, "FLAG_CAMBIO"};
+    datos::Byte FLAG_BAJA{this, "FLAG_BAJA"};
+    datos::Byte FLAG_VER{this, "FLAG_VER"};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_TIPOS_USU, CLITU, CLIENTES_TIPOS_USU_Record)
+extern const datos::Key CLITU_PORID;
+
+// Further e-mail addresses of a client.
+struct CLIENTES_MAILS_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Short ITEM{this, "ITEM"};
+    datos::CString EMAIL{this, "EMAIL", 101};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_MAILS, CLIEMAIL, CLIENTES_MAILS_Record)
+extern const datos::Key CLIEMAIL_PORCLAVE;
+
+// Contacts (adherents) of a client.
+struct CLIENTES_ADHERENTES_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Long ID_ADHERENTE{this, "ID_ADHERENTE"};
+    datos::CString RAZON_SOCIAL{this, "RAZON_SOCIAL", 101};
+    datos::CString APELLIDO{this, "APELLIDO", 51};
+    datos::CString NOMBRE{this, "NOMBRE", 51};
+    datos::CString ID_TIPO_DOC{this, "ID_TIPO_DOC", 4};
+    datos::Long DOC_NRO{this, "DOC_NRO"};
+    datos::CString EMAIL{this, "EMAIL", 255};
+    datos::CString TEL{this, "TEL", 301};
+    datos::Short ID_CLI_RELAC{this, "ID_CLI_RELAC"};
+    datos::CString SEXO{this, "SEXO", 2};
+    datos::DateTime FECHA_NAC{this, "FECHA_NAC"};
+    datos::Group FECHA_NAC_GRP{this, "FECHA_NAC_GRP", FECHA_NAC, 2};
+    datos::Date FECHA_NAC_D{this, "FECHA_NAC_D", FECHA_NAC};
+    datos::Time FECHA_NAC_T{this, "FECHA_NAC_T", FECHA_NAC};
+    datos::CString ID_CLIENTE_EXTERNO{this, "ID_CLIENTE_EXTERNO", 26};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::DateTime FECHA_ALTA{this, "FECHA_ALTA"};
+    datos::Group FECHA_ALTA_GRP{this, "FECHA_ALTA_GRP", FECHA_ALTA, 2};
+    datos::Date FECHA_ALTA_D{this, "FECHA_ALTA_D", FECHA_ALTA};
+    datos::Time FECHA_ALTA_T{this, "FECHA_ALTA_T", FECHA_ALTA};
+    datos::DateTime FECHA_BAJA{this, "FECHA_BAJA"};
+    datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
+    datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
+    datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::CString OBSERVACION{this, "OBSERVACION", 5001};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_ADHERENTES, CADE, CLIENTES_ADHERENTES_Record)
+extern const datos::Key CADE_PORID, CADE_PORIDRAZ;
+
+// Collection timetables of a client: days, time span and section of the month.
+struct CLIENTES_HORARIOS_COB_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Short ITEM{this, "ITEM"};
+    datos::Byte LUNES{this, "LUNES"};
+    datos::Byte MARTES{this, "MARTES"};
+    datos::Byte MIERCOLES{this, "MIERCOLES"};
+    datos::Byte JUEVES{this, "JUEVES"};
+    datos::Byte VIERNES{this, "VIERNES"};
+    datos::Byte SABADO{this, "SABADO"};
+    datos::Byte DOMINGO{this, "DOMINGO"};
+    datos::DateTime DESDE{this, "DESDE"};
+    datos::Group DESDE_GRP{this, "DESDE_GRP", DESDE, 2};
+    datos::Date DESDE_D{this, "DESDE_D", DESDE};
+    datos::Time DESDE_T{this, "DESDE_T", DESDE};
+    datos::DateTime HASTA{this, "HASTA"};
+    datos::Group HASTA_GRP{this, "HASTA_GRP", HASTA, 2};
+    datos::Date HASTA_D{this, "HASTA_D", HASTA};
+    datos::Time HASTA_T{this, "HASTA_T", HASTA};
+    datos::Byte ID_MES_TRAMO{this, "ID_MES_TRAMO"};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_HORARIOS_COB, CHC, CLIENTES_HORARIOS_COB_Record)
+extern const datos::Key CHC_PORCLI;
+
+// Sections of the month a client is collected in.
+struct TAB_MES_TRAMOS_Record : datos::Record {
+    using Record::Record;
+    datos::Byte ID_MES_TRAMO{this, "ID_MES_TRAMO"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+};
+MOLTRA_DECLARE_TABLE(TAB_MES_TRAMOS, TMT, TAB_MES_TRAMOS_Record)
+extern const datos::Key TMT_PORID, TMT_PORDESCRIP;
+
+// Branches and delivery addresses of a client.
+struct CLIENTES_SUC_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Long NRO{this, "NRO"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::CString DIRECCION{this, "DIRECCION", 101};
+    datos::CString CP{this, "CP", 11};
+    datos::CString CONTACTO{this, "CONTACTO", 101};
+    datos::CString ID_PAIS{this, "ID_PAIS", 4};
+    datos::CString ID_PROVINCIA{this, "ID_PROVINCIA", 4};
+    datos::Long ID_LOCALIDAD{this, "ID_LOCALIDAD"};
+    datos::CString TELEFONO{this, "TELEFONO", 301};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_SUC, CLIS, CLIENTES_SUC_Record)
+extern const datos::Key CLIS_PORCLISUC, CLIS_PORDESCRIP;
+
+// States a client can be in.
+struct CLIENTES_ESTADOS_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_ESTADO_CLIENTE{this, "ID_ESTADO_CLIENTE"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 36};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_ESTADOS, CLIEST, CLIENTES_ESTADOS_Record)
+extern const datos::Key CLIEST_PORCODIGO, CLIEST_PORDESCRIPCION;
+
+// Reasons of a change of state (a client or contact leaving, a pending approval).
+struct TAB_MOTIVOS_EST_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+};
+MOLTRA_DECLARE_TABLE(TAB_MOTIVOS_EST, TME, TAB_MOTIVOS_EST_Record)
+MOLTRA_DECLARE_ALIAS(TAB_MOTIVOS_EST2, TME2, TAB_MOTIVOS_EST_Record)
+extern const datos::Key TME_PORID, TME_PORDES, TME2_PORID, TME2_PORDES;
+
+// Due-date types of clients.
+struct CLIENTES_VENC_TIPOS_Record : datos::Record {
+    using Record::Record;
+    datos::CString ID_TIPO_VENC{this, "ID_TIPO_VENC", 11};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_VENC_TIPOS, CVT, CLIENTES_VENC_TIPOS_Record)
+extern const datos::Key CVT_PORID, CVT_PORDESCRIP;
+
+// Promoters or promotions a client came through.
+struct CLIENTES_PROMOTORES_Record : datos::Record {
+    using Record::Record;
+    datos::CString ID_PROMOTOR{this, "ID_PROMOTOR", 11};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_PROMOTORES, CLIPR, CLIENTES_PROMOTORES_Record)
+extern const datos::Key CLIPR_PORID, CLIPR_PORDES;
+
+// Printed form types, each for clients, suppliers or products.
+struct TAB_FORMULARIOS_TIPOS_Record : datos::Record {
+    using Record::Record;
+    datos::CString ID_FORM{this, "ID_FORM", 11};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::Byte FLAG_CLIENTES{this, "FLAG_CLIENTES"};
+    datos::Byte FLAG_PROVEEDORES{this, "FLAG_PROVEEDORES"};
+    datos::Byte FLAG_PRODUCTOS{this, "FLAG_PRODUCTOS"};
+};
+MOLTRA_DECLARE_TABLE(TAB_FORMULARIOS_TIPOS, FORT, TAB_FORMULARIOS_TIPOS_Record)
+MOLTRA_DECLARE_ALIAS(TAB_FORMULARIOS_TIPOS2, FORT2, TAB_FORMULARIOS_TIPOS_Record)
+extern const datos::Key FORT_PORID, FORT_PORDESC, FORT2_PORID, FORT2_PORDESC;
+
+// CRM campaigns.
+struct CRM_CAMPANIAS_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_CAMP{this, "ID_CAMP"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::DateTime FECHA_DESDE{this, "FECHA_DESDE"};
+    datos::Group FECHA_DESDE_GRP{this, "FECHA_DESDE_GRP", FECHA_DESDE, 2};
+    datos::Date FECHA_DESDE_D{this, "FECHA_DESDE_D", FECHA_DESDE};
+    datos::Time FECHA_DESDE_T{this, "FECHA_DESDE_T", FECHA_DESDE};
+    datos::DateTime FECHA_HASTA{this, "FECHA_HASTA"};
+    datos::Group FECHA_HASTA_GRP{this, "FECHA_HASTA_GRP", FECHA_HASTA, 2};
+    datos::Date FECHA_HASTA_D{this, "FECHA_HASTA_D", FECHA_HASTA};
+    datos::Time FECHA_HASTA_T{this, "FECHA_HASTA_T", FECHA_HASTA};
+    datos::Short ID_LISTA_PRECIO{this, "ID_LISTA_PRECIO"};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+};
+MOLTRA_DECLARE_TABLE(CRM_CAMPANIAS, CRMCA, CRM_CAMPANIAS_Record)
+extern const datos::Key CRMCA_PORID, CRMCA_PORDESCRIP;
+
+// Payment conditions of sales; some require the client's card data.
+struct CBTES_COND_PAGO_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_COND_PAGO{this, "ID_COND_PAGO"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+    datos::Byte FLAG_TARJETA{this, "FLAG_TARJETA"};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+};
+MOLTRA_DECLARE_TABLE(CBTES_COND_PAGO, CBTCP, CBTES_COND_PAGO_Record)
+extern const datos::Key CBTCP_PORID, CBTCP_PORDESCRIP;
+
+// The contracts of clients, as far as client records end them.
+struct Contratos_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CONTRATO{this, "ID_CONTRATO"};
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::DateTime FECHA_BAJA{this, "FECHA_BAJA"};
+    datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
+    datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
+    datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    datos::DateTime FECHA_HASTA{this, "FECHA_HASTA"};
+    datos::Group FECHA_HASTA_GRP{this, "FECHA_HASTA_GRP", FECHA_HASTA, 2};
+    datos::Date FECHA_HASTA_D{this, "FECHA_HASTA_D", FECHA_HASTA};
+    datos::Time FECHA_HASTA_T{this, "FECHA_HASTA_T", FECHA_HASTA};
+    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+};
+MOLTRA_DECLARE_TABLE(Contratos, CON, Contratos_Record)
+extern const datos::Key CON_PORID, CON_PORCLIENTE;
+
+// Extra fields an installation defines per kind of entity ("CLIENTE"), and their values.
+struct XCAMPOS_Record : datos::Record {
+    using Record::Record;
+    datos::CString ENTIDAD{this, "ENTIDAD", 21};
+    datos::Short ID_CAMPO{this, "ID_CAMPO"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::Byte REQUERIDO{this, "REQUERIDO"};
+    datos::Short ID_TIPO_CLI{this, "ID_TIPO_CLI"};   // 0: every client type
+};
+MOLTRA_DECLARE_TABLE(XCAMPOS, XCAM, XCAMPOS_Record)
+extern const datos::Key XCAM_PORID;
+
+struct XCAMPOS_VALORES_Record : datos::Record {
+    using Record::Record;
+    datos::CString ENTIDAD{this, "ENTIDAD", 21};
+    datos::Long ID_ENTIDAD{this, "ID_ENTIDAD"};
+    datos::Short ID_CAMPO{this, "ID_CAMPO"};
+    datos::CString VALOR{this, "VALOR", 256};
+};
+MOLTRA_DECLARE_TABLE(XCAMPOS_VALORES, XCAMV, XCAMPOS_VALORES_Record)
+extern const datos::Key XCAMV_PORID;
+
+// The black list new clients are checked against, by tax id or document, and its hits.
+struct CLIENTES_LISTA_NEGRA_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_LISTA{this, "ID_LISTA"};
+    datos::CString CUIT{this, "CUIT", 14};
+    datos::Real DOC_NRO{this, "DOC_NRO"};
+    datos::CString MOTIVO{this, "MOTIVO", 201};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_LISTA_NEGRA, CLN, CLIENTES_LISTA_NEGRA_Record)
+extern const datos::Key CLN_PORID, CLN_PORCUIT;

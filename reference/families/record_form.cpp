@@ -170,7 +170,7 @@ int RecordForm::OwnInit() {
 
 int RecordForm::PrepareRecord() {
     Primary = &desc_.table->relate();
-    OkControl = viewing() ? 0 : ok_;
+    OkControl = viewing() && !desc_.buffer_only ? 0 : ok_;
     if (PrimeUpdate() != kLevelBenign) return kLevelNotify;
     primary_found_.clear();
     for (const datos::Field* f : primary_) primary_found_.push_back(f->get());
@@ -231,6 +231,7 @@ int RecordForm::TakeAccepted() {
     // A view-only form has no completion: "Aceptar" only closes it.
     if (control != 0 && control == ok_ && viewing()) {
         Update();
+        if (desc_.buffer_only) Response = RequestCompleted;
         procedure_window().close();
     }
     return rc;
@@ -329,6 +330,11 @@ int RecordForm::save(int request) {
                 return kLevelNotify;
             }
         }
+    }
+    if (desc_.buffer_only) {
+        Response = RequestCompleted;
+        if (rt::Window* w = window(); w && w->is_open()) w->close();
+        return kLevelBenign;
     }
     if (TRANS_ABRIR() != 0) {
         show_save_error(request);

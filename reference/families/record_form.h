@@ -126,6 +126,9 @@ struct RecordFormSpec {
     ActionTexts actions{};
     std::vector<SaveCheck> checks{};
     std::function<void(RecordForm&)> prime_fields{};     // a new record's values before the window opens
+    // The form edits the buffer for its caller, who writes it: "Aceptar" answers completed in every
+    // request, view included, and nothing is written.
+    bool buffer_only = false;
 
     std::string_view ok = "?Aceptar";
     std::string_view cancel = "?Cancelar";

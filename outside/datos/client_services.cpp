@@ -154,6 +154,7 @@ int CREATEDIRECTORY(std::string_view path) {
 }
 
 int CLIENTES_TIPOS_VERIFICAR_USU(std::int16_t client_type, std::string_view letter) {
+    if (datos::current_user() == datos::kUnrestrictedUser) return 0;   // no login: the library's own runs
     const char* flag = "FLAG_VER";
     if (letter == "A") flag = "FLAG_ALTA";
     else if (letter == "C") flag = "FLAG_CAMBIO";

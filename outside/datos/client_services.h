@@ -33,7 +33,8 @@ int CREATEDIRECTORY(std::string_view path);
 
 // Non-zero when the current user may not do the operation ("A" insert, "C" change, "B" delete,
 // "V" view; anything else counts as "V") on clients of the type. A type without rows in
-// CLIENTES_TIPOS_USU is open to every user; a failing read refuses.
+// CLIENTES_TIPOS_USU is open to every user, and so is every type without a logged-in user; a
+// failing read refuses.
 int CLIENTES_TIPOS_VERIFICAR_USU(std::int16_t client_type, std::string_view letter);
 
 // Asks for a password in a box of its own; 0 when the typed one equals `expected`. Neither the

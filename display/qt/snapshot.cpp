@@ -39,6 +39,10 @@ Snapshot take_snapshot(const rt::Window& w) {
     s.minimized = w.minimized;
     s.width = w.width;
     s.height = w.height;
+    s.min_width = w.min_width;
+    s.min_height = w.min_height;
+    s.max_width = w.max_width;
+    s.max_height = w.max_height;
     s.focus = w.focus();
     s.decorations = w.decorations;
     for (int n = w.first_control(); n != 0 && n <= w.last_control(); ++n) {

@@ -19,6 +19,7 @@ struct Snapshot {
     bool resizable = true;
     bool minimized = false;
     int width = 0, height = 0;      // dialog units; 0: as the layout wants
+    int min_width = 0, min_height = 0, max_width = 0, max_height = 0;   // 0: no limit
     int focus = 0;
     std::vector<rt::Decoration> decorations;
     std::vector<rt::Control> controls;   // in number order; their uses are cleared

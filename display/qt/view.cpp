@@ -311,6 +311,7 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     if (frame && first.mdi) top_->resize(top_->size().boundedTo(frame->viewport()->size()));
     if (!first.resizable) top_->setFixedSize(top_->size());
     top_->show();
+    limit_size();
     place();
     top_->raise();
     top_->activateWindow();
@@ -851,11 +852,27 @@ void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool 
         if (now.resizable) top_->resize(size);
         else top_->setFixedSize(size);
     }
+    if (before && (before->min_width != now.min_width || before->min_height != now.min_height ||
+                   before->max_width != now.max_width || before->max_height != now.max_height))
+        limit_size();
     if (rebuilt || !before || before->focus != now.focus) {
         QWidget* w = widget(now.focus);
         if (w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
     }
     mark_focus();
+}
+
+void WindowView::limit_size() {
+    if (!shown_.resizable || !top_ || !holder_) return;
+    // The limits are the client area's; a child window adds its title bar and border.
+    const QSize extra = top_->size() - holder_->size();
+    const int wide = QWIDGETSIZE_MAX;
+    QSize least(shown_.min_width > 0 ? units_.x(shown_.min_width) + extra.width() : 0,
+                shown_.min_height > 0 ? units_.y(shown_.min_height) + extra.height() : 0);
+    QSize most(shown_.max_width > 0 ? units_.x(shown_.max_width) + extra.width() : wide,
+               shown_.max_height > 0 ? units_.y(shown_.max_height) + extra.height() : wide);
+    top_->setMinimumSize(least);
+    top_->setMaximumSize(most);
 }
 
 void WindowView::mark_focus() {

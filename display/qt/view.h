@@ -79,6 +79,8 @@ private:
     void send(rt::Input::Kind kind, int control, int row = 0, std::string text = {}, int keycode = 0,
               int mouse_zone = -1, int mouse_column = 0);
     void resized();
+    // Holds the window to the sizes its resizer allows.
+    void limit_size();
     // Moves the focus mark to the focused control, or hides it.
     void mark_focus();
 

@@ -29,6 +29,12 @@ void WindowResizeClass::Init(rt::Window& window, int strategy, bool set_min_size
     MinHeight = set_min_size ? design_.height : 0;
     MaxWidth = set_max_size ? design_.width : 0;
     MaxHeight = set_max_size ? design_.height : 0;
+    // The display holds the window to the same limits while the person drags its border.
+    window.min_width = MinWidth;
+    window.min_height = MinHeight;
+    window.max_width = MaxWidth;
+    window.max_height = MaxHeight;
+    window.refresh();
 }
 
 void WindowResizeClass::Init(int strategy, bool set_min_size, bool set_max_size) {

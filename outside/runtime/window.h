@@ -224,6 +224,8 @@ public:
     bool minimized = false;
     // Position and size in dialog units; the resource's size until the user resizes the window.
     int x = 0, y = 0, width = 0, height = 0;
+    // The sizes a person may give the window (dialog units, 0: no limit); its resizer sets them.
+    int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
     std::vector<Decoration> decorations;
     // The status bar's texts by zone (from 1); a display shows those it has.
     std::map<int, std::string> status;

@@ -27,10 +27,12 @@
 #include "display/qt/frame.h"
 #include "display/qt/keys.h"
 #include "display/qt/tests/support.h"
+#include "outside/classlib/window_resize.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/thread.h"
 #include "outside/runtime/thread.h"
 #include "testing/event_log.h"
 
@@ -485,6 +487,77 @@ TEST_F(DesktopTest, TabStopsOnlyWhereAPersonCanSeeAndUseAControlAndTheFocusShows
     std::string why;
     ASSERT_TRUE(deskwin::Player(*display).play("press ?Cerrar", why)) << why;
     ASSERT_TRUE(finished(run));
+}
+
+// A window that follows its size as its resizer says: a list and a button where the resource puts
+// them, in a window of 120 by 100 dialog units.
+struct Resized {
+    std::atomic<bool> done{false};
+};
+std::shared_ptr<Resized> start_resized(int strategy, bool min_size, bool max_size) {
+    auto r = std::make_shared<Resized>();
+    rt::start([r, strategy, min_size, max_size] {
+        rt::WindowDecl d;
+        d.label = "TAMANIO";
+        d.title = "Tamaño";
+        d.width = 120;
+        d.height = 100;
+        d.controls = {rt::list("?Lista").with_format("40L~Uno~@s10@").at(4, 4, 100, 60),
+                      rt::button("?Cerrar", "&Cerrar").at(4, 80, 40, 14)};
+        rt::Window w(d, "Prueba:Tamanio");
+        w.width = d.width;
+        w.height = d.height;
+        w.open();
+        classlib::WindowResizeClass resizer;
+        resizer.Init(w, strategy, min_size, max_size);
+        while (w.accept()) {
+            resizer.TakeEvent(w.current());
+            if (w.current().event == rt::event::CloseWindow) w.close();
+        }
+        r->done = true;
+    });
+    return r;
+}
+
+TEST_F(DesktopTest, ResizingFollowsTheWindowsResizeClass) {
+    const struct {
+        const char* what;
+        int strategy;
+        bool max_size;
+        double list_width, button_y;   // what the person's doubled window gives, as a factor
+        bool grows;
+    } cases[] = {
+        {"resize: positions and sizes scale", classlib::kResizeResize, false, 2.0, 2.0, true},
+        {"spread: positions scale, sizes stay", classlib::kResizeSpread, false, 1.0, 2.0, true},
+        {"surface: the list takes the growth", classlib::kResizeSurface, false, 2.2, 1.0, true},
+        {"maximum size set: the window does not grow", classlib::kResizeSpread, true, 1.0, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = start_resized(c.strategy, false, c.max_size);
+        desktop::WindowView* v = view("Tamaño");
+        ASSERT_NE(v, nullptr);
+        QWidget* list = v->widget(deskwin::find_control(v->shown(), "?Lista"));
+        QWidget* button = v->widget(deskwin::find_control(v->shown(), "?Cerrar"));
+        ASSERT_TRUE(list && button);
+        const QRect list_before = list->geometry(), button_before = button->geometry();
+        const QSize before = v->top()->size();
+        ASSERT_TRUE(deskwin::spin_until([&] { return v->top()->maximumWidth() < QWIDGETSIZE_MAX || !c.max_size; }));
+        QTest::qWait(700);   // the window reports sizes once it has settled
+        v->top()->resize(before * 2);
+        ASSERT_TRUE(deskwin::spin_until([&] {
+            QTest::qWait(20);
+            return !c.grows || (rest() && v->shown().width >= 200);
+        })) << v->shown().width << " top " << v->top()->width() << " before " << before.width();
+        if (!c.grows) {
+            EXPECT_EQ(v->top()->size(), before);
+        } else {
+            EXPECT_NEAR(list->width(), list_before.width() * c.list_width, list_before.width() * 0.25);
+            EXPECT_NEAR(button->y(), button_before.y() * c.button_y, button_before.y() * 0.25);
+        }
+        v->top()->close();
+        ASSERT_TRUE(deskwin::spin_until([&] { return run->done.load(); }));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +42,55 @@ void create_demo_database_file(const std::string& path) {
     db::configure(std::move(before));
 }
 
+std::string subsystem_name(std::string_view subsystem) {
+    static const std::pair<std::string_view, std::string_view> kNames[] = {
+        {"core", "Núcleo"},
+        {"reference", "Tablas de referencia"},
+        {"clients", "Clientes"},
+        {"client_selection", "Selección de clientes"},
+        {"contracts", "Contratos y socios"},
+        {"vouchers", "Comprobantes"},
+        {"products", "Productos, precios y proveedores"},
+        {"treasury", "Tesorería y medios de pago"},
+        {"navigation", "Navegación y menús"},
+        {"reports", "Informes e impresión"},
+        {"integrations", "Mensajería, web y control de acceso"},
+    };
+    for (const auto& [code, name] : kNames)
+        if (code == subsystem) return std::string(name);
+    return std::string(subsystem);
+}
+
+std::string readable_name(std::string_view procedure) {
+    static const std::pair<std::string_view, std::string_view> kActions[] = {
+        {"ELEGIR", "elegir"},           {"ELEGIRCONTAG", "elegir varios"},
+        {"ELEGIRCONFILTRO", "elegir con filtro"}, {"ELEGIRCONPAIS", "elegir con país"},
+        {"FICHA", "ficha"},             {"GLOBAL", "global"},
+    };
+    auto words = [](std::string_view part) {
+        std::string out;
+        for (char c : part) out += c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::size_t colon = procedure.find(':');
+    std::string_view table = procedure.substr(0, colon);
+    if (table.starts_with("TAB_")) table.remove_prefix(4);
+    std::string name = words(table);
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    std::string_view rest = colon == std::string_view::npos ? std::string_view() : procedure.substr(colon + 1);
+    std::string actions;
+    while (!rest.empty()) {
+        const std::size_t next = rest.find(':');
+        std::string_view action = rest.substr(0, next);
+        std::string said = words(action);
+        for (const auto& [code, text] : kActions)
+            if (code == action) said = text;
+        actions += (actions.empty() ? "" : " ") + said;
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return actions.empty() ? name : name + " — " + actions;
+}
+
 bool offered(const core::ExportEntry& e) {
     std::string_view procedure = core::procedure_of(e.e.name);
     return e.args.empty() && procedure != "MOLTRA:INIT" && procedure != "MOLTRA:KILL";
@@ -50,12 +100,13 @@ std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::str
     std::vector<desktop::MenuEntry> menu;
     for (const core::ExportEntry* e : core::exports()) {
         if (!offered(*e)) continue;
-        menu.push_back({e->e.subsystem, std::string(core::procedure_of(e->e.name)), [e, report] {
+        menu.push_back({subsystem_name(e->e.subsystem), readable_name(core::procedure_of(e->e.name)), [e, report] {
                             rt::start(
                                 [e, report] {
                                     std::vector<rt::Value> args;
                                     core::RunResult r = core::run_export(*e, args);
-                                    if (!r.ran()) report(e->e.name + ": " + r.error);
+                                    // The status bar names the procedure while it runs.
+                                    report(r.ran() ? std::string() : e->e.name + ": " + r.error);
                                 },
                                 kProcedureStack);
                         }});

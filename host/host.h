@@ -3,6 +3,7 @@
 // that offers the procedures.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/exports/exports.h"
@@ -17,6 +18,11 @@ void use_demo_database(const std::string& path);
 // Creates the file now, with the schema and the demo data, when it does not exist yet; a file that
 // cannot be made is left for the command that opens it to report.
 void create_demo_database_file(const std::string& path);
+
+// The Spanish name of a subsystem for the frame's menu ("reference": "Tablas de referencia").
+std::string subsystem_name(std::string_view subsystem);
+// A procedure's name as a person reads it: "TAB_TEL_TIPOS:ELEGIR" is "Tel tipos — elegir".
+std::string readable_name(std::string_view procedure);
 
 // The procedures the frame offers: every export that takes no arguments, but the library's own
 // start and stop, which the host runs itself.

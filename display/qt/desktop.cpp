@@ -90,6 +90,7 @@ bool available(std::string* why) {
 struct Session::Impl {
     Impl(int& argc, char** argv) : app(argc, argv) {
         QApplication::setApplicationName("moltra");
+        QApplication::setWindowIcon(application_icon());
         // Qt's own dialogs speak the system's language when the translation is installed.
         if (qt_texts.load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QApplication::installTranslator(&qt_texts);

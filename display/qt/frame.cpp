@@ -4,7 +4,10 @@
 #include <map>
 
 #include <QCloseEvent>
+#include <QAction>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -40,10 +43,34 @@ HostFrame::HostFrame(DesktopDisplay& display, const QString& title, std::vector<
     procedures->setEnabled(!entries_.empty());
 
     QMenu* windows = menuBar()->addMenu("&Ventana");
+    windows->setObjectName("windows");
     windows->addAction("&Cascada", area_, &QMdiArea::cascadeSubWindows);
     windows->addAction("&Mosaico", area_, &QMdiArea::tileSubWindows);
     windows->addSeparator();
+    // The usual keys of a frame with child windows; they act wherever the focus is in the frame.
+    // Ctrl+F4 is each child window's own close key: a second shortcut for it would silence both.
+    windows->addAction("&Cerrar\tCtrl+F4", area_, &QMdiArea::closeActiveSubWindow);
+    QAction* next = windows->addAction("&Siguiente", area_, &QMdiArea::activateNextSubWindow);
+    next->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    QAction* previous = windows->addAction("&Anterior", area_, &QMdiArea::activatePreviousSubWindow);
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Backtab)});
+    for (QAction* a : {next, previous}) a->setShortcutContext(Qt::WindowShortcut);
     windows->addAction("Cerrar &todas", area_, &QMdiArea::closeAllSubWindows);
+    // The open windows, the active one checked, listed afresh each time the menu opens.
+    windows->addSeparator();
+    QObject::connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+        for (QAction* a : windows->actions())
+            if (a->property("open-window").isValid()) delete a;
+        const auto open = area_->subWindowList();
+        for (int i = 0; i < open.size(); ++i) {
+            QMdiSubWindow* sub = open[i];
+            QAction* a = windows->addAction(QString("&%1 %2").arg(i + 1).arg(sub->windowTitle()), area_,
+                                            [this, sub] { area_->setActiveSubWindow(sub); });
+            a->setProperty("open-window", true);
+            a->setCheckable(true);
+            a->setChecked(sub == area_->activeSubWindow());
+        }
+    });
 
     statusBar()->showMessage("Listo");
 }

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QWidget>
 
@@ -85,6 +87,23 @@ Qt::Alignment alignment(char justify) {
         case 'C': return Qt::AlignHCenter | Qt::AlignVCenter;
         default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
+}
+
+QIcon application_icon() {
+    QPixmap square(32, 32);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1f, 0x5f, 0x9f));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont bold = p.font();
+    bold.setBold(true);
+    bold.setPixelSize(20);
+    p.setFont(bold);
+    p.drawText(square.rect(), Qt::AlignCenter, "M");
+    return QIcon(square);
 }
 
 QIcon named_icon(std::string_view name) {

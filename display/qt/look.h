@@ -39,6 +39,8 @@ Qt::Alignment alignment(char justify);
 
 // An icon named by a resource: a file when there is one, else the standard icon its name suggests
 // ("Cancelar.ico", "select.ico", "~Print.ico"); a null icon otherwise.
+// The program's own icon: windows without one of their own carry it.
+QIcon application_icon();
 QIcon named_icon(std::string_view name);
 
 // The text without its "&" mnemonic marks ("&&" stays one "&").

@@ -1,5 +1,6 @@
 #include "display/qt/view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -834,7 +835,11 @@ void WindowView::place_one(const rt::Control& c, QWidget* w) {
 
 void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool rebuilt) {
     if (!before || before->title != now.title) top_->setWindowTitle(qt(now.title));
-    if (!before || before->icon != now.icon) top_->setWindowIcon(named_icon(now.icon));
+    if (!before || before->icon != now.icon) {
+        // Without an icon of its own a window carries the application's, not the toolkit's.
+        QIcon icon = named_icon(now.icon);
+        top_->setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
+    }
     if (rebuilt || before->decorations.size() != now.decorations.size() ||
         !std::equal(now.decorations.begin(), now.decorations.end(), before->decorations.begin(),
                     [](const rt::Decoration& a, const rt::Decoration& b) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include "display/qt/dialogs.h"
 #include "display/qt/frame.h"
 #include "display/qt/keys.h"
+#include "display/qt/look.h"
 #include "display/qt/tests/support.h"
 #include "outside/classlib/window_resize.h"
 #include "outside/datos/globals.h"
@@ -558,6 +560,52 @@ TEST_F(DesktopTest, ResizingFollowsTheWindowsResizeClass) {
         v->top()->close();
         ASSERT_TRUE(deskwin::spin_until([&] { return run->done.load(); }));
     }
+}
+
+TEST_F(DesktopTest, TheFramesKeysMoveBetweenAndCloseItsChildWindowsAndItsMenuListsThem) {
+    QApplication::setWindowIcon(desktop::application_icon());
+    std::vector<std::shared_ptr<deskwin::Started>> runs;
+    deskwin::Run uno, dos;
+    uno.title = "Uno";
+    dos.title = "Dos";
+    uno.mdi = dos.mdi = true;
+    desktop::HostFrame frame(*display, "MOLTRA", {});
+    display->set_frame(frame.area(), &frame);
+    frame.resize(900, 700);
+    frame.show();
+    runs.push_back(deskwin::start(uno));
+    ASSERT_NE(view("Uno"), nullptr);
+    runs.push_back(deskwin::start(dos));
+    ASSERT_NE(view("Dos"), nullptr);
+    QMdiArea* area = frame.area();
+    ASSERT_TRUE(deskwin::spin_until([&] { return area->activeSubWindow() == view("Dos")->top(); }));
+    // Child windows carry the program's icon, not the toolkit's.
+    EXPECT_EQ(view("Uno")->top()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+    auto active_title = [&] { return area->activeSubWindow() ? area->activeSubWindow()->windowTitle() : QString(); };
+    auto key = [&](QKeyCombination k) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &frame, k.key(), k.keyboardModifiers());
+        QTest::qWait(50);
+    };
+    key(Qt::CTRL | Qt::Key_F6);
+    EXPECT_EQ(active_title(), "Uno");
+    key(Qt::CTRL | Qt::Key_Tab);
+    EXPECT_EQ(active_title(), "Dos");
+
+    QMenu* windows = frame.findChild<QMenu*>("windows");
+    ASSERT_NE(windows, nullptr);
+    emit windows->aboutToShow();
+    QStringList listed;
+    for (QAction* a : windows->actions())
+        if (a->property("open-window").isValid()) listed << a->text() + (a->isChecked() ? "*" : "");
+    EXPECT_EQ(listed, (QStringList{"&1 Uno", "&2 Dos*"}));
+
+    key(Qt::CTRL | Qt::Key_F4);   // closes "Dos", which its procedure allows
+    ASSERT_TRUE(finished(runs[1]));
+    EXPECT_TRUE(in_order(runs[1]->seen.log, {"closewindow"})) << joined(runs[1]->seen.log);
+    frame.close();
+    ASSERT_TRUE(finished(runs[0]));
+    display->set_frame(nullptr, nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Exports of the client records, each under its procedure's name in capitals.
+#include "clients/forms/addresses.h"
 #include "clients/forms/category.h"
 #include "clients/forms/child_rows.h"
 #include "clients/pickers/reference_pickers.h"
@@ -37,6 +38,8 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     core::register_export({"CLIENTES_SUC:ELEGIR@Fl", with_client<Clientes_Suc_Elegir>, "clients"}),
     core::register_export({"CLIENTES_ADHERENTES:ELEGIR@Fl", with_client<Clientes_Adherentes_Elegir>, "clients"}),
     core::register_export({"TAB_MES_TRAMOS:ELEGIR@F", plain<Tab_Mes_Tramos_Elegir>, "clients"}),
+    core::register_export({"CLI:CARGARDIR@F", plain<CLI_CARGARDIR>, "clients"}),
+    core::register_export({"CLI2:CARGARDIR@F", plain<CLI2_CARGARDIR>, "clients"}),
     core::register_export({"CLIENTES:FICHA:TIPO@F", plain<Clientes_Ficha_Tipo>, "clients"}),
     core::register_export({"CLIENTES_HORARIOS_COB:FICHA@F", plain<Clientes_Horarios_Cob_Ficha>, "clients"}),
 };

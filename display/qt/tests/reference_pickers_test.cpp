@@ -59,6 +59,15 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
          "tab ?CurrentTab 4"},
         {"TIPO_DOMICILIO_COT_ARBA:ELEGIR@F", "Tipos de Domicilios COT ARBA", "?Salir", "picker-cot-address-types"},
         {"EMP_UNID_NEGOCIOS:ELEGIR@F", "Elegir una Unidad de Negocio", "?Cancelar", "picker-business-units"},
+        {"CLIENTES_ESTADOS:ELEGIR@F", "Elegir Estados de Clientes", "?Salir", "picker-client-states"},
+        {"TAB_MOTIVOS_EST:ELEGIR@F", "Elegir el Motivo por Cambio de Estado", "?Cancelar", "picker-state-reasons"},
+        {"CLIENTES_TIPOS:ELEGIR@F", "Elegir el Tipo de Cliente", "?Cancelar", "picker-client-types"},
+        {"CLIENTES_VENC_TIPOS:ELEGIR@F", "Tipos de Vencimientos", "?Cancelar", "picker-due-date-types"},
+        {"CLIENTES_PROMOTORES:ELEGIR@F", "Elegir un Promotor / Promoción", "?Cancelar", "picker-promoters"},
+        {"TAB_FORMULARIOS_TIPOS:ELEGIR@F", "Elegor un Tipo de Formulario", "?Cancelar", "picker-form-types"},
+        {"CAMPANAS:ELEGIR@F", "Elegir Campaña", "?Salir", "picker-campaigns"},
+        {"CLIENTE:FORMULARIOS:ELEGIR@F", "Formularios", "?Salir", "picker-product-form-types"},
+        {"TAB_MES_TRAMOS:ELEGIR@F", "Elegir un Tramo del Mes", "?Cancelar", "picker-month-sections"},
     };
     for (const auto& p : pickers) {
         SCOPED_TRACE(p.export_name);

@@ -6,6 +6,7 @@
 
 #include "outside/datos/client_services.h"
 #include "outside/datos/globals.h"
+#include "outside/datos/record.h"
 #include "outside/datos/table.h"
 #include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
@@ -97,6 +98,12 @@ TEST(Files, FileToBlobAndCreateDirectory) {
     blob = "kept";
     EXPECT_NE(FILETOBLOB((dir / "none.jpg").string(), blob), 0);
     EXPECT_EQ(blob, "kept");
+    struct Photo : datos::Record {
+        using Record::Record;
+        datos::Blob FOTO{this, "FOTO"};
+    } photo{"PHOTO"};
+    EXPECT_EQ(FILETOBLOB((dir / "foto.jpg").string(), photo.FOTO), 0);
+    EXPECT_EQ(photo.FOTO.bytes(), bytes);
     std::ofstream(dir / "file") << "x";
     EXPECT_NE(CREATEDIRECTORY((dir / "file").string()), 0);   // a file stands there
     std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "outside/datos/globals.h"
+#include "outside/datos/record.h"
 #include "outside/datos/service_errors.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
@@ -142,6 +143,13 @@ int FILETOBLOB(std::string_view path, std::string& blob) {
     }
     blob = std::move(bytes);
     return 0;
+}
+
+int FILETOBLOB(std::string_view path, datos::Blob& field) {
+    std::string bytes;
+    const int rc = FILETOBLOB(path, bytes);
+    if (rc == 0) field = std::move(bytes);
+    return rc;
 }
 
 int CREATEDIRECTORY(std::string_view path) {

@@ -8,6 +8,10 @@
 
 #include "outside/runtime/date_time.h"
 
+namespace datos {
+class Blob;
+}
+
 // The tax id as it should be written: the same text with the check digit its first ten digits
 // give. Anything but eleven digits (dashes and blanks aside), or ten digits that admit no check
 // digit, answers an empty text, so that it differs from any input.
@@ -28,6 +32,8 @@ std::string CP(std::int32_t street, std::int32_t number, std::string_view apartm
 // Reads the whole file into `blob`; 0 when read, else the runtime error code (the error state
 // says why) and `blob` is left as it was.
 int FILETOBLOB(std::string_view path, std::string& blob);
+// The same into a record's BLOB field.
+int FILETOBLOB(std::string_view path, datos::Blob& field);
 // Creates the folder and its missing parents; 0 when it exists afterwards.
 int CREATEDIRECTORY(std::string_view path);
 

@@ -489,11 +489,14 @@ bool BrowseClass::same_position(const std::vector<rt::Value>& a, const std::vect
 std::vector<std::vector<rt::Value>> BrowseClass::capture_record() const {
     std::vector<std::vector<rt::Value>> out;
     if (!view_) return out;
+    out.reserve(static_cast<std::size_t>(view_->table_count()));
     for (int i = 0; i < view_->table_count(); ++i) {
         const datos::TableDef& def = view_->table(i);
         const datos::Record& buffer = def.buffer();
+        const std::vector<int> stored = def.stored_fields();
         std::vector<rt::Value> values;
-        for (int f : def.stored_fields()) values.push_back(buffer.field(f).get());
+        values.reserve(stored.size());
+        for (int f : stored) values.push_back(buffer.field(f).get());
         out.push_back(std::move(values));
     }
     return out;

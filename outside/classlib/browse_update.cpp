@@ -116,9 +116,17 @@ void BrowseClass::SetAlerts() {
     rt::Window* w = window();
     rt::Control* list = w ? w->control(ListControl) : nullptr;
     if (!list) return;
-    list->alerts.insert(std::begin(kScrollKeys), std::end(kScrollKeys));
-    list->alerts.insert(std::begin(kUpdateKeys), std::end(kUpdateKeys));
-    for (int k : locator_keys()) list->alerts.insert(k);
+    // Every opening sets them twice: the second time finds them all there without inserting.
+    static const std::vector<int> keys = [] {
+        std::vector<int> k(std::begin(kScrollKeys), std::end(kScrollKeys));
+        k.insert(k.end(), std::begin(kUpdateKeys), std::end(kUpdateKeys));
+        k.insert(k.end(), locator_keys().begin(), locator_keys().end());
+        std::sort(k.begin(), k.end());
+        k.erase(std::unique(k.begin(), k.end()), k.end());
+        return k;
+    }();
+    if (!std::includes(list->alerts.begin(), list->alerts.end(), keys.begin(), keys.end()))
+        list->alerts.insert(keys.begin(), keys.end());
 }
 
 void BrowseClass::set_control_state(int control, bool hidden, bool disabled) {

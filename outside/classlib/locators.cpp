@@ -226,7 +226,7 @@ void LocatorClass::UpdateWindow() {
     for (int n = w->first_control(); n && n <= w->last_control(); ++n) {
         rt::Control* c = w->control(n);
         if (!c || c->type != rt::ctl::Entry) continue;
-        if (n == Control || (!label.empty() && rt::upper(c->use_name) == label)) c->screen = Shadow;
+        if (n == Control || (!label.empty() && rt::upper_equals(c->use_name, label))) c->screen = Shadow;
     }
 }
 

@@ -1,16 +1,17 @@
 #include "outside/datos/sql_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "outside/datos/record.h"
 
 namespace datos {
 
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    // Names are ASCII and the program keeps the "C" locale: folding a-z in place is what toupper
+    // does, without a library call per letter (a table look-up scans every registered name).
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return x == y || upper(x) == upper(y); });
 }
 
 bool is_null(const db::Param& p) {

@@ -7,6 +7,14 @@
 namespace rt {
 namespace {
 
+// Writes value's last `width` decimal digits at `at`; value is not negative.
+void put_digits(std::string& out, std::size_t at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date.
 long days_from_civil(long y, int m, int d) {
     y -= m <= 2;
@@ -136,18 +144,33 @@ Time clock() {
 std::string date_to_iso(Date date) {
     Ymd d = ymd_of(date);
     if (d.year == 0) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
+    if (d.year < 0 || d.year > 9999) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+        return buf;
+    }
+    // Every statement's date parameters come through here: digits by hand, not a format string.
+    std::string out = "0000-00-00";
+    put_digits(out, 0, d.year, 4);
+    put_digits(out, 5, d.month, 2);
+    put_digits(out, 8, d.day, 2);
+    return out;
 }
 
 std::string time_to_iso(Time time) {
     if (time <= 0) return {};
     int h, m, s, hs;
     hms_of(time, h, m, s, hs);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
-    return buf;
+    if (h > 99) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+        return buf;
+    }
+    std::string out = "00:00:00";
+    put_digits(out, 0, h, 2);
+    put_digits(out, 3, m, 2);
+    put_digits(out, 6, s, 2);
+    return out;
 }
 
 std::string datetime_to_iso(Date date, Time time) {

@@ -176,6 +176,21 @@ int compare(std::string_view a, std::string_view b) {
 std::string upper(std::string_view text) { return map_case<upper_cp>(text); }
 std::string lower(std::string_view text) { return map_case<lower_cp>(text); }
 
+bool upper_equals(std::string_view text, std::string_view upper_text) {
+    if (text.size() != upper_text.size()) {
+        // Only a letter outside ASCII can change its length in capitals.
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return upper(text) == upper_text;
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) return upper(text) == upper_text;
+        if (static_cast<char>(upper_cp(c)) != upper_text[i]) return false;
+    }
+    return true;
+}
+
 int compare_nocase(std::string_view a, std::string_view b) {
     a = clip(a);
     b = clip(b);

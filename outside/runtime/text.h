@@ -31,6 +31,8 @@ inline bool same(std::string_view a, std::string_view b) { return compare(a, b) 
 // Upper and lower case of every letter, accented ones included ("muñoz" -> "MUÑOZ").
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// upper(text) == upper_text, without building the capitals when text is ASCII.
+bool upper_equals(std::string_view text, std::string_view upper_text);
 // Comparison as the server's Spanish collation: case folded, accents kept, trailing blanks ignored.
 // Letters sort by their base letter first ("árbol" before "bote", ñ between n and o); accents only
 // decide between texts with the same letters. Allocates nothing; fit for a database collation.

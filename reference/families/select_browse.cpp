@@ -460,7 +460,7 @@ void SelectBrowse::add_order(const TabSpec& tab) {
             const std::string label = label_of(*searched);
             for (int n = w.first_control(); n && n <= w.last_control() && !entry; ++n) {
                 const rt::Control* c = w.control(n);
-                if (c && c->type == rt::ctl::Entry && rt::upper(c->use_name) == label) entry = n;
+                if (c && c->type == rt::ctl::Entry && rt::upper_equals(c->use_name, label)) entry = n;
             }
         }
         BrowseList.AddLocator(*locator);

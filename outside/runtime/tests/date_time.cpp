@@ -55,6 +55,11 @@ TEST(DateTime, IsoTextBothWays) {
     EXPECT_EQ(date_to_iso(0), "");
     EXPECT_EQ(time_to_iso(time_of(9, 5, 7, 99)), "09:05:07");
     EXPECT_EQ(time_to_iso(0), "");
+    // The ends of the range keep their leading zeros.
+    EXPECT_EQ(date_to_iso(date_of(1801, 1, 9)), "1801-01-09");
+    EXPECT_EQ(date_to_iso(date_of(9999, 12, 31)), "9999-12-31");
+    EXPECT_EQ(time_to_iso(time_of(0, 0, 0, 1)), "00:00:00");
+    EXPECT_EQ(time_to_iso(time_of(23, 59, 59, 99)), "23:59:59");
     EXPECT_EQ(datetime_to_iso(k2024_03_05, time_of(13, 0, 0)), "2024-03-05 13:00:00");
     EXPECT_EQ(datetime_to_iso(k2024_03_05, 0), "2024-03-05 00:00:00");
     EXPECT_EQ(datetime_to_iso(0, time_of(13, 0, 0)), "");

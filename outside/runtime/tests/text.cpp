@@ -59,6 +59,17 @@ TEST(Text, CaseMappingCoversAccentedLetters) {
     EXPECT_EQ(lower("İ"), "i");
 }
 
+TEST(Text, UpperEqualsAnswersAsComparingTheCapitals) {
+    // Pairs whose capitals differ in length, or in a letter outside ASCII, included.
+    const std::pair<const char*, const char*> cases[] = {
+        {"loc:nombre", "LOC:NOMBRE"}, {"LOC:Nombre", "LOC:NOMBRE"}, {"loc:nombre", "LOC:NOMBRES"},
+        {"loc:nombrE", "LOC:NOMBRA"}, {"", ""}, {"muñoz", "MUÑOZ"}, {"muñoz", "MUNOZ"},
+        {"ı", "I"}, {"ıx", "IX"}, {"a\xC3z", "A\xC3Z"}, {"ab ", "AB"},
+    };
+    for (const auto& [text, capitals] : cases)
+        EXPECT_EQ(upper_equals(text, capitals), upper(text) == capitals) << text << " / " << capitals;
+}
+
 TEST(Text, NoCaseComparisonFoldsCaseKeepsAccents) {
     const Comparison cases[] = {
         {"muñoz", "MUÑOZ", 0},

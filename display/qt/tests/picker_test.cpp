@@ -12,6 +12,7 @@
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/datos/tables/reference.h"
+#include "outside/runtime/clipboard.h"
 #include "outside/runtime/thread.h"
 #include "testing/temp_db.h"
 
@@ -121,6 +122,28 @@ TEST_F(TelTiposOnTheDesktop, ADroppedTableIsShownInABoxNotAsAnEmptyList) {
     ASSERT_TRUE(deskwin::Player(*display).play("answer \"Aceptar\"\npress ?Cancelar", why)) << why;
     ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
     startup::reset_for_tests();
+}
+
+TEST_F(TelTiposOnTheDesktop, TheFieldNameOverlayMovesWithItsKeysAfterTheCustomisationWindowCloses) {
+    auto picked = pick();
+    ASSERT_NE(picked, nullptr);
+    desktop::WindowView* v = picker();
+    ASSERT_NE(v, nullptr);
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("key Ctrl+W", why)) << why;
+    // The customisation window opens above the picker; the person closes it.
+    ASSERT_TRUE(deskwin::spin_until([&] { return display->views().size() == 2 && display->at_rest(); }));
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cerrar", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return display->views().size() == 1 && display->at_rest(); }));
+    const std::string first = rt::clipboard();
+    EXPECT_EQ(first, "?List");
+    ASSERT_TRUE(deskwin::Player(*display).play("key Ctrl+Shift+Right", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return rt::clipboard() != first; }));
+    EXPECT_EQ(rt::clipboard(), "?Elegir");
+    ASSERT_TRUE(deskwin::Player(*display).play("key Ctrl+Shift+Left", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return rt::clipboard() == "?List"; }));
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return picked->done.load(); }));
 }
 
 // The list shows the browse's page once the picker has one.

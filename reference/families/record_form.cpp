@@ -88,7 +88,7 @@ std::string failure_text(const rt::ErrorState& e) {
 }  // namespace
 
 struct RecordForm::Lookup {
-    const LookupSpec* spec = nullptr;
+    const LookupSpec* described = nullptr;   // the member's description of this look-up
     int entry = 0;
     int button = 0;
     datos::Field* code = nullptr;   // the entry's own field
@@ -107,7 +107,7 @@ RecordForm::RecordForm(const RecordFormSpec& desc) : ProcedureFrame(frame_of(des
     cancel_ = control_named(desc.cancel);
     for (const LookupSpec& s : desc.lookups) {
         Lookup l;
-        l.spec = &s;
+        l.described = &s;
         l.entry = control_named(s.entry());
         l.button = control_named(s.button());
         const rt::Control* entry = procedure_window().control(l.entry);
@@ -243,14 +243,14 @@ void RecordForm::copy_to_key(const Lookup& l) {
 
 // Without a message: a code with no row is the look-up's own business.
 bool RecordForm::fetch(const Lookup& l) {
-    return l.spec->key().table().access().TryFetch(l.spec->key()) == rt::kNoError;
+    return l.described->key().table().access().TryFetch(l.described->key()) == rt::kNoError;
 }
 
 int RecordForm::pick(Lookup& l) {
-    if (l.spec->number() > 0) return Run(l.spec->number(), SelectRecord);
-    if (!l.spec->call()) return RequestCancelled;
+    if (l.described->number() > 0) return Run(l.described->number(), SelectRecord);
+    if (!l.described->call()) return RequestCancelled;
     GlobalRequest = SelectRecord;
-    l.spec->call()(*this);
+    l.described->call()(*this);
     return GlobalResponse;
 }
 
@@ -267,10 +267,10 @@ int RecordForm::take_lookup_entry(Lookup& l) {
             }
             for (const Lookup::Pair& p : l.pairs) p.form->set(p.key->get());
         }
-    } else if (!l.spec->resets_when_empty()) {
+    } else if (!l.described->resets_when_empty()) {
         return kLevelBenign;
     }
-    Reset(l.spec->entry_forced());
+    Reset(l.described->entry_forced());
     return kLevelBenign;
 }
 
@@ -289,9 +289,9 @@ int RecordForm::Run(int number, int request) {
     ProcedureFrame::Run(number, request);
     if (viewing()) return RequestCancelled;
     for (Lookup& l : lookups_) {
-        if (l.spec->number() != number || !l.spec->call()) continue;
+        if (l.described->number() != number || !l.described->call()) continue;
         GlobalRequest = static_cast<std::uint8_t>(request);
-        l.spec->call()(*this);
+        l.described->call()(*this);
         return GlobalResponse;
     }
     return RequestCancelled;

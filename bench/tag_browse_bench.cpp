@@ -37,7 +37,7 @@ constexpr std::int32_t kSet = 9001;       // the multi-select's
 constexpr std::int32_t kBareSet = 9002;   // the bare inserts'
 
 // The telephone types marked by code in a table set, on the zones' window (its tag buttons).
-const reference::TagBrowseSpec kTiposEnTabla{
+const reference::TagBrowseDesc kTiposEnTabla{
     .browse = {
         .procedure = "Bench_Tel_Tipos:ElegirConTagFile",
         .window = &resources::P123_QUICKWINDOW,

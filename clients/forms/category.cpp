@@ -156,7 +156,7 @@ private:
     std::int16_t age_ = 0;
 };
 
-const reference::RecordFormSpec kCambiarTipo{
+const reference::RecordFormDesc kCambiarTipo{
     .procedure = "Clientes:Ficha:Tipo",
     .window = &resources::CAMBIAR_TIPO,
     .table = &Clientes,

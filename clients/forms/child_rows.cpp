@@ -116,7 +116,7 @@ constexpr std::string_view kCalendarHint = "Presione F3 para ver el calendario."
 
 // ---- Collection timetable ----
 
-const reference::RecordFormSpec kHorarios{
+const reference::RecordFormDesc kHorarios{
     .procedure = "Clientes_Horarios_Cob:Ficha",
     .window = &resources::HORARIOS_COB,
     .table = &CLIENTES_HORARIOS_COB,
@@ -168,7 +168,7 @@ std::string contact_named() {
     return {};
 }
 
-const reference::RecordFormSpec kContactos{
+const reference::RecordFormDesc kContactos{
     .procedure = "Clientes_Adherentes:Ficha",
     .window = &resources::FICHA_CONTACTOS,
     .table = &CLIENTES_ADHERENTES,
@@ -191,7 +191,7 @@ const reference::RecordFormSpec kContactos{
 
 class Contacto : public reference::RecordForm {
 public:
-    Contacto(const reference::RecordFormSpec& desc, std::int32_t count) : RecordForm(desc), count_(count) {}
+    Contacto(const reference::RecordFormDesc& desc, std::int32_t count) : RecordForm(desc), count_(count) {}
 
     int TakeEvent() override {
         const int rc = RecordForm::TakeEvent();

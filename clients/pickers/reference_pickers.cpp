@@ -25,7 +25,7 @@ const rt::WindowDecl kEstadosWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kEstados{
+const reference::SelectBrowseDesc kEstados{
     .procedure = "Clientes_Estados:Elegir",
     .window = &kEstadosWindow,
     .table = &CLIENTES_ESTADOS,
@@ -54,7 +54,7 @@ const rt::WindowDecl kCampanasWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kCampanas{
+const reference::SelectBrowseDesc kCampanas{
     .procedure = "Campanas:Elegir",
     .window = &kCampanasWindow,
     .table = &CRM_CAMPANIAS,
@@ -97,7 +97,7 @@ rt::WindowDecl plain_window(const Plain& p) {
     });
 }
 
-reference::SelectBrowseSpec plain_picker(const Plain& p, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc plain_picker(const Plain& p, const rt::WindowDecl& window) {
     const std::string_view id = field(p.prefix, p.id), name = field(p.prefix, "DESCRIPCION");
     return {
         .procedure = p.procedure,
@@ -135,11 +135,11 @@ const Plain kMesTramosOf{"Tab_Mes_Tramos:Elegir", "TMT", "ID_MES_TRAMO", "Elegir
                          TMT_PORDESCRIP};
 
 const rt::WindowDecl kMesTramosWindow = plain_window(kMesTramosOf);
-const reference::SelectBrowseSpec kMesTramos = plain_picker(kMesTramosOf, kMesTramosWindow);
+const reference::SelectBrowseDesc kMesTramos = plain_picker(kMesTramosOf, kMesTramosWindow);
 const rt::WindowDecl kMotivosWindow = plain_window(kMotivosOf), kMotivos2Window = plain_window(kMotivos2Of),
                      kTiposWindow = plain_window(kTiposOf), kTipos2Window = plain_window(kTipos2Of),
                      kTipos3Window = plain_window(kTipos3Of);
-const reference::SelectBrowseSpec kMotivos = plain_picker(kMotivosOf, kMotivosWindow),
+const reference::SelectBrowseDesc kMotivos = plain_picker(kMotivosOf, kMotivosWindow),
                                   kMotivos2 = plain_picker(kMotivos2Of, kMotivos2Window),
                                   kTipos = plain_picker(kTiposOf, kTiposWindow),
                                   kTipos2 = plain_picker(kTipos2Of, kTipos2Window),
@@ -161,7 +161,7 @@ const rt::WindowDecl kVencWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kVenc{
+const reference::SelectBrowseDesc kVenc{
     .procedure = "Clientes_Venc_Tipos:Elegir",
     .window = &kVencWindow,
     .table = &CLIENTES_VENC_TIPOS,
@@ -184,7 +184,7 @@ const rt::WindowDecl kPromotoresWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kPromotores{
+const reference::SelectBrowseDesc kPromotores{
     .procedure = "Clientes_Promotores:Elegir",
     .window = &kPromotoresWindow,
     .table = &CLIENTES_PROMOTORES,
@@ -209,7 +209,7 @@ const rt::WindowDecl kFormulariosWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kFormularios{
+const reference::SelectBrowseDesc kFormularios{
     .procedure = "Tab_Formularios_Tipos:Elegir",
     .window = &kFormulariosWindow,
     .table = &TAB_FORMULARIOS_TIPOS,
@@ -252,7 +252,7 @@ rt::WindowDecl product_forms_window(const ProductForms& p) {
 }
 
 // Both description locators read the first tab's entry, as the resource binds them.
-reference::SelectBrowseSpec product_forms(const ProductForms& p, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc product_forms(const ProductForms& p, const rt::WindowDecl& window) {
     const std::string_view id = field(p.prefix, "ID_FORM"), name = field(p.prefix, "DESCRIPCION");
     const std::string_view entry = pickers::keep("?" + std::string(name));
     return {
@@ -277,7 +277,7 @@ const ProductForms kProductForms2Of{"Cliente:Formularios2:Elegir", "FORT2", "", 
                                     TAB_FORMULARIOS_TIPOS2, FORT2_PORID, FORT2_PORDESC};
 const rt::WindowDecl kProductFormsWindow = product_forms_window(kProductFormsOf),
                      kProductForms2Window = product_forms_window(kProductForms2Of);
-const reference::SelectBrowseSpec kProductForms = product_forms(kProductFormsOf, kProductFormsWindow),
+const reference::SelectBrowseDesc kProductForms = product_forms(kProductFormsOf, kProductFormsWindow),
                                   kProductForms2 = product_forms(kProductForms2Of, kProductForms2Window);
 
 // ---- One client's branches and contacts: the client id reaches the rows as a bound value ----
@@ -294,7 +294,7 @@ const rt::WindowDecl kSucursalesWindow = pickers::quick_window({
     },
 });
 
-const reference::FilteredSelectBrowseSpec kSucursales{
+const reference::FilteredSelectBrowseDesc kSucursales{
     .browse = {
         .procedure = "Clientes_Suc:Elegir",
         .window = &kSucursalesWindow,
@@ -324,7 +324,7 @@ const rt::WindowDecl kAdherentesWindow = pickers::quick_window({
     },
 });
 
-const reference::FilteredSelectBrowseSpec kAdherentes{
+const reference::FilteredSelectBrowseDesc kAdherentes{
     .browse = {
         .procedure = "Clientes_Adherentes:Elegir",
         .window = &kAdherentesWindow,

@@ -104,9 +104,9 @@ void FrameResizer::Init(int strategy, bool set_min_size, bool set_max_size) {
 
 // ---- The frame ----
 
-ProcedureFrame::ProcedureFrame(const FrameSpec& frame)
-    : EnterAsTabOn(frame.enter_as_tab), window_(*frame.window, std::string(frame.procedure)), spec_(frame) {
-    list_ = control_number(window_, spec_.list);
+ProcedureFrame::ProcedureFrame(const FrameDesc& frame)
+    : EnterAsTabOn(frame.enter_as_tab), window_(*frame.window, std::string(frame.procedure)), frame_desc_(frame) {
+    list_ = control_number(window_, frame_desc_.list);
 }
 
 ProcedureFrame::~ProcedureFrame() = default;
@@ -115,13 +115,13 @@ int ProcedureFrame::OwnInit() { return WindowManager::Init(); }
 
 int ProcedureFrame::Init() {
     BeforeInit();
-    set_procedure_name(spec_.procedure);
+    set_procedure_name(frame_desc_.procedure);
     if (TraduccionesCargadas == 0) Idioma_Cargar();
     Request = GlobalRequest;
     // A refusal leaves the caller's request in place: nothing of the window has happened.
     if (const int rc = OwnInit(); rc != kLevelBenign) return rc;
 
-    FirstField = control_number(window_, spec_.first_field);
+    FirstField = control_number(window_, frame_desc_.first_field);
     VCRRequest = &::VCRRequest;
     Errors = GlobalErrors.get();
     GlobalRequest = 0;
@@ -129,10 +129,10 @@ int ProcedureFrame::Init() {
     AddItem(Translator);
     Toolbar.Init();
     AddItem(Toolbar);
-    if (const int close = control_number(window_, spec_.close_button))
+    if (const int close = control_number(window_, frame_desc_.close_button))
         AddItem(close, Request == SelectRecord ? RequestCancelled : RequestCompleted);
 
-    open_tables(spec_.tables);
+    open_tables(frame_desc_.tables);
     FilesOpened = true;
     LockTimeOut();
     DirtyRead();
@@ -141,7 +141,7 @@ int ProcedureFrame::Init() {
 
     Open(window_);
     opened_ = true;
-    xVentanas_Aplicar(spec_.procedure, static_cast<std::uint8_t>(Request),
+    xVentanas_Aplicar(frame_desc_.procedure, static_cast<std::uint8_t>(Request),
                       rt::thread_number() == 1 ? kHostFirstControl : window_.first_control(), window_.last_control());
     trace_entry();
     Dbg_Traza("Ingreso a la Ventana    : " + window_.title);
@@ -149,7 +149,7 @@ int ProcedureFrame::Init() {
     for (int key : {rt::CtrlW, rt::Ctrl3, rt::Ctrl2, rt::CtrlD}) window_.alert(key);
     if (rt::Control* list = window_.control(list_)) list->row_height = kListRowHeight;
     ConfigureBrowse();
-    Resizer.Init(spec_.resize_strategy, spec_.resize_min, spec_.resize_max);
+    Resizer.Init(frame_desc_.resize_strategy, frame_desc_.resize_min, frame_desc_.resize_max);
     AddItem(Resizer);
     AddToolbarTargets();
     SetAlerts();
@@ -160,7 +160,7 @@ int ProcedureFrame::Init() {
     }
     BeforeRegistration();
 
-    datos::set_current_window(rt::thread_number(), spec_.procedure, window_.title);
+    datos::set_current_window(rt::thread_number(), frame_desc_.procedure, window_.title);
     REGISTRARVENTANA();
     audit_id_ = SEG_AUDITAR({}, procedure_name_held(), window_.title, static_cast<std::uint8_t>(Request));
     registered_ = true;
@@ -192,7 +192,7 @@ int ProcedureFrame::Kill() {
     const int rc = WindowManager::Kill();
     if (rc != kLevelBenign) return rc;
     if (FilesOpened) {
-        close_tables(spec_.tables);
+        close_tables(frame_desc_.tables);
         FilesOpened = false;
     }
     if (list_) AutoSize.Kill();
@@ -230,7 +230,7 @@ int ProcedureFrame::TakeWindowEvent() {
     const rt::Event e = event();
     const bool alert = e.event == rt::event::AlertKey;
     if (alert && (e.keycode == rt::Ctrl1 || e.keycode == rt::CtrlI)) {
-        const std::string text = "Procedimiento: " + std::string(spec_.procedure) + " - Aplicación: MOLTRA";
+        const std::string text = "Procedimiento: " + std::string(frame_desc_.procedure) + " - Aplicación: MOLTRA";
         rt::set_clipboard(text);
         rt::message(text + "|(copiado al portapapeles)", "Datos del procedimiento actual", rt::Icon::Exclamation,
                     rt::kButtonOk);
@@ -269,7 +269,7 @@ int ProcedureFrame::TakeWindowEvent() {
 void ProcedureFrame::start_overlay() {
     // A second start counts the window's own controls again, without the overlay of the first.
     if (overlay_control_ && window_.control(overlay_control_)) window_.destroy(overlay_control_);
-    xVentanas_Registrar(spec_.procedure);
+    xVentanas_Registrar(frame_desc_.procedure);
     window_.alert(rt::CtrlShiftRight);
     window_.alert(rt::CtrlShiftLeft);
     overlay_last_ = window_.last_control();

@@ -3,7 +3,7 @@
 // (connection settings, customisation, trace lines, registration, audit, hot keys, focus
 // highlight, list row height and column auto-size), and the frame of procedures without a window.
 //
-//   const core::FrameSpec kTelTipos{.procedure = "Tab_Tel_Tipos:Elegir", .window = &P31_QUICKWINDOW, …};
+//   const core::FrameDesc kTelTipos{.procedure = "Tab_Tel_Tipos:Elegir", .window = &P31_QUICKWINDOW, …};
 //   void Tab_Tel_Tipos_Elegir() { core::run_window_procedure<core::ProcedureFrame>(kTelTipos); }
 #include <cstdint>
 #include <exception>
@@ -28,7 +28,7 @@ class TableDef;
 namespace core {
 
 // What a window procedure tells its frame. Controls are named as rt::Window::find takes them.
-struct FrameSpec {
+struct FrameDesc {
     std::string_view procedure{};             // its own name: traced, audited, the window's id
     const rt::WindowDecl* window = nullptr;   // its window in its module's resources
     std::string_view close_button{};          // closes with 2 when picking, else 1
@@ -51,7 +51,7 @@ public:
 // library's operations; each override calls the frame's at the point its family needs.
 class ProcedureFrame : public classlib::WindowManager {
 public:
-    explicit ProcedureFrame(const FrameSpec& frame);
+    explicit ProcedureFrame(const FrameDesc& frame);
     ~ProcedureFrame() override;
 
     int Init() override;
@@ -64,7 +64,7 @@ public:
     // The field-name overlay: a yellow label with the current control's field label.
     void MostrarNombreCampo();
 
-    std::string_view procedure() const { return spec_.procedure; }
+    std::string_view procedure() const { return frame_desc_.procedure; }
     // The procedure's window, built at entry and bound to its variables when it opens.
     rt::Window& procedure_window() { return window_; }
     // The list of a list window; 0 in other windows.
@@ -101,7 +101,7 @@ private:
     void set_list_height_and_colour();
     void start_overlay();
 
-    FrameSpec spec_;
+    FrameDesc frame_desc_;
     int list_ = 0;
     bool opened_ = false;                     // Init opened the window; Kill undoes it
     bool registered_ = false;                 // the window is registered and audited

@@ -52,7 +52,7 @@ rt::WindowDecl test_window() {
 }
 const rt::WindowDecl kWindow = test_window();
 
-const core::FrameSpec kListWindow{
+const core::FrameDesc kListWindow{
     .procedure = kProcedure,
     .window = &kWindow,
     .close_button = "?Cancelar",
@@ -62,7 +62,7 @@ const core::FrameSpec kListWindow{
 };
 
 // The same window without a list of its own: no measuring control joins its controls.
-const core::FrameSpec kPlainWindow{
+const core::FrameDesc kPlainWindow{
     .procedure = kProcedure,
     .window = &kWindow,
     .close_button = "?Cancelar",
@@ -84,7 +84,7 @@ struct Probe {
 
 class TestFrame : public core::ProcedureFrame {
 public:
-    TestFrame(const core::FrameSpec& frame, Probe* probe) : ProcedureFrame(frame), probe_(*probe) {}
+    TestFrame(const core::FrameDesc& frame, Probe* probe) : ProcedureFrame(frame), probe_(*probe) {}
 
 protected:
     int OwnInit() override { return probe_.refuse ? classlib::kLevelFatal : ProcedureFrame::OwnInit(); }
@@ -114,7 +114,7 @@ private:
     Probe& probe_;
 };
 
-void run(const core::FrameSpec& frame, Probe* probe = nullptr) {
+void run(const core::FrameDesc& frame, Probe* probe = nullptr) {
     Probe none;
     core::run_window_procedure<TestFrame>(frame, probe ? probe : &none);
 }

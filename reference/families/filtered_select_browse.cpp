@@ -7,7 +7,7 @@
 
 namespace reference {
 
-FilteredSelectBrowse::FilteredSelectBrowse(const FilteredSelectBrowseSpec& desc, std::vector<rt::Value> arguments)
+FilteredSelectBrowse::FilteredSelectBrowse(const FilteredSelectBrowseDesc& desc, std::vector<rt::Value> arguments)
     : SelectBrowse(desc.browse), fdesc_(desc), arguments_(std::move(arguments)) {
     bound_.assign(desc.bound.size(), rt::Value(std::string()));
 }
@@ -39,7 +39,7 @@ SqlFilter argument_equals(std::string_view column, std::size_t argument) {
             }};
 }
 
-void run_filtered_select_browse(const FilteredSelectBrowseSpec& desc, std::vector<rt::Value> arguments) {
+void run_filtered_select_browse(const FilteredSelectBrowseDesc& desc, std::vector<rt::Value> arguments) {
     core::run_window_procedure<FilteredSelectBrowse>(desc, std::move(arguments));
 }
 

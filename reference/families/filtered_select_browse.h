@@ -4,7 +4,7 @@
 // sort orders' filter expressions name) or through the view's SQL filter, its value a bound
 // parameter; a member uses one way or both.
 //
-//   const FilteredSelectBrowseSpec kDepLogicoConFiltro{
+//   const FilteredSelectBrowseDesc kDepLogicoConFiltro{
 //       .browse = {… .tabs = {tab("Por Descripción ").key(…).filter("(… = CLIP(Loc:DepFis))"), …}},
 //       .bound = {{.name = "Loc:DepFis", .width = 5, .argument = 0}},
 //   };
@@ -27,14 +27,14 @@ struct BoundArgument {
     std::size_t argument = 0;  // from 0, in the order of the export's codes
 };
 
-struct FilteredSelectBrowseSpec {
-    SelectBrowseSpec browse;
+struct FilteredSelectBrowseDesc {
+    SelectBrowseDesc browse;
     std::vector<BoundArgument> bound{};
 };
 
 class FilteredSelectBrowse : public SelectBrowse {
 public:
-    FilteredSelectBrowse(const FilteredSelectBrowseSpec& desc, std::vector<rt::Value> arguments);
+    FilteredSelectBrowse(const FilteredSelectBrowseDesc& desc, std::vector<rt::Value> arguments);
 
     // Argument n (from 0) as the caller passed it; empty text for one the caller left out.
     rt::Value argument(std::size_t n) const;
@@ -45,7 +45,7 @@ protected:
     int OwnInit() override;
 
 private:
-    const FilteredSelectBrowseSpec& fdesc_;
+    const FilteredSelectBrowseDesc& fdesc_;
     std::vector<rt::Value> arguments_;
     std::vector<rt::Value> bound_;
 };
@@ -56,6 +56,6 @@ SqlFilter argument_equals(std::string_view column, std::size_t argument);
 
 // Runs a member with its arguments: the request in GlobalRequest, the answer in GlobalResponse,
 // the chosen record in its table's buffer.
-void run_filtered_select_browse(const FilteredSelectBrowseSpec& desc, std::vector<rt::Value> arguments);
+void run_filtered_select_browse(const FilteredSelectBrowseDesc& desc, std::vector<rt::Value> arguments);
 
 }  // namespace reference

@@ -17,31 +17,31 @@ namespace reference {
 
 // ---- Look-ups ----
 
-LookupSpec::LookupSpec(std::string_view entry, std::string_view button, const datos::Key& key)
+LookupDesc::LookupDesc(std::string_view entry, std::string_view button, const datos::Key& key)
     : entry_(entry), button_(button), key_(&key) {}
 
-LookupSpec& LookupSpec::copy(std::string_view form_field, std::string_view key_field) {
+LookupDesc& LookupDesc::copy(std::string_view form_field, std::string_view key_field) {
     pairs_.push_back({form_field, key_field});
     return *this;
 }
 
-LookupSpec& LookupSpec::picker(int number, std::function<void(RecordForm&)> call) {
+LookupDesc& LookupDesc::picker(int number, std::function<void(RecordForm&)> call) {
     number_ = number;
     call_ = std::move(call);
     return *this;
 }
 
-LookupSpec& LookupSpec::button_takes(std::vector<std::string_view> form_fields) {
+LookupDesc& LookupDesc::button_takes(std::vector<std::string_view> form_fields) {
     button_fields_ = std::move(form_fields);
     return *this;
 }
 
-LookupSpec& LookupSpec::entry_reset_forced() {
+LookupDesc& LookupDesc::entry_reset_forced() {
     entry_forced_ = true;
     return *this;
 }
 
-LookupSpec& LookupSpec::reset_when_empty() {
+LookupDesc& LookupDesc::reset_when_empty() {
     reset_when_empty_ = true;
     return *this;
 }
@@ -54,13 +54,13 @@ using classlib::kLevelNotify;
 
 constexpr std::string_view kErrorCaption = "Error";
 
-std::string describe(const RecordFormSpec& desc) {
+std::string describe(const RecordFormDesc& desc) {
     return "record form " + std::string(desc.procedure.empty() ? "(unnamed)" : desc.procedure);
 }
 
-core::FrameSpec frame_of(const RecordFormSpec& desc) {
+core::FrameDesc frame_of(const RecordFormDesc& desc) {
     if (!desc.window || !desc.table) throw std::invalid_argument(describe(desc) + ": no window or no table");
-    core::FrameSpec f;
+    core::FrameDesc f;
     f.procedure = desc.procedure;
     f.window = desc.window;
     f.first_field = desc.first_field;
@@ -68,7 +68,7 @@ core::FrameSpec frame_of(const RecordFormSpec& desc) {
         if (std::find(f.tables.begin(), f.tables.end(), t) == f.tables.end()) f.tables.push_back(t);
     };
     add(desc.table);
-    for (const LookupSpec& l : desc.lookups) add(&l.key().table());
+    for (const LookupDesc& l : desc.lookups) add(&l.key().table());
     for (const datos::TableDef* t : desc.more_tables) add(t);
     f.enter_as_tab = true;
     f.resize_strategy = desc.resize_strategy;
@@ -88,7 +88,7 @@ std::string failure_text(const rt::ErrorState& e) {
 }  // namespace
 
 struct RecordForm::Lookup {
-    const LookupSpec* described = nullptr;   // the member's description of this look-up
+    const LookupDesc* described = nullptr;   // the member's description of this look-up
     int entry = 0;
     int button = 0;
     datos::Field* code = nullptr;   // the entry's own field
@@ -102,17 +102,17 @@ struct RecordForm::Lookup {
 
 // ---- The window ----
 
-RecordForm::RecordForm(const RecordFormSpec& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
+RecordForm::RecordForm(const RecordFormDesc& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
     ok_ = control_named(desc.ok);
     cancel_ = control_named(desc.cancel);
-    for (const LookupSpec& s : desc.lookups) {
+    for (const LookupDesc& s : desc.lookups) {
         Lookup l;
         l.described = &s;
         l.entry = control_named(s.entry());
         l.button = control_named(s.button());
         const rt::Control* entry = procedure_window().control(l.entry);
         if (entry && !entry->use_name.empty()) l.code = &field(entry->use_name);
-        for (const LookupSpec::Pair& p : s.pairs()) {
+        for (const LookupDesc::Pair& p : s.pairs()) {
             const auto& takes = s.button_fields();
             const bool takes_it = !takes || std::find(takes->begin(), takes->end(), p.form) != takes->end();
             l.pairs.push_back({&field(p.form), &field(p.key), takes_it});
@@ -142,7 +142,7 @@ datos::Field& RecordForm::field(std::string_view label) const {
     return *f;
 }
 
-void run_record_form(const RecordFormSpec& desc) { core::run_window_procedure<RecordForm>(desc); }
+void run_record_form(const RecordFormDesc& desc) { core::run_window_procedure<RecordForm>(desc); }
 
 // ---- Init ----
 

@@ -4,7 +4,7 @@
 // is a description; the family runs the request (1 add, 2 change, 3 delete, 6 view), the right
 // check, the ditto key, the look-ups, the accept-all pass and the save.
 //
-//   const RecordFormSpec kLocalidad{
+//   const RecordFormDesc kLocalidad{
 //       .procedure = "Tab_Localidades:Ficha",
 //       .window = &resources::FICHA_LOCALIDADES,
 //       .table = &TAB_LOCALIDADES,
@@ -41,22 +41,22 @@ class RecordForm;
 
 // A code of the form tested against another table. The code's fields are copied into the key
 // fields of the looked-up table and the row fetched; when none matches, its picker opens.
-class LookupSpec {
+class LookupDesc {
 public:
-    LookupSpec(std::string_view entry, std::string_view button, const datos::Key& key);
+    LookupDesc(std::string_view entry, std::string_view button, const datos::Key& key);
 
     // A form field and the key field it is copied into before each fetch; on a pick the key
     // field comes back into the form field.
-    LookupSpec& copy(std::string_view form_field, std::string_view key_field);
+    LookupDesc& copy(std::string_view form_field, std::string_view key_field);
     // The picker: through the form's Run(number, request) when number > 0 (so a view-only form
     // answers cancelled without opening it), else called straight with GlobalRequest 4.
-    LookupSpec& picker(int number, std::function<void(RecordForm&)> call);
+    LookupDesc& picker(int number, std::function<void(RecordForm&)> call);
     // On a pick from the button, only these form fields take the chosen row's values.
-    LookupSpec& button_takes(std::vector<std::string_view> form_fields);
+    LookupDesc& button_takes(std::vector<std::string_view> form_fields);
     // The reset after an accepted entry is forced; after the button it always is.
-    LookupSpec& entry_reset_forced();
+    LookupDesc& entry_reset_forced();
     // The entry resets the window also when the code is empty.
-    LookupSpec& reset_when_empty();
+    LookupDesc& reset_when_empty();
 
     struct Pair {
         std::string_view form;
@@ -83,8 +83,8 @@ private:
     bool reset_when_empty_ = false;
 };
 
-inline LookupSpec lookup(std::string_view entry, std::string_view button, const datos::Key& key) {
-    return LookupSpec(entry, button, key);
+inline LookupDesc lookup(std::string_view entry, std::string_view button, const datos::Key& key) {
+    return LookupDesc(entry, button, key);
 }
 
 // For request 1 the key field takes the highest key plus one: proposed when the form opens, and
@@ -112,7 +112,7 @@ struct ActionTexts {
 // "Error") and the form stays open.
 using SaveCheck = std::function<std::string(RecordForm&)>;
 
-struct RecordFormSpec {
+struct RecordFormDesc {
     std::string_view procedure;
     const rt::WindowDecl* window = nullptr;
     const datos::TableDef* table = nullptr;
@@ -121,7 +121,7 @@ struct RecordFormSpec {
     // The thread's ditto record for the table: ditto_record<TAB_LOCALIDADES_Record>.
     datos::Record& (*ditto_record)() = nullptr;
     std::vector<DittoField> ditto{};
-    std::vector<LookupSpec> lookups{};
+    std::vector<LookupDesc> lookups{};
     std::optional<NewKey> new_key{};
     ActionTexts actions{};
     std::vector<SaveCheck> checks{};
@@ -147,7 +147,7 @@ datos::Record& ditto_record() {
 // ThisWindow of a record form.
 class RecordForm : public core::ProcedureFrame {
 public:
-    explicit RecordForm(const RecordFormSpec& desc);
+    explicit RecordForm(const RecordFormDesc& desc);
     ~RecordForm() override;
 
     void Ask() override;
@@ -161,7 +161,7 @@ public:
     int ChangeAction() override;
     int DeleteAction() override;
 
-    const RecordFormSpec& description() const { return desc_; }
+    const RecordFormDesc& description() const { return desc_; }
     // A field of the form's tables by label, on the calling thread.
     datos::Field& field(std::string_view label) const;
     bool view_only() const { return view_only_ != 0; }
@@ -192,7 +192,7 @@ private:
     bool key_changed() const;
     bool viewing() const;   // a view request, or a form its caller opened view-only
 
-    const RecordFormSpec& desc_;
+    const RecordFormDesc& desc_;
     std::vector<Lookup> lookups_;
     std::vector<datos::Field*> primary_;               // the table's primary key fields
     std::vector<rt::Value> primary_found_;              // … as the request found them
@@ -203,6 +203,6 @@ private:
 
 // Runs a member: the request in GlobalRequest and the record in its table's buffer; the answer in
 // GlobalResponse (1 saved or deleted) with the saved record left in the buffer.
-void run_record_form(const RecordFormSpec& desc);
+void run_record_form(const RecordFormDesc& desc);
 
 }  // namespace reference

@@ -22,50 +22,50 @@ namespace reference {
 
 // ---- Tabs ----
 
-TabSpec& TabSpec::key(const datos::Key& key) {
+TabDesc& TabDesc::key(const datos::Key& key) {
     key_ = &key;
     return *this;
 }
 
-TabSpec& TabSpec::locate(Locate kind, std::string_view field) {
+TabDesc& TabDesc::locate(Locate kind, std::string_view field) {
     locate_ = kind;
     locator_field_ = field;
     return *this;
 }
 
-TabSpec& TabSpec::filter_locator(std::string_view field) { return locate(Locate::Filter, field); }
-TabSpec& TabSpec::entry_locator(std::string_view field) { return locate(Locate::Entry, field); }
-TabSpec& TabSpec::incremental_locator(std::string_view field) { return locate(Locate::Incremental, field); }
-TabSpec& TabSpec::step_locator(std::string_view field) { return locate(Locate::Step, field); }
+TabDesc& TabDesc::filter_locator(std::string_view field) { return locate(Locate::Filter, field); }
+TabDesc& TabDesc::entry_locator(std::string_view field) { return locate(Locate::Entry, field); }
+TabDesc& TabDesc::incremental_locator(std::string_view field) { return locate(Locate::Incremental, field); }
+TabDesc& TabDesc::step_locator(std::string_view field) { return locate(Locate::Step, field); }
 
-TabSpec& TabSpec::ignore_case() {
+TabDesc& TabDesc::ignore_case() {
     no_case_ = true;
     return *this;
 }
 
-TabSpec& TabSpec::contains() {
+TabDesc& TabDesc::contains() {
     contains_ = true;
     return *this;
 }
 
-TabSpec& TabSpec::bound_to(std::string_view control) {
+TabDesc& TabDesc::bound_to(std::string_view control) {
     entry_ = control;
     has_entry_ = true;
     return *this;
 }
 
-TabSpec& TabSpec::without_entry() {
+TabDesc& TabDesc::without_entry() {
     entry_ = {};
     has_entry_ = false;
     return *this;
 }
 
-TabSpec& TabSpec::filter(std::string_view expression) {
+TabDesc& TabDesc::filter(std::string_view expression) {
     filters_.push_back(expression);
     return *this;
 }
 
-TabSpec& TabSpec::range(std::string_view field, const datos::TableDef& parent, std::string_view button,
+TabDesc& TabDesc::range(std::string_view field, const datos::TableDef& parent, std::string_view button,
                         void (*picker)()) {
     range_ = Range{field, &parent, button, picker};
     return *this;
@@ -102,19 +102,19 @@ constexpr std::string_view kLastTabKey = "UltimaSeleccionTabHoja";
 constexpr int kEditDeleteAction = classlib::eip::Always;
 constexpr int kEditArrowAction = classlib::eip::Remain | classlib::eip::RetainColumn;
 
-std::string describe(const SelectBrowseSpec& desc) {
+std::string describe(const SelectBrowseDesc& desc) {
     return "select browse " + std::string(desc.procedure.empty() ? "(unnamed)" : desc.procedure);
 }
 
 // Fields are mostly the member's own or its joined parents': those tables are asked first.
-const datos::TableDef* table_with_prefix(const SelectBrowseSpec& desc, std::string_view prefix) {
+const datos::TableDef* table_with_prefix(const SelectBrowseDesc& desc, std::string_view prefix) {
     if (desc.table && datos::same_name(desc.table->prefix(), prefix)) return desc.table;
     for (const datos::TableDef* j : desc.joins)
         if (datos::same_name(j->prefix(), prefix)) return j;
     return datos::find_table(prefix);
 }
 
-datos::Field& field_named(const SelectBrowseSpec& desc, std::string_view label) {
+datos::Field& field_named(const SelectBrowseDesc& desc, std::string_view label) {
     const auto colon = label.find(':');
     const datos::TableDef* table = colon == std::string_view::npos ? nullptr : table_with_prefix(desc, label.substr(0, colon));
     datos::Field* field = table ? table->buffer().find(label) : nullptr;
@@ -124,9 +124,9 @@ datos::Field& field_named(const SelectBrowseSpec& desc, std::string_view label) 
 
 std::string label_of(const datos::Field& field) { return rt::upper(field.label()); }
 
-core::FrameSpec frame_of(const SelectBrowseSpec& desc) {
+core::FrameDesc frame_of(const SelectBrowseDesc& desc) {
     if (!desc.window || !desc.table) throw std::invalid_argument(describe(desc) + ": no window or no table");
-    core::FrameSpec f;
+    core::FrameDesc f;
     f.procedure = desc.procedure;
     f.window = desc.window;
     f.close_button = desc.close;
@@ -144,7 +144,7 @@ core::FrameSpec frame_of(const SelectBrowseSpec& desc) {
 
 // The fields the view reads: the columns, what the orders sort, search and range on, and the
 // member's further fields; each once.
-std::vector<const datos::Field*> projection(const SelectBrowseSpec& desc) {
+std::vector<const datos::Field*> projection(const SelectBrowseDesc& desc) {
     std::vector<const datos::Field*> out;
     auto add = [&](const datos::Field& f) {
         if (std::find(out.begin(), out.end(), &f) == out.end()) out.push_back(&f);
@@ -152,7 +152,7 @@ std::vector<const datos::Field*> projection(const SelectBrowseSpec& desc) {
     for (std::string_view c : desc.columns) add(field_named(desc, c));
     for (std::string_view c : desc.hot_fields) add(field_named(desc, c));
     for (std::string_view c : desc.row_check.fields) add(field_named(desc, c));
-    for (const TabSpec& t : desc.tabs) {
+    for (const TabDesc& t : desc.tabs) {
         if (!t.sort_key()) throw std::invalid_argument(describe(desc) + ": tab \"" + std::string(t.text()) + "\" has no key");
         const datos::TableDef& table = t.sort_key()->table();
         for (const datos::KeyPart& p : t.sort_key()->parts())
@@ -171,14 +171,14 @@ struct ThreadView {
     bool in_use = false;
 };
 
-std::string view_key(const SelectBrowseSpec& desc, const std::vector<const datos::Field*>& fields) {
+std::string view_key(const SelectBrowseDesc& desc, const std::vector<const datos::Field*>& fields) {
     std::string key = std::string(desc.procedure) + "|" + desc.table->name();
     for (const datos::TableDef* j : desc.joins) key += "+" + j->name();
     for (const datos::Field* f : fields) key += "|" + f->label();
     return key;
 }
 
-std::unique_ptr<datos::ViewManager> build_view(const SelectBrowseSpec& desc, const std::vector<const datos::Field*>& fields) {
+std::unique_ptr<datos::ViewManager> build_view(const SelectBrowseDesc& desc, const std::vector<const datos::Field*>& fields) {
     auto view = std::make_unique<datos::ViewManager>(*desc.table);
     for (const datos::TableDef* j : desc.joins)
         if (view->Join(*j) < 0)
@@ -214,7 +214,7 @@ std::unique_ptr<classlib::StepClass> step_for(const datos::Field& field) {
     }
 }
 
-std::unique_ptr<classlib::LocatorClass> locator_for(const TabSpec& tab) {
+std::unique_ptr<classlib::LocatorClass> locator_for(const TabDesc& tab) {
     switch (tab.locator()) {
         case Locate::Filter: {
             auto l = std::make_unique<classlib::FilterLocatorClass>();
@@ -322,7 +322,7 @@ void SelectBrowseList::TakeNewSelection() {
 
 // ---- The window ----
 
-SelectBrowse::SelectBrowse(const SelectBrowseSpec& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
+SelectBrowse::SelectBrowse(const SelectBrowseDesc& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
     for (std::string_view c : desc.columns) columns_.push_back(&field_named(desc, c));
     computed_.assign(desc.computed.size(), rt::Value());
     sheet_ = control_named(desc.sheet);
@@ -330,7 +330,7 @@ SelectBrowse::SelectBrowse(const SelectBrowseSpec& desc) : ProcedureFrame(frame_
         locals_.push_back(std::make_unique<Local>(l));
         locals_.back()->refresh = control_named(l.refresh);
     }
-    for (const TabSpec& t : desc.tabs)
+    for (const TabDesc& t : desc.tabs)
         if (const auto& r = t.parent_range()) range_buttons_.push_back({control_named(r->button), r->picker});
     if (desc.form.form) {
         insert_ = control_named(desc.form.insert);
@@ -382,7 +382,7 @@ rt::Value* SelectBrowse::local(std::string_view name) {
     return nullptr;
 }
 
-void run_select_browse(const SelectBrowseSpec& desc) { core::run_window_procedure<SelectBrowse>(desc); }
+void run_select_browse(const SelectBrowseDesc& desc) { core::run_window_procedure<SelectBrowse>(desc); }
 
 // ---- Init and Kill ----
 
@@ -441,7 +441,7 @@ void SelectBrowse::ConfigureBrowse() {
 
 // The entry a locator is bound to: the one the tab names, else the window's first entry on the
 // locator's field (so the "(+)" tab searches with the first tab's entry).
-void SelectBrowse::add_order(const TabSpec& tab) {
+void SelectBrowse::add_order(const TabDesc& tab) {
     const datos::Field* searched = tab.locator_field().empty() ? nullptr : &field_named(desc_, tab.locator_field());
     const datos::KeyPart* first = nullptr;
     for (const datos::KeyPart& p : tab.sort_key()->parts())

@@ -2,7 +2,7 @@
 // The select-browse family: pickers of one record of one table, whose list is ordered and searched
 // one way per tab. A member is a description; the family builds and runs the window from it.
 //
-//   const SelectBrowseSpec kTelTipos{
+//   const SelectBrowseDesc kTelTipos{
 //       .procedure = "Tab_Tel_Tipos:Elegir",
 //       .window = &resources::P31_QUICKWINDOW,
 //       .table = &TAB_TEL_TIPOS,
@@ -55,29 +55,29 @@ class SelectBrowse;
 enum class Locate { None, Filter, Entry, Incremental, Step };
 
 // One tab of the sheet: the sort order it shows, its locator, its range and its fixed filters.
-class TabSpec {
+class TabDesc {
 public:
-    explicit TabSpec(std::string_view text) : text_(text) {}
+    explicit TabDesc(std::string_view text) : text_(text) {}
 
-    TabSpec& key(const datos::Key& key);
+    TabDesc& key(const datos::Key& key);
     // Only the rows whose field begins with the typed text (or holds it, with contains()).
-    TabSpec& filter_locator(std::string_view field);
+    TabDesc& filter_locator(std::string_view field);
     // The accepted entry moves the list to the first row at or after it.
-    TabSpec& entry_locator(std::string_view field);
+    TabDesc& entry_locator(std::string_view field);
     // Keys typed in the list extend the search text and move the list.
-    TabSpec& incremental_locator(std::string_view field);
+    TabDesc& incremental_locator(std::string_view field);
     // A key typed in the list moves to the next row that begins with it.
-    TabSpec& step_locator(std::string_view field);
-    TabSpec& ignore_case();
-    TabSpec& contains();
+    TabDesc& step_locator(std::string_view field);
+    TabDesc& ignore_case();
+    TabDesc& contains();
     // The entry the locator is bound to; by default the window's first entry on its field.
-    TabSpec& bound_to(std::string_view control);
-    TabSpec& without_entry();
+    TabDesc& bound_to(std::string_view control);
+    TabDesc& without_entry();
     // A filter of this order only, in the runtime's expression language: "(CBTCP:Activo = 1)".
-    TabSpec& filter(std::string_view expression);
+    TabDesc& filter(std::string_view expression);
     // The rows of the parent record in the parent's buffer, `field` holding the parent's code; the
     // button calls the parent's picker and the list follows the parent it leaves in the buffer.
-    TabSpec& range(std::string_view field, const datos::TableDef& parent, std::string_view button,
+    TabDesc& range(std::string_view field, const datos::TableDef& parent, std::string_view button,
                    void (*picker)());
 
     struct Range {
@@ -99,7 +99,7 @@ public:
     const std::optional<Range>& parent_range() const { return range_; }
 
 private:
-    TabSpec& locate(Locate kind, std::string_view field);
+    TabDesc& locate(Locate kind, std::string_view field);
 
     std::string_view text_;
     const datos::Key* key_ = nullptr;
@@ -113,7 +113,7 @@ private:
     std::optional<Range> range_;
 };
 
-inline TabSpec tab(std::string_view text) { return TabSpec(text); }
+inline TabDesc tab(std::string_view text) { return TabDesc(text); }
 
 // ---- Options ----
 
@@ -186,7 +186,7 @@ struct UserLocal {
     std::function<rt::Value()> from{};
 };
 
-struct SelectBrowseSpec {
+struct SelectBrowseDesc {
     std::string_view procedure;
     const rt::WindowDecl* window = nullptr;
     const datos::TableDef* table = nullptr;
@@ -194,7 +194,7 @@ struct SelectBrowseSpec {
     std::vector<const datos::TableDef*> uses{};       // tables the member reads for itself, open with the window
     std::vector<std::string_view> columns{};          // the view fields of the list's columns, in order
     std::vector<std::string_view> hot_fields{};       // further fields each row reads (for the options' code)
-    std::vector<TabSpec> tabs{};
+    std::vector<TabDesc> tabs{};
     bool hide_select_when_not_picking = false;         // else the select button is only disabled
 
     // Controls of the window.
@@ -247,7 +247,7 @@ private:
 
 class SelectBrowse : public core::ProcedureFrame {
 public:
-    explicit SelectBrowse(const SelectBrowseSpec& desc);
+    explicit SelectBrowse(const SelectBrowseDesc& desc);
     ~SelectBrowse() override;
 
     void Ask() override;
@@ -257,7 +257,7 @@ public:
     int TakeAccepted() override;
     int TakeSelected() override;
 
-    const SelectBrowseSpec& description() const { return desc_; }
+    const SelectBrowseDesc& description() const { return desc_; }
     // The tab chosen on the sheet, from 1.
     int current_tab();
     // A per-user local by name; null when the member has none of that name.
@@ -289,11 +289,11 @@ private:
     struct RangeButton;
 
     int control_named(std::string_view label);
-    void add_order(const TabSpec& tab);
+    void add_order(const TabDesc& tab);
     void hide_update_buttons();
     int sheet_tab_count();
 
-    const SelectBrowseSpec& desc_;
+    const SelectBrowseDesc& desc_;
     datos::ViewManager* view_ = nullptr;
     std::string view_key_;                            // the thread's view this window holds
     std::unique_ptr<datos::ViewManager> own_view_;   // when the thread's view is in use already
@@ -317,6 +317,6 @@ public:
 
 // Runs a member: the request in GlobalRequest, the answer in GlobalResponse, the chosen record in
 // its table's buffer.
-void run_select_browse(const SelectBrowseSpec& desc);
+void run_select_browse(const SelectBrowseDesc& desc);
 
 }  // namespace reference

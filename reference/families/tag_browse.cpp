@@ -150,7 +150,7 @@ constexpr ActionInfo kActionInfo[] = {
 // The menu lists one-row items, then all-row items, then the jumps.
 constexpr int kMenuOrder[] = {0, 1, 2, 4, 5, 6, 3, 7};
 
-const datos::Field& key_field(const TagBrowseSpec& desc) {
+const datos::Field& key_field(const TagBrowseDesc& desc) {
     const auto colon = desc.key.find(':');
     const datos::TableDef* table = colon == std::string_view::npos ? nullptr : datos::find_table(desc.key.substr(0, colon));
     const datos::Field* f = table ? table->buffer().find(desc.key) : nullptr;
@@ -160,7 +160,7 @@ const datos::Field& key_field(const TagBrowseSpec& desc) {
 
 }  // namespace
 
-TagBrowse::TagBrowse(const TagBrowseSpec& desc)
+TagBrowse::TagBrowse(const TagBrowseDesc& desc)
     : SelectBrowse(desc.browse), tdesc_(desc), tags_(desc.store, desc.set), key_(&key_field(desc)) {
     for (int a = 0; a < kActions; ++a) {
         const std::string_view label = desc.buttons.*kActionInfo[a].label;
@@ -173,7 +173,7 @@ TagBrowse::TagBrowse(const TagBrowseSpec& desc)
         if (const rt::Control* c = procedure_window().find(desc.buttons.done)) done_ = c->number;
 }
 
-void run_tag_browse(const TagBrowseSpec& desc) { core::run_window_procedure<TagBrowse>(desc); }
+void run_tag_browse(const TagBrowseDesc& desc) { core::run_window_procedure<TagBrowse>(desc); }
 
 int TagBrowse::OwnInit() {
     const int rc = SelectBrowse::OwnInit();

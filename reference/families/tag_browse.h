@@ -4,7 +4,7 @@
 // the list can show, and to jump to the previous or next marked row. The marks go into a numbered
 // tag set of the data library at once, where the caller reads them after the window closes.
 //
-//   const TagBrowseSpec kZonas{
+//   const TagBrowseDesc kZonas{
 //       .browse = {.procedure = "Tab_Zonas:ElegirConTag", …, .columns = {"TZON:ID_ZONA", "TZON:DESCRIPCION"}},
 //       .store = datos::TagStore::Posm, .set = 260, .key = "TZON:ID_ZONA",
 //       .clear_question = "¿Limpiar la seleccioón anterior?",
@@ -44,8 +44,8 @@ enum class TagHandBack {
     Order,           // GLO:ORDEN: the list's current order
 };
 
-struct TagBrowseSpec {
-    SelectBrowseSpec browse;
+struct TagBrowseDesc {
+    SelectBrowseDesc browse;
     datos::TagStore store = datos::TagStore::Posm;
     std::int32_t set = 0;
     std::string_view key;                     // the field whose value is marked: "TZON:ID_ZONA"
@@ -84,7 +84,7 @@ private:
 
 class TagBrowse : public SelectBrowse {
 public:
-    explicit TagBrowse(const TagBrowseSpec& desc);
+    explicit TagBrowse(const TagBrowseDesc& desc);
 
     void Ask() override;
     int TakeAccepted() override;
@@ -121,7 +121,7 @@ private:
     void finish_run();
     void done();
 
-    const TagBrowseSpec& tdesc_;
+    const TagBrowseDesc& tdesc_;
     TagSet tags_;
     const datos::Field* key_ = nullptr;
     int controls_[kActions] = {};
@@ -132,6 +132,6 @@ private:
 };
 
 // Runs a member: the request in GlobalRequest, the answer in GlobalResponse, the marks in its set.
-void run_tag_browse(const TagBrowseSpec& desc);
+void run_tag_browse(const TagBrowseDesc& desc);
 
 }  // namespace reference

@@ -116,7 +116,7 @@ void change_working_branch() {
               ". GLO:Id_Periodo_Caja: " + std::to_string(GLO.ID_PERIODO_CAJA.get()));
 }
 
-const reference::SelectBrowseSpec kSucursales{
+const reference::SelectBrowseDesc kSucursales{
     .procedure = "Empresas_Suc:Elegir",
     .window = &resources::EMPRESAS_SUC_ELEGIR,
     .table = &Empresas_Suc,

@@ -50,7 +50,7 @@ rt::WindowDecl vendedores_window(const Vendedores& v) {
 }
 
 // Active sellers only; every tab filters as typed, the code tab too, and no locator ignores case.
-reference::SelectBrowseSpec vendedores(const Vendedores& v, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc vendedores(const Vendedores& v, const rt::WindowDecl& window) {
     const std::string_view code = field(v.prefix, "ID_VENDEDOR"), name = field(v.prefix, "DESCRIPCION");
     return {
         .procedure = v.procedure,
@@ -81,9 +81,9 @@ const Vendedores kVen3Of{"Vendedores3:Elegir", "VEN3", VENDEDORES3, VEN3_PORVEND
 const rt::WindowDecl kVenWindow = vendedores_window(kVenOf);
 const rt::WindowDecl kVen2Window = vendedores_window(kVen2Of);
 const rt::WindowDecl kVen3Window = vendedores_window(kVen3Of);
-const reference::SelectBrowseSpec kVen = vendedores(kVenOf, kVenWindow);
-const reference::SelectBrowseSpec kVen2 = vendedores(kVen2Of, kVen2Window);
-const reference::SelectBrowseSpec kVen3 = vendedores(kVen3Of, kVen3Window);
+const reference::SelectBrowseDesc kVen = vendedores(kVenOf, kVenWindow);
+const reference::SelectBrowseDesc kVen2 = vendedores(kVen2Of, kVen2Window);
+const reference::SelectBrowseDesc kVen3 = vendedores(kVen3Of, kVen3Window);
 
 // ---- Sellers marked in tag set 110 ----
 
@@ -110,7 +110,7 @@ const rt::WindowDecl kVenTagWindow = pickers::quick_window({
 // "Por Código" carries no filter: it lists every seller, inactive and blank-coded ones too.
 constexpr std::string_view kMarkable = "(VEN:ID_VENDEDOR <> '' AND VEN:ID_VENDEDOR <> '0' and VEN:Activo= 1)";
 
-const reference::TagBrowseSpec kVenTag{
+const reference::TagBrowseDesc kVenTag{
     .browse = {
         .procedure = "Vendedores:ElegirConTag",
         .window = &kVenTagWindow,
@@ -159,7 +159,7 @@ rt::WindowDecl puertos_window(const Puertos& p) {
     });
 }
 
-reference::SelectBrowseSpec puertos(const Puertos& p, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc puertos(const Puertos& p, const rt::WindowDecl& window) {
     const std::string_view code = field(p.prefix, "ID_PUERTO"), name = field(p.prefix, "DESCRIPCION");
     return {
         .procedure = p.procedure,
@@ -181,8 +181,8 @@ const Puertos kPuertos2Of{"Tab_Puertos2:Elegir", "TTP2", TAB_PUERTOS2, TTP2_PORI
                           "22L(2)|_M~Cód.~@s3@200L(2)|_M~Descripción~C@s50@"};
 const rt::WindowDecl kPuertosWindow = puertos_window(kPuertosOf);
 const rt::WindowDecl kPuertos2Window = puertos_window(kPuertos2Of);
-const reference::SelectBrowseSpec kPuertos = puertos(kPuertosOf, kPuertosWindow);
-const reference::SelectBrowseSpec kPuertos2 = puertos(kPuertos2Of, kPuertos2Window);
+const reference::SelectBrowseDesc kPuertos = puertos(kPuertosOf, kPuertosWindow);
+const reference::SelectBrowseDesc kPuertos2 = puertos(kPuertos2Of, kPuertos2Window);
 
 // ---- Plans, by number or by the collector chosen with the button ----
 
@@ -201,7 +201,7 @@ const rt::WindowDecl kPlanosWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kPlanos{
+const reference::SelectBrowseDesc kPlanos{
     .procedure = "Tab_Planos:Elegir",
     .window = &kPlanosWindow,
     .table = &TAB_PLANOS,
@@ -230,7 +230,7 @@ const rt::WindowDecl kImpresorasWindow = pickers::quick_window({
 });
 
 // The printer numbered 0 is hidden on the first tab only.
-const reference::SelectBrowseSpec kImpresoras{
+const reference::SelectBrowseDesc kImpresoras{
     .procedure = "Tab_Impresoras:Elegir",
     .window = &kImpresorasWindow,
     .table = &TAB_IMPRESORAS,
@@ -273,7 +273,7 @@ rt::Value carrier_type() {
     return rt::Value(static_cast<long long>(std::trunc(v.real())));
 }
 
-const reference::SelectBrowseSpec kTransportes{
+const reference::SelectBrowseDesc kTransportes{
     .procedure = "Transportes:Elegir",
     .window = &kTransportesWindow,
     .table = &PROVEEDORES,

@@ -28,7 +28,7 @@ namespace {
 using reference::tab;
 
 // Every tab filters as the user types, with the text as typed.
-const reference::SelectBrowseSpec kProvinciasCot{
+const reference::SelectBrowseDesc kProvinciasCot{
     .procedure = "Provincias_COT_ARBA:Elegir",
     .window = &resources::ELEGIR_PROVINCIAS_COT_ARBA,
     .table = &AR_ARBA_COT_TAB_PROVINCIAS,

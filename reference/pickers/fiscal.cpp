@@ -26,7 +26,7 @@ const rt::WindowDecl kIvasWindow = pickers::quick_window({
 });
 
 // Two tabs, each moving the list as keys are typed; no search inside descriptions.
-const reference::SelectBrowseSpec kIvas{
+const reference::SelectBrowseDesc kIvas{
     .procedure = "Ivas:Elegir",
     .window = &kIvasWindow,
     .table = &IVAS,
@@ -54,7 +54,7 @@ const rt::WindowDecl kTasaIvaWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kTasaIva{
+const reference::SelectBrowseDesc kTasaIva{
     .procedure = "Productos_TasaIva:Elegir",
     .window = &kTasaIvaWindow,
     .table = &PRODUCTOS_TASAIVA,
@@ -82,7 +82,7 @@ const rt::WindowDecl kImpInternosWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kImpInternos{
+const reference::SelectBrowseDesc kImpInternos{
     .procedure = "Imp_Internos:Elegir",
     .window = &kImpInternosWindow,
     .table = &IMP_INTERNOS,
@@ -138,7 +138,7 @@ rt::WindowDecl retenciones_window(const Retenciones& r) {
 }
 
 // Every locator keeps case; "Por Tipo" searches with the first tab's text anywhere in the name.
-reference::SelectBrowseSpec retenciones(const Retenciones& r, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc retenciones(const Retenciones& r, const rt::WindowDecl& window) {
     const std::string_view name = field(r.prefix, "DESCRIPCION"), code = field(r.prefix, "ID_TIPO_RETEN");
     return {
         .procedure = r.procedure,
@@ -164,8 +164,8 @@ const Retenciones kRetenciones2Of{"Retenciones_Tipos2:Elegir", "CBTRETT2", CBTES
                                   CBTRETT2_PORDESC, "(LOC:TIPO = CBTRetT2:Tipo)"};
 const rt::WindowDecl kRetencionesWindow = retenciones_window(kRetencionesOf);
 const rt::WindowDecl kRetenciones2Window = retenciones_window(kRetenciones2Of);
-const reference::SelectBrowseSpec kRetenciones = retenciones(kRetencionesOf, kRetencionesWindow);
-const reference::SelectBrowseSpec kRetenciones2 = retenciones(kRetenciones2Of, kRetenciones2Window);
+const reference::SelectBrowseDesc kRetenciones = retenciones(kRetencionesOf, kRetencionesWindow);
+const reference::SelectBrowseDesc kRetenciones2 = retenciones(kRetenciones2Of, kRetenciones2Window);
 
 // ---- Retention types marked in tag set 140 ----
 
@@ -198,7 +198,7 @@ const rt::WindowDecl kRetencionesTagWindow = pickers::quick_window({
     .after_close = {rt::button("?CancelarMarcas", "Cancelar").with_icon("Anular.ico")},
 });
 
-const reference::TagBrowseSpec kRetencionesTag{
+const reference::TagBrowseDesc kRetencionesTag{
     .browse = {
         .procedure = "Retenciones_Tipos:ElegirConTag",
         .window = &kRetencionesTagWindow,
@@ -272,9 +272,9 @@ rt::WindowDecl cot_window(const CotCodes& c) {
 }
 
 // Every tab filters as the user types, the code tab too, and no locator ignores case.
-reference::SelectBrowseSpec cot_codes(const CotCodes& c, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc cot_codes(const CotCodes& c, const rt::WindowDecl& window) {
     const std::string_view name = field(c.prefix, "DESCRIPCION"), code = field(c.prefix, c.code);
-    reference::SelectBrowseSpec s{
+    reference::SelectBrowseDesc s{
         .procedure = c.procedure,
         .window = &window,
         .table = &c.table,
@@ -305,9 +305,9 @@ const CotCodes kCbtesOf{"Cbtes_Tipos_COT_ARBA:Elegir", "Elegir Tipo Cbte COT ABA
 const rt::WindowDecl kTipoDomicilioWindow = cot_window(kTipoDomicilioOf);
 const rt::WindowDecl kDocumentosWindow = cot_window(kDocumentosOf);
 const rt::WindowDecl kCbtesWindow = cot_window(kCbtesOf);
-const reference::SelectBrowseSpec kTipoDomicilio = cot_codes(kTipoDomicilioOf, kTipoDomicilioWindow);
-const reference::SelectBrowseSpec kDocumentos = cot_codes(kDocumentosOf, kDocumentosWindow);
-const reference::SelectBrowseSpec kCbtes = cot_codes(kCbtesOf, kCbtesWindow);
+const reference::SelectBrowseDesc kTipoDomicilio = cot_codes(kTipoDomicilioOf, kTipoDomicilioWindow);
+const reference::SelectBrowseDesc kDocumentos = cot_codes(kDocumentosOf, kDocumentosWindow);
+const reference::SelectBrowseDesc kCbtes = cot_codes(kCbtesOf, kCbtesWindow);
 
 }  // namespace
 

@@ -59,7 +59,7 @@ struct SectorButton {
     std::string code;   // up to 10
 };
 
-const core::FrameSpec kPlano{
+const core::FrameDesc kPlano{
     .procedure = "Empresas_Sectores:Plano:Elegir",
     .window = &resources::P53_WINDOW,
     .tables = {&EMPRESAS_SEDES},

@@ -25,7 +25,7 @@ const rt::WindowDecl kNacionalidadesWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kNacionalidades{
+const reference::SelectBrowseDesc kNacionalidades{
     .procedure = "Tab_Nacionalidades",
     .window = &kNacionalidadesWindow,
     .table = &TAB_NACIONALIDADES,
@@ -63,9 +63,9 @@ rt::WindowDecl doc_tipos_window(const DocTipos& d) {
     });
 }
 
-reference::SelectBrowseSpec doc_tipos(const DocTipos& d, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc doc_tipos(const DocTipos& d, const rt::WindowDecl& window) {
     const std::string_view id = field(d.prefix, "ID_TIPO_DOC"), name = field(d.prefix, "DESCRIPCION");
-    reference::SelectBrowseSpec s{
+    reference::SelectBrowseDesc s{
         .procedure = d.procedure,
         .window = &window,
         .table = &d.table,
@@ -89,8 +89,8 @@ const DocTipos kDocTipos2Of{"Documentos_Tipos2:Elegir", "DOCTIP2", DOCUMENTOS_TI
                             "20R(2)|_M~Cód.~C(0)@s4@80L(2)|_M~Descripción~C@s50@", false};
 const rt::WindowDecl kDocTiposWindow = doc_tipos_window(kDocTiposOf);
 const rt::WindowDecl kDocTipos2Window = doc_tipos_window(kDocTipos2Of);
-const reference::SelectBrowseSpec kDocTipos = doc_tipos(kDocTiposOf, kDocTiposWindow);
-const reference::SelectBrowseSpec kDocTipos2 = doc_tipos(kDocTipos2Of, kDocTipos2Window);
+const reference::SelectBrowseDesc kDocTipos = doc_tipos(kDocTiposOf, kDocTiposWindow);
+const reference::SelectBrowseDesc kDocTipos2 = doc_tipos(kDocTipos2Of, kDocTipos2Window);
 
 // ---- Relationships: the table and its alias differ in their list format only ----
 
@@ -119,7 +119,7 @@ rt::WindowDecl relaciones_window(const Relaciones& r) {
 }
 
 // The descriptions keep case, the code moves as digits are typed, "&Elegir" is only disabled.
-reference::SelectBrowseSpec relaciones(const Relaciones& r, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc relaciones(const Relaciones& r, const rt::WindowDecl& window) {
     const std::string_view id = field(r.prefix, "ID_CLI_RELAC"), name = field(r.prefix, "DESCRIPCION");
     return {
         .procedure = r.procedure,
@@ -140,8 +140,8 @@ const Relaciones kRelaciones2Of{"Clientes_Relaciones2:Elegir", "CREL2", CLIENTES
                                 CREL2_PORDESCRIP, "28R(2)|_M~Código~C(1)@n-7@200R(1)|_M~Descripción~C(0)@s50@"};
 const rt::WindowDecl kRelacionesWindow = relaciones_window(kRelacionesOf);
 const rt::WindowDecl kRelaciones2Window = relaciones_window(kRelaciones2Of);
-const reference::SelectBrowseSpec kRelaciones = relaciones(kRelacionesOf, kRelacionesWindow);
-const reference::SelectBrowseSpec kRelaciones2 = relaciones(kRelaciones2Of, kRelaciones2Window);
+const reference::SelectBrowseDesc kRelaciones = relaciones(kRelacionesOf, kRelacionesWindow);
+const reference::SelectBrowseDesc kRelaciones2 = relaciones(kRelaciones2Of, kRelaciones2Window);
 
 }  // namespace
 

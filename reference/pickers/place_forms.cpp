@@ -107,7 +107,7 @@ using reference::lookup;
 void pick_country(reference::RecordForm&) { Tab_Paises_Elegir(); }
 
 // A locality: its id is the highest one plus 1, its country and province are looked up.
-const reference::RecordFormSpec kLocalidad{
+const reference::RecordFormDesc kLocalidad{
     .procedure = "Tab_Localidades:Ficha",
     .window = &resources::FICHA_LOCALIDADES,
     .table = &TAB_LOCALIDADES,
@@ -129,7 +129,7 @@ const reference::RecordFormSpec kLocalidad{
 };
 
 // A province: the user types its code; the table's key refuses a code its country already has.
-const reference::RecordFormSpec kProvincia{
+const reference::RecordFormDesc kProvincia{
     .procedure = "Tab_Provincias:Ficha",
     .window = &resources::FICHA_PROVINCIAS,
     .table = &TAB_PROVINCIAS,

@@ -96,7 +96,7 @@ namespace {
 using reference::tab;
 
 // Countries, edited in the list itself by a user who holds right 4.
-const reference::SelectBrowseSpec kPaises{
+const reference::SelectBrowseDesc kPaises{
     .procedure = "Tab_Paises:Elegir",
     .window = &resources::ELEGIR_PAISES,
     .table = &TAB_PAISES,
@@ -112,7 +112,7 @@ const reference::SelectBrowseSpec kPaises{
 };
 
 // The province list's tabs, shared by the plain picker and the one restricted to a country.
-reference::TabSpec province_by_country() {
+reference::TabDesc province_by_country() {
     return tab("Por País")
         .key(PROV_PORPAIS_ID)
         .step_locator("PROV:ID_PROVINCIA")
@@ -120,7 +120,7 @@ reference::TabSpec province_by_country() {
         .range("PROV:ID_PAIS", TAB_PAISES, "?ElegirPais", Tab_Paises_Elegir);
 }
 
-const reference::SelectBrowseSpec kProvincias{
+const reference::SelectBrowseDesc kProvincias{
     .procedure = "Tab_Provincias:Elegir",
     .window = &resources::ELEGIR_PROVINCIAS,
     .table = &TAB_PROVINCIAS,
@@ -137,7 +137,7 @@ const reference::SelectBrowseSpec kProvincias{
     .remember_tab = true,
 };
 
-const reference::SelectBrowseSpec kLocalidades{
+const reference::SelectBrowseDesc kLocalidades{
     .procedure = "Tab_Localidades:Elegir",
     .window = &resources::ELEGIR_LOCALIDADES,
     .table = &TAB_LOCALIDADES,
@@ -166,7 +166,7 @@ const reference::SelectBrowseSpec kLocalidades{
 
 // The view's own search and range stay in force beside the country ("+"): the caller's country
 // restricts every tab, and the typed search still narrows it.
-const reference::FilteredSelectBrowseSpec kProvinciasConPais{
+const reference::FilteredSelectBrowseDesc kProvinciasConPais{
     .browse = {
         .procedure = "Tab_Provincias:ElegirConPais",
         .window = &resources::ELEGIR_PROVINCIAS_CON_PAIS,

@@ -22,7 +22,7 @@ const rt::WindowDecl kPaises2Window = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kPaises2{
+const reference::SelectBrowseDesc kPaises2{
     .procedure = "Tab_Paises2:Elegir",
     .window = &kPaises2Window,
     .table = &TAB_PAISES2,
@@ -49,7 +49,7 @@ const rt::WindowDecl kProvincias2Window = pickers::quick_window({
 });
 
 // The third column is the province's own country code.
-const reference::SelectBrowseSpec kProvincias2{
+const reference::SelectBrowseDesc kProvincias2{
     .procedure = "Tab_Provincias2:Elegir",
     .window = &kProvincias2Window,
     .table = &TAB_PROVINCIAS2,
@@ -87,7 +87,7 @@ const rt::WindowDecl kLocalidades2Window = pickers::quick_window({
 
 // Province ranges take the country and the province together: province codes repeat across
 // countries.
-const reference::SelectBrowseSpec kLocalidades2{
+const reference::SelectBrowseDesc kLocalidades2{
     .procedure = "Tab_Localidades2:Elegir",
     .window = &kLocalidades2Window,
     .table = &TAB_LOCALIDADES2,

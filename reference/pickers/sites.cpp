@@ -33,7 +33,7 @@ const rt::WindowDecl kSedesWindow = pickers::quick_window({
 
 constexpr std::string_view kActiveSites = "(ESE:Id_Sede <> 0 and ESE:Activo =1)";
 
-const reference::SelectBrowseSpec kSedes{
+const reference::SelectBrowseDesc kSedes{
     .procedure = "Empresas_Sedes:Elegir",
     .window = &kSedesWindow,
     .table = &EMPRESAS_SEDES,
@@ -62,7 +62,7 @@ const rt::WindowDecl kSectoresWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kSectores{
+const reference::SelectBrowseDesc kSectores{
     .procedure = "Sede_Secotres:Elegir",
     .window = &kSectoresWindow,
     .table = &EMPRESAS_SEDES_SECTORES,
@@ -94,7 +94,7 @@ const rt::WindowDecl kSedesSectoresWindow = pickers::quick_window({
     },
 });
 
-const reference::SelectBrowseSpec kSedesSectores{
+const reference::SelectBrowseDesc kSedesSectores{
     .procedure = "Empresas_Sedes_Sectores:Elegir",
     .window = &kSedesSectoresWindow,
     .table = &EMPRESAS_SEDES_SECTORES,

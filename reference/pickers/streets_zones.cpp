@@ -30,7 +30,7 @@ const rt::WindowDecl kCallesWindow = pickers::quick_window({
 });
 
 // The locality tab follows the locality in the thread's buffer; its button picks one there.
-const reference::SelectBrowseSpec kCalles{
+const reference::SelectBrowseDesc kCalles{
     .procedure = "Tab_Calles:Elegir",
     .window = &kCallesWindow,
     .table = &Tab_Calles,
@@ -84,7 +84,7 @@ rt::WindowDecl zonas_window(const Zonas& z) {
 }
 
 // Every tab filters as typed, the code tab too, and no locator ignores case.
-reference::SelectBrowseSpec zonas(const Zonas& z, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc zonas(const Zonas& z, const rt::WindowDecl& window) {
     const std::string_view code = field(z.prefix, "ID_ZONA"), name = field(z.prefix, "DESCRIPCION");
     return {
         .procedure = z.procedure,
@@ -107,8 +107,8 @@ const Zonas kZonas2Of{"Tab_Zonas2:Elegir", "TZON2", TAB_ZONAS2, TZON2_PORZONA, T
                       "cancelar.ico"};
 const rt::WindowDecl kZonasWindow = zonas_window(kZonasOf);
 const rt::WindowDecl kZonas2Window = zonas_window(kZonas2Of);
-const reference::SelectBrowseSpec kZonasElegir = zonas(kZonasOf, kZonasWindow);
-const reference::SelectBrowseSpec kZonas2Elegir = zonas(kZonas2Of, kZonas2Window);
+const reference::SelectBrowseDesc kZonasElegir = zonas(kZonasOf, kZonasWindow);
+const reference::SelectBrowseDesc kZonas2Elegir = zonas(kZonas2Of, kZonas2Window);
 
 // ---- The zones list, edited in place ----
 
@@ -132,7 +132,7 @@ const rt::WindowDecl kZonasListWindow = pickers::quick_window({
 });
 
 // The parent zone is shown and never edited; every user may update (no right).
-const reference::SelectBrowseSpec kZonasList{
+const reference::SelectBrowseDesc kZonasList{
     .procedure = "Tab_Zonas",
     .window = &kZonasListWindow,
     .table = &TAB_ZONAS,

@@ -47,7 +47,7 @@ namespace {
 using reference::tab;
 
 // Picker of telephone types.
-const reference::SelectBrowseSpec kTelTipos{
+const reference::SelectBrowseDesc kTelTipos{
     .procedure = "Tab_Tel_Tipos:Elegir",
     .window = &resources::P31_QUICKWINDOW,
     .table = &TAB_TEL_TIPOS,

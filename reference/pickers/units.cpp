@@ -39,7 +39,7 @@ void take_working_unit(reference::SelectBrowse&) {
     GLO.ID_PERIODO_CAJA = 0;
 }
 
-reference::SelectBrowseSpec units(const char* procedure, const rt::WindowDecl& window, bool working_unit) {
+reference::SelectBrowseDesc units(const char* procedure, const rt::WindowDecl& window, bool working_unit) {
     return {
         .procedure = procedure,
         .window = &window,
@@ -60,9 +60,9 @@ reference::SelectBrowseSpec units(const char* procedure, const rt::WindowDecl& w
 
 const rt::WindowDecl kUnitsWindow = units_window(true);
 const rt::WindowDecl kUnitsNoMdiWindow = units_window(false);
-const reference::SelectBrowseSpec kUnits = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, true);
-const reference::SelectBrowseSpec kUnitsForRecord = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, false);
-const reference::SelectBrowseSpec kUnitsNoMdi = units("Emp_Unid_Negocios:Elegir:NoMdi", kUnitsNoMdiWindow, true);
+const reference::SelectBrowseDesc kUnits = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, true);
+const reference::SelectBrowseDesc kUnitsForRecord = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, false);
+const reference::SelectBrowseDesc kUnitsNoMdi = units("Emp_Unid_Negocios:Elegir:NoMdi", kUnitsNoMdiWindow, true);
 
 // ---- Units marked in tag set 290 ----
 
@@ -88,7 +88,7 @@ const rt::WindowDecl kUnitTagsWindow = pickers::quick_window({
     },
 });
 
-const reference::TagBrowseSpec kUnitTags{
+const reference::TagBrowseDesc kUnitTags{
     .browse = {
         .procedure = "Emp_Unid_Negocios:ElegirConTag",
         .window = &kUnitTagsWindow,
@@ -137,7 +137,7 @@ std::string marked_units(const reference::TagSet& tags) {
 
 class UnitTags final : public reference::TagBrowse {
 public:
-    UnitTags(const reference::TagBrowseSpec& desc, std::string& result) : TagBrowse(desc), result_(result) {}
+    UnitTags(const reference::TagBrowseDesc& desc, std::string& result) : TagBrowse(desc), result_(result) {}
 
     int Kill() override {
         const int rc = TagBrowse::Kill();

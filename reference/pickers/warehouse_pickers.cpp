@@ -23,7 +23,7 @@ const rt::WindowDecl kDepFisicos2Window = pickers::quick_window({
 
 constexpr std::string_view kWithCode2 = "(CLIP(DEPFIS2:Id_Deposito_Fisico) <> '')";
 
-const reference::SelectBrowseSpec kDepFisicos2{
+const reference::SelectBrowseDesc kDepFisicos2{
     .procedure = "Dep_Fisico2:Elegir",
     .window = &kDepFisicos2Window,
     .table = &DEP_FISICOS2,
@@ -69,7 +69,7 @@ struct Logicos {
 };
 
 // The range tab is restricted by its range alone; the name tabs list only rows with a physical code.
-reference::SelectBrowseSpec logicos(const Logicos& l, const rt::WindowDecl& window) {
+reference::SelectBrowseDesc logicos(const Logicos& l, const rt::WindowDecl& window) {
     using pickers::field;
     const std::string_view name = field(l.prefix, "DESCRIPCION");
     return {
@@ -100,8 +100,8 @@ const Logicos kLogicosOf{"Dep_Logico:Elegir", "DEPLOG", "DEPFIS", DEP_LOGICOS, D
 const Logicos kLogicos2Of{"Dep_Logico2:Elegir", "DEPLOG2", "DEPFIS2", DEP_LOGICOS2, DEP_FISICOS2, DEPLOG2_PORID,
                           DEPLOG2_PORDESCRIP_ID, {"&1) Por Descripción", "&2) (*)", "&3) Por Depósito Físico"},
                           "(LEN(CLIP(DEPLOG2:Id_Deposito_Fisico)) > 0)", Dep_Fisico2_Elegir};
-const reference::SelectBrowseSpec kLogicos = logicos(kLogicosOf, resources::ELEGIR_DEP_LOGICOS);
-const reference::SelectBrowseSpec kLogicos2 = logicos(kLogicos2Of, kDepLogicos2Window);
+const reference::SelectBrowseDesc kLogicos = logicos(kLogicosOf, resources::ELEGIR_DEP_LOGICOS);
+const reference::SelectBrowseDesc kLogicos2 = logicos(kLogicos2Of, kDepLogicos2Window);
 
 }  // namespace
 

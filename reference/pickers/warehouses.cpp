@@ -40,7 +40,7 @@ namespace {
 
 using reference::tab;
 
-const reference::SelectBrowseSpec kDepFisicos{
+const reference::SelectBrowseDesc kDepFisicos{
     .procedure = "Dep_Fisico:Elegir",
     .window = &resources::ELEGIR_DEP_FISICOS,
     .table = &DEP_FISICOS,
@@ -68,7 +68,7 @@ constexpr std::string_view kOfTheArgument =
 
 // The argument restricts the range tab too: the caller's restriction is not bypassed by choosing
 // another physical warehouse there.
-const reference::FilteredSelectBrowseSpec kDepLogicosConFiltro{
+const reference::FilteredSelectBrowseDesc kDepLogicosConFiltro{
     .browse = {
         .procedure = "Dep_Logico:ElegirConFiltro",
         .window = &resources::ELEGIR_DEP_LOGICOS,

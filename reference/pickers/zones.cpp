@@ -39,7 +39,7 @@ namespace {
 
 using reference::tab;
 
-const reference::TagBrowseSpec kZonas{
+const reference::TagBrowseDesc kZonas{
     .browse = {
         .procedure = "Tab_Zonas:ElegirConTag",
         .window = &resources::P123_QUICKWINDOW,

@@ -71,7 +71,7 @@ const rt::WindowDecl kTiposWindow = picker_window(
         rt::button("?Refrescar", "Refrescar"),
     });
 
-reference::SelectBrowseSpec tipos() {
+reference::SelectBrowseDesc tipos() {
     return {
         .procedure = "Tst_Tipos:Elegir",
         .window = &kTiposWindow,
@@ -86,7 +86,7 @@ reference::SelectBrowseSpec tipos() {
     };
 }
 
-const reference::SelectBrowseSpec kPaises{
+const reference::SelectBrowseDesc kPaises{
     .procedure = "Tst_Paises:Elegir",
     .window = &kPaisesWindow,
     .table = &TST_SBPAISES,
@@ -94,7 +94,7 @@ const reference::SelectBrowseSpec kPaises{
     .tabs = {tab("Por Descripción").key(SBP_PORDESCRIP).filter_locator("SBP:DESCRIPCION").ignore_case()},
 };
 
-const reference::SelectBrowseSpec kProvincias{
+const reference::SelectBrowseDesc kProvincias{
     .procedure = "Tst_Provincias:Elegir",
     .window = &kProvinciasWindow,
     .table = &TST_SBPROVINCIAS,

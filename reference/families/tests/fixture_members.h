@@ -45,12 +45,12 @@ namespace fixture {
 extern const rt::WindowDecl kTiposWindow;
 
 // The types picker as the telephone-type picker is built; tests add the options they try.
-reference::SelectBrowseSpec tipos();
+reference::SelectBrowseDesc tipos();
 
 // Countries ("Por Descripción") and provinces ("Por Descripción", then "Por País": the country's
 // provinces, the button "Elegir País" calling Tst_Paises_Elegir and the country's name shown).
 void Tst_Paises_Elegir();
 void Tst_Provincias_Elegir();
-extern const reference::SelectBrowseSpec kPaises, kProvincias;
+extern const reference::SelectBrowseDesc kPaises, kProvincias;
 
 }  // namespace fixture

@@ -21,7 +21,7 @@
 namespace {
 
 using core::Json;
-using reference::SelectBrowseSpec;
+using reference::SelectBrowseDesc;
 using scripted::column;
 using scripted::control;
 using scripted::of_kind;
@@ -65,7 +65,7 @@ protected:
         return out;
     }
 
-    static Outcome run(const SelectBrowseSpec& desc, std::uint8_t request, std::string_view script) {
+    static Outcome run(const SelectBrowseDesc& desc, std::uint8_t request, std::string_view script) {
         return scripted::run(request, script, [&] { reference::run_select_browse(desc); });
     }
     // The descriptions each snapshot's list shows.
@@ -86,7 +86,7 @@ TEST_F(SelectBrowseTest, EachTabListsInItsOwnOrder) {
 }
 
 TEST_F(SelectBrowseTest, LastTabIsReadWhenTheWindowOpensAndWrittenWhenItCloses) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.remember_tab = true;
     const char* key = "UltimaSeleccionTabHoja?CurrentTab";
     const struct {
@@ -115,7 +115,7 @@ TEST_F(SelectBrowseTest, LastTabIsReadWhenTheWindowOpensAndWrittenWhenItCloses) 
 }
 
 TEST_F(SelectBrowseTest, FixedFilterHidesRowsOnlyOnTheOrdersThatCarryIt) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.tabs[0].filter("(SBT:ACTIVO = 1)");
     Outcome r = run(desc, SelectRecord,
                     "snapshot\ntab ?CurrentTab 2\nsnapshot\ntab ?CurrentTab 3\nsnapshot\npress ?Cancelar");
@@ -136,7 +136,7 @@ TEST_F(SelectBrowseTest, SqlFilterJoinsTheViewsConditionOrTakesItsPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
-        SelectBrowseSpec desc = fixture::tipos();
+        SelectBrowseDesc desc = fixture::tipos();
         desc.tabs[0].filter("(SBT:ACTIVO = 1)");
         int asked = 0;
         desc.sql_filter = {c.when, [&](reference::SelectBrowse&) {
@@ -154,7 +154,7 @@ TEST_F(SelectBrowseTest, SqlFilterJoinsTheViewsConditionOrTakesItsPlace) {
 
 TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
     execute("INSERT INTO Seg_Usuarios_UN (ID_USUARIO, ID_UNID_NEGOCIO) VALUES (7, 'U2')");
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.row_check = reference::user_unit_rights("SBT:UNIDAD");
     const struct {
         std::int32_t user;
@@ -184,7 +184,7 @@ TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
 }
 
 TEST_F(SelectBrowseTest, ComputedColumnIsWorkedOutForEachRow) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.hot_fields = {"SBT:ACTIVO"};
     desc.computed = {{"LOC:ESTADO", [](reference::SelectBrowse&) {
                           return rt::Value(SBT.ACTIVO ? "Activo" : "Inactivo");
@@ -195,7 +195,7 @@ TEST_F(SelectBrowseTest, ComputedColumnIsWorkedOutForEachRow) {
 }
 
 TEST_F(SelectBrowseTest, RowChangeHookSeesTheNewRowInTheBuffer) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     std::vector<std::string> seen;
     desc.on_new_selection = [&](reference::SelectBrowse&) { seen.emplace_back(rt::clip(SBT.DESCRIPCION)); };
     ASSERT_EQ(run(desc, SelectRecord, "select ?List 2\nselect ?List 4\npress ?Cancelar").failure, "");
@@ -205,7 +205,7 @@ TEST_F(SelectBrowseTest, RowChangeHookSeesTheNewRowInTheBuffer) {
 }
 
 TEST_F(SelectBrowseTest, ChoiceVetoShowsItsBoxAndKeepsTheWindowOpen) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.hot_fields = {"SBT:ACTIVO"};
     desc.veto = {[](reference::SelectBrowse&) { return SBT.ACTIVO == 0; },
                  "Usuario no autorizado para asignar este Tipo de Contrato.", "ATENCIÓN", rt::Icon::Stop};
@@ -230,7 +230,7 @@ TEST_F(SelectBrowseTest, FirstFocusOnTheListHighlightsRowOneOnce) {
     }();
     for (bool option : {true, false}) {
         SCOPED_TRACE(option ? "with the option" : "without it");
-        SelectBrowseSpec desc = fixture::tipos();
+        SelectBrowseDesc desc = fixture::tipos();
         desc.window = &window;
         desc.first_field = "?LOC:ACTIVO";
         desc.first_focus_on_row_one = option;
@@ -254,7 +254,7 @@ struct FormCalls {
 };
 
 TEST_F(SelectBrowseTest, RecordFormButtonsCallTheFormWithTheirRequestUnlessViewing) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.form.form = FormCalls::form;
     const struct {
         std::uint8_t request;
@@ -275,7 +275,7 @@ TEST_F(SelectBrowseTest, RecordFormButtonsCallTheFormWithTheirRequestUnlessViewi
 }
 
 TEST_F(SelectBrowseTest, FormCallOfAViewingWindowAnswersCancelledWithoutTheForm) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.form.form = FormCalls::form;
     FormCalls::calls.clear();
     reference::SelectBrowse window(desc);
@@ -292,7 +292,7 @@ TEST_F(SelectBrowseTest, FormCallOfAViewingWindowAnswersCancelledWithoutTheForm)
 
 TEST_F(SelectBrowseTest, UpdateInPlaceButtonsAndKeysNeedTheRight) {
     execute("INSERT INTO SEG_USUARIOS (USERNO, LOGIN, NOMBRE, ACTIVO, ADMIN) VALUES (42, 'ana', 'Ana', 1, 0)");
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.edit_in_place = reference::EditInPlaceUpdates{.columns = {1, 2}, .right = 4};
     const struct {
         bool granted;
@@ -326,7 +326,7 @@ TEST_F(SelectBrowseTest, UpdateInPlaceButtonsAndKeysNeedTheRight) {
 // ---- Per-user locals ----
 
 TEST_F(SelectBrowseTest, UserLocalFiltersTheListAndIsKeptForTheUser) {
-    SelectBrowseSpec desc = fixture::tipos();
+    SelectBrowseDesc desc = fixture::tipos();
     desc.user_locals = {{"LOC:ACTIVO", "?Refrescar"}};
     desc.tabs[0].filter("(SBT:ACTIVO = LOC:ACTIVO)");
     UsuarioVar_Grabar(1, 0, "Tst_Tipos:Elegir", "LOC:ACTIVO", "0");
@@ -370,14 +370,14 @@ TEST_F(SelectBrowseTest, RangeTabFollowsTheParentChosenWithItsPicker) {
 TEST_F(SelectBrowseTest, DescriptionNamingWhatIsNotThereStopsBeforeTheWindowOpens) {
     const struct {
         const char* why;
-        void (*spoil)(SelectBrowseSpec&);
+        void (*spoil)(SelectBrowseDesc&);
     } cases[] = {
-        {"select browse Tst_Tipos:Elegir: no field SBT:NADA", [](SelectBrowseSpec& s) { s.columns.push_back("SBT:NADA"); }},
-        {"select browse Tst_Tipos:Elegir: the window has no control ?Aceptar", [](SelectBrowseSpec& s) { s.select = "?Aceptar"; }},
+        {"select browse Tst_Tipos:Elegir: no field SBT:NADA", [](SelectBrowseDesc& s) { s.columns.push_back("SBT:NADA"); }},
+        {"select browse Tst_Tipos:Elegir: the window has no control ?Aceptar", [](SelectBrowseDesc& s) { s.select = "?Aceptar"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        SelectBrowseSpec desc = fixture::tipos();
+        SelectBrowseDesc desc = fixture::tipos();
         c.spoil(desc);
         Outcome r = run(desc, SelectRecord, "");
         EXPECT_EQ(r.failure, "");

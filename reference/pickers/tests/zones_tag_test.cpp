@@ -107,7 +107,7 @@ TEST_F(ZoneTags, AnEmptyListDisablesTheTagButtonsButNotContinuar) {
 
 // The family's options on the zones: a table store, a mark needed to go on, a message when no
 // marked row lies further, and an IN list handed back.
-const reference::TagBrowseSpec kZonasEnTabla{
+const reference::TagBrowseDesc kZonasEnTabla{
     .browse = {
         .procedure = "Tst_Zonas:ElegirConTagFile",
         .window = &resources::P123_QUICKWINDOW,
@@ -151,7 +151,7 @@ TEST_F(ZoneTags, ATableSetIsMarkedInOneTransactionAndHandedBackAsAnInList) {
 }
 
 // Members that let the caller process every row when nothing is marked hand back the list's order.
-const reference::TagBrowseSpec kZonasConOrden{
+const reference::TagBrowseDesc kZonasConOrden{
     .browse = {
         .procedure = "Tst_Zonas:ElegirConOrden",
         .window = &resources::P123_QUICKWINDOW,

@@ -6,4 +6,5 @@ dir=$1; shift
 if [ ! -f "$root/$dir/build.ninja" ]; then
   cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$root/$dir" --parallel "$(nproc)"
+# MOLTRA_JOBS caps the compilers run at once on a shared machine.
+cmake --build "$root/$dir" --parallel "${MOLTRA_JOBS:-$(nproc)}"

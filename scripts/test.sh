@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
+jobs=${MOLTRA_JOBS:-$(nproc)}
 
 # Runs one build's tests. LeakSanitizer's own thread-stopping tracer now and then crashes at a
 # process's exit under load ("LeakSanitizer has encountered a fatal error") after the test itself

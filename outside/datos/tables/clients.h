@@ -39,6 +39,7 @@ struct Clientes_Record : datos::Record {
     datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
     datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
     datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    datos::Long ID_USUARIO_BAJA{this, "ID_USUARIO_BAJA"};   // who marked the leaving
     datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
     datos::Short ID_ESTADO_CLIENTE{this, "ID_ESTADO_CLIENTE"};
     datos::Long ID_CLIENTE_REF{this, "ID_CLIENTE_REF"};
@@ -298,6 +299,20 @@ struct CLIENTES_SUC_Record : datos::Record {
     datos::CString ID_PROVINCIA{this, "ID_PROVINCIA", 4};
     datos::Long ID_LOCALIDAD{this, "ID_LOCALIDAD"};
     datos::CString TELEFONO{this, "TELEFONO", 301};
+    datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::CString FAX{this, "FAX", 301};
+    datos::CString DIR_ENTREGA_NUMERO{this, "DIR_ENTREGA_NUMERO", 11};
+    datos::CString DIR_ENTREGA_PISO{this, "DIR_ENTREGA_PISO", 11};
+    datos::CString DIR_ENTREGA_DTO{this, "DIR_ENTREGA_DTO", 11};
+    datos::CString DIR_ENTREGA_BARRIO{this, "DIR_ENTREGA_BARRIO", 101};
+    datos::CString LOCALIDAD_DESCRIP{this, "LOCALIDAD_DESCRIP", 201};
+    datos::CString PROVINCIA_DESCRIP{this, "PROVINCIA_DESCRIP", 201};
+    datos::CString NRO_ANMAT{this, "NRO_ANMAT", 26};
+    datos::CString ID_AR_ARBA_COT_TIPO_DOM_NRO{this, "ID_AR_ARBA_COT_TIPO_DOM_NRO", 6};
+    datos::CString ID_ZONA{this, "ID_ZONA", 6};
+    datos::Long ID_TRANSPORTE{this, "ID_TRANSPORTE"};
+    datos::CString ID_PUERTO{this, "ID_PUERTO", 4};
+    datos::CString OBSERVACION{this, "OBSERVACION", 2001};
 };
 MOLTRA_DECLARE_TABLE(CLIENTES_SUC, CLIS, CLIENTES_SUC_Record)
 extern const datos::Key CLIS_PORCLISUC, CLIS_PORDESCRIP;
@@ -397,6 +412,12 @@ struct Contratos_Record : datos::Record {
     datos::Date FECHA_HASTA_D{this, "FECHA_HASTA_D", FECHA_HASTA};
     datos::Time FECHA_HASTA_T{this, "FECHA_HASTA_T", FECHA_HASTA};
     datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::Short ID_TIPO_CON{this, "ID_TIPO_CON"};
+    datos::DateTime FECHA_DESDE{this, "FECHA_DESDE"};
+    datos::Group FECHA_DESDE_GRP{this, "FECHA_DESDE_GRP", FECHA_DESDE, 2};
+    datos::Date FECHA_DESDE_D{this, "FECHA_DESDE_D", FECHA_DESDE};
+    datos::Time FECHA_DESDE_T{this, "FECHA_DESDE_T", FECHA_DESDE};
+    datos::Long ID_USUARIO_BAJA{this, "ID_USUARIO_BAJA"};
 };
 MOLTRA_DECLARE_TABLE(Contratos, CON, Contratos_Record)
 extern const datos::Key CON_PORID, CON_PORCLIENTE;

@@ -117,4 +117,7 @@ struct PROVEEDORES_Record : datos::Record {
     datos::Byte ACTIVO{this, "ACTIVO"};
 };
 MOLTRA_DECLARE_TABLE(PROVEEDORES, PROVE, PROVEEDORES_Record)
+// The second set: a carrier beside another supplier (a client branch's carrier).
+MOLTRA_DECLARE_ALIAS(PROVEEDORES2, PROV2, PROVEEDORES_Record)
 extern const datos::Key PROVE_PORID, PROVE_PORNOMBRE_ID, PROVE_PORPROV_LOC_ID, PROVE_PORIVA_COD, PROVE_PORCUITRAZID;
+extern const datos::Key PROV2_PORID, PROV2_PORNOMBRE_ID;

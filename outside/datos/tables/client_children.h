@@ -1,0 +1,105 @@
+#pragma once
+// The client's own lists that the full client form edits and shows besides its contacts,
+// e-mails and timetables: perceptions and retentions with their exclusions, sellers, and the
+// change history kept by the server.
+#include "outside/datos/table.h"
+
+// Perceptions and retentions a client is subject to, with the percentage and the multilateral
+// agreement coefficient.
+struct CLIENTES_RETEN_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::CString ID_TIPO_RETEN{this, "ID_TIPO_RETEN", 11};
+    datos::Decimal PORC{this, "PORC", 9, 4};
+    datos::Decimal COEF{this, "COEF", 11, 5};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_RETEN, CLIRET, CLIENTES_RETEN_Record)
+extern const datos::Key CLIRET_PORCLI_RETEN;
+
+// Spans of time a client is excluded from a perception or retention.
+struct CLIENTES_RETEN_EXCLUSIONES_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::CString ID_TIPO_RETEN{this, "ID_TIPO_RETEN", 11};
+    datos::DateTime FECHA_DESDE{this, "FECHA_DESDE"};
+    datos::Group FECHA_DESDE_GRP{this, "FECHA_DESDE_GRP", FECHA_DESDE, 2};
+    datos::Date FECHA_DESDE_D{this, "FECHA_DESDE_D", FECHA_DESDE};
+    datos::Time FECHA_DESDE_T{this, "FECHA_DESDE_T", FECHA_DESDE};
+    datos::DateTime FECHA_HASTA{this, "FECHA_HASTA"};
+    datos::Group FECHA_HASTA_GRP{this, "FECHA_HASTA_GRP", FECHA_HASTA, 2};
+    datos::Date FECHA_HASTA_D{this, "FECHA_HASTA_D", FECHA_HASTA};
+    datos::Time FECHA_HASTA_T{this, "FECHA_HASTA_T", FECHA_HASTA};
+    datos::CString NOTA{this, "NOTA", 10001};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_RETEN_EXCLUSIONES, CRE, CLIENTES_RETEN_EXCLUSIONES_Record)
+extern const datos::Key CRE_PORCLI_RETEN;
+
+// The sellers that attend a client.
+struct CLIENTES_VEND_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::CString ID_VENDEDOR{this, "ID_VENDEDOR", 11};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_VEND, CLIV, CLIENTES_VEND_Record)
+extern const datos::Key CLIV_PORID;
+
+// What a client's category, codes, dates, reference and debit were before each change; written
+// by the server, only read here.
+struct CLIENTES_HIST_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Long ITEM{this, "ITEM"};
+    datos::DateTime FECHA{this, "FECHA"};
+    datos::Group FECHA_GRP{this, "FECHA_GRP", FECHA, 2};
+    datos::Date FECHA_D{this, "FECHA_D", FECHA};
+    datos::Time FECHA_T{this, "FECHA_T", FECHA};
+    datos::Short ID_TIPO_CLI{this, "ID_TIPO_CLI"};
+    datos::CString ID_CLIENTE_EXTERNO{this, "ID_CLIENTE_EXTERNO", 15};
+    datos::CString ID_COBRADOR{this, "ID_COBRADOR", 11};
+    datos::DateTime FECHA_ALTA{this, "FECHA_ALTA"};
+    datos::Group FECHA_ALTA_GRP{this, "FECHA_ALTA_GRP", FECHA_ALTA, 2};
+    datos::Date FECHA_ALTA_D{this, "FECHA_ALTA_D", FECHA_ALTA};
+    datos::Time FECHA_ALTA_T{this, "FECHA_ALTA_T", FECHA_ALTA};
+    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::DateTime FECHA_BAJA{this, "FECHA_BAJA"};
+    datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
+    datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
+    datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    datos::Long ID_CLIENTE_REF{this, "ID_CLIENTE_REF"};
+    datos::Short ID_CLI_RELAC{this, "ID_CLI_RELAC"};
+    datos::CString ID_TARJETA{this, "ID_TARJETA", 11};
+    datos::CString TAR_NRO{this, "TAR_NRO", 26};
+    datos::DateTime TAR_FECHA_ALTA{this, "TAR_FECHA_ALTA"};
+    datos::Group TAR_FECHA_ALTA_GRP{this, "TAR_FECHA_ALTA_GRP", TAR_FECHA_ALTA, 2};
+    datos::Date TAR_FECHA_ALTA_D{this, "TAR_FECHA_ALTA_D", TAR_FECHA_ALTA};
+    datos::Time TAR_FECHA_ALTA_T{this, "TAR_FECHA_ALTA_T", TAR_FECHA_ALTA};
+    datos::DateTime TAR_FECHA_BAJA{this, "TAR_FECHA_BAJA"};
+    datos::Group TAR_FECHA_BAJA_GRP{this, "TAR_FECHA_BAJA_GRP", TAR_FECHA_BAJA, 2};
+    datos::Date TAR_FECHA_BAJA_D{this, "TAR_FECHA_BAJA_D", TAR_FECHA_BAJA};
+    datos::Time TAR_FECHA_BAJA_T{this, "TAR_FECHA_BAJA_T", TAR_FECHA_BAJA};
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_HIST, CLIH, CLIENTES_HIST_Record)
+extern const datos::Key CLIH_PORID, CLIH_PORCLIFECHA;
+
+// Types of contracts, as far as a client's leaving asks about them.
+struct Contratos_Tipos_Record : datos::Record {
+    using Record::Record;
+    datos::Short ID_TIPO_CON{this, "ID_TIPO_CON"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+    datos::Byte FLAG_VERIF_BAJA_SOCIOS{this, "FLAG_VERIF_BAJA_SOCIOS"};   // 1: a running one stops a leaving
+};
+MOLTRA_DECLARE_TABLE(Contratos_Tipos, CONTIP, Contratos_Tipos_Record)
+extern const datos::Key CONTIP_PORID, CONTIP_PORDES;
+
+// Vouchers, as far as client records change them: the client's e-mail and tax id on its open ones.
+struct Cbtes_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CBTE{this, "ID_CBTE"};
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Short ID_ESTADO_CBTE{this, "ID_ESTADO_CBTE"};   // 2: closed
+    datos::CString EMAIL{this, "EMAIL", 301};
+    datos::CString CUIT{this, "CUIT", 14};
+};
+MOLTRA_DECLARE_TABLE(Cbtes, CBT, Cbtes_Record)
+extern const datos::Key CBT_PORID, CBT_PORCLIENTE;

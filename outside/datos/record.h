@@ -258,6 +258,14 @@ public:
     void load(const db::Cell&) override {}
 };
 
+// A date-time column and the date and time parts that forms edit apart, laid over it:
+// NAME, NAME_GRP (both parts), NAME_D and NAME_T.
+#define MOLTRA_DATE_TIME(NAME)                                  \
+    datos::DateTime NAME{this, #NAME};                          \
+    datos::Group NAME##_GRP{this, #NAME "_GRP", NAME, 2};       \
+    datos::Date NAME##_D{this, #NAME "_D", NAME};               \
+    datos::Time NAME##_T{this, #NAME "_T", NAME}
+
 // A record buffer. Not copyable as an object; copy_from() copies the field values.
 class Record {
 public:

@@ -26,10 +26,7 @@ extern const datos::Key TCIU_PORID, TCIU_PORPAIS, TCIU_PORHABITANTES;
 struct TST_MOVIMIENTOS_Record : datos::Record {
     using Record::Record;
     datos::Long ID{this, "ID"};
-    datos::DateTime FECHA{this, "FECHA"};
-    datos::Group FECHA_GRP{this, "FECHA_GRP", FECHA, 2};
-    datos::Date FECHA_D{this, "FECHA_D", FECHA};
-    datos::Time FECHA_T{this, "FECHA_T", FECHA};
+    MOLTRA_DATE_TIME(FECHA);
     datos::Decimal IMPORTE{this, "IMPORTE", 12, 2};
     datos::CString NOTA{this, "NOTA", 21};
     datos::Group DATOS{this, "DATOS", 2};

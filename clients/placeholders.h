@@ -2,6 +2,7 @@
 // Procedures of other subsystems that client records call, until their own subsystem builds
 // them: each says so in a box, "Procedimiento no disponible: " and its name, and answers 2.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace clients {
@@ -11,3 +12,7 @@ void not_available(std::string_view name);
 
 // The contracts window of a client.
 void Contratos_Cli(std::int32_t client);
+
+// The check of a card or CBU number against its payment means: 0 and "OK" when valid. Until the
+// treasury's own is built every number passes, and the trace says it was not checked.
+std::uint8_t Tarjeta_Validar(std::string_view code, std::string_view number, std::string& message);

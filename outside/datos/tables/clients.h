@@ -48,6 +48,8 @@ struct Clientes_Record : datos::Record {
     datos::CString CP{this, "CP", 11};
     datos::CString PLANO_NRO{this, "PLANO_NRO", 11};
     datos::CString PLANO_MATRIZ{this, "PLANO_MATRIZ", 11};
+    datos::Decimal LATITUD{this, "LATITUD", 11, 7};   // where the main address lies
+    datos::Decimal LONGITUD{this, "LONGITUD", 11, 7};
     datos::CString PROVINCIA_DESCRIP{this, "PROVINCIA_DESCRIP", 201};
     datos::CString LOCALIDAD_DESCRIP{this, "LOCALIDAD_DESCRIP", 201};
     datos::CString DIRECCION_COB{this, "DIRECCION_COB", 101};

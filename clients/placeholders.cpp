@@ -22,3 +22,8 @@ std::uint8_t Tarjeta_Validar(std::string_view code, std::string_view, std::strin
     message = "OK";
     return 0;
 }
+
+void Cli_Mail_Bienvenida(std::int32_t, std::string& result) {
+    clients::not_available("Cli_Mail_Bienvenida");
+    result.clear();
+}

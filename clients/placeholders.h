@@ -16,3 +16,6 @@ void Contratos_Cli(std::int32_t client);
 // The check of a card or CBU number against its payment means: 0 and "OK" when valid. Until the
 // treasury's own is built every number passes, and the trace says it was not checked.
 std::uint8_t Tarjeta_Validar(std::string_view code, std::string_view number, std::string& message);
+
+// The welcome e-mail of a new client, sent through the web service.
+void Cli_Mail_Bienvenida(std::int32_t client, std::string& result);

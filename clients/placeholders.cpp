@@ -8,8 +8,12 @@
 
 namespace clients {
 
-void not_available(std::string_view name) {
+void say_not_available(std::string_view name) {
     rt::message("Procedimiento no disponible: " + std::string(name), "Atención", rt::Icon::Exclamation);
+}
+
+void not_available(std::string_view name) {
+    say_not_available(name);
     GlobalResponse = 2;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 
 namespace clients {
+// Shows the box for `name`.
+void say_not_available(std::string_view name);
 // Shows the box for `name` and sets GlobalResponse to 2.
 void not_available(std::string_view name);
 }  // namespace clients

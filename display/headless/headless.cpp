@@ -433,6 +433,7 @@ rt::Input HeadlessDisplay::next_input(rt::Window& w) {
             std::string why;
             rt::Input in;
             if (s.kind == Step::Answer) why = "no message box is showing; " + window_name(w) + " waits for input";
+            else if (s.kind == Step::File) why = "no file dialog is showing; " + window_name(w) + " waits for input";
             else in = input_for(s, w, why);
             if (!why.empty()) {
                 core::Json about = about_window(w);
@@ -475,7 +476,23 @@ int HeadlessDisplay::message(const rt::Message& m) {
     return safest(m);
 }
 
-std::optional<std::string> HeadlessDisplay::file_dialog(const rt::FileDialog&) { return std::nullopt; }
+std::optional<std::string> HeadlessDisplay::file_dialog(const rt::FileDialog& d) {
+    std::lock_guard lock(mutex_);
+    core::Json event{{"kind", "file_dialog"}, {"title", d.title}, {"filter", d.filter}, {"save", d.save}};
+    std::optional<std::string> chosen;
+    if (!stopped_ && next_ < steps_.size() && steps_[next_].kind == Step::File) {
+        if (!steps_[next_].text.empty()) chosen = steps_[next_].text;
+        ++next_;
+    }
+    event["file"] = chosen ? core::Json(*chosen) : core::Json();
+    core::Transcript::record(std::move(event));
+    return chosen;
+}
+
+bool HeadlessDisplay::open_address(const std::string& address) {
+    core::Transcript::record(core::Json{{"kind", "open_address"}, {"address", address}});
+    return true;
+}
 bool HeadlessDisplay::printer_dialog(std::string&) { return false; }
 int HeadlessDisplay::popup(rt::Window&, const std::vector<std::string>&) { return 0; }
 

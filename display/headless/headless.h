@@ -50,12 +50,16 @@ public:
     void close(rt::Window& w) override;
     rt::Input next_input(rt::Window& w) override;
     int message(const rt::Message& m) override;
-    // Nothing in the script answers these: dialogs are cancelled, popups dismissed.
+    // A "file" step answers the file dialog that comes up while it is next; without one the
+    // dialog is cancelled. Either way a "file_dialog" event records it.
     std::optional<std::string> file_dialog(const rt::FileDialog& d) override;
+    // Printer dialogs are cancelled and popups dismissed: no step answers them.
     bool printer_dialog(std::string& printer) override;
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
     // A beep is a "beep" event of the transcript.
     void beep() override;
+    // Opens nothing: an "open_address" event records the address.
+    bool open_address(const std::string& address) override;
     std::string name() const override { return "headless"; }
 
 private:

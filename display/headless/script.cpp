@@ -79,7 +79,7 @@ constexpr Verb kVerbs[] = {
     {"type", Step::Type, 2},    {"press", Step::Press, 1}, {"select", Step::Select, 2},
     {"choose", Step::Choose, 2}, {"tab", Step::Tab, 2},    {"key", Step::Key, 1},
     {"answer", Step::Answer, 1}, {"snapshot", Step::Snapshot, 0}, {"close", Step::Close, 0},
-    {"click", Step::Click, 3},
+    {"click", Step::Click, 3},  {"file", Step::File, 1},
 };
 
 // One step from its words; empty error when it reads.
@@ -98,7 +98,7 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
         static const char* const kUsage[] = {
             "type CONTROL \"text\"", "press CONTROL", "select CONTROL ROW", "choose CONTROL ROW",
             "tab CONTROL TAB",       "key NAME",      "answer \"Button\" or answer N", "snapshot",
-            "close", "click CONTROL ROW COLUMN"};
+            "close", "click CONTROL ROW COLUMN", "file \"path\""};
         error = std::string(verb->name) + " takes " + std::to_string(verb->args) +
                 (verb->args == 1 ? " argument" : " arguments") + ": " + kUsage[verb->kind];
         return s;
@@ -138,6 +138,10 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
             if (words[1].quoted) s.text = words[1].text;
             else if (auto n = positive(words[1])) s.number = *n;
             else error = "answer takes a button's text in quotes or its number from 1";
+            break;
+        case Step::File:
+            if (words[1].quoted) s.text = words[1].text;
+            else error = "file takes the chosen file's path in quotes (\"\" cancels the dialog)";
             break;
         case Step::Snapshot:
         case Step::Close:

@@ -6,6 +6,7 @@
 //   select ?List 2
 //   key Ctrl+Shift+Right
 //   answer "Sí"
+//   file "clientes/alta.xml"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,11 @@
 namespace headless {
 
 struct Step {
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click } kind = Press;
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File } kind = Press;
     // The control as rt::Window::find takes it: "?TTEL:DESCRIPCION", "\"&Elegir\"" (the text in
     // its quotes), "#3". Empty for key, answer, snapshot and close.
     std::string control;
-    std::string text;     // type: the text; answer: the button's text (empty when by number)
+    std::string text;     // type: the text; answer: the button's text (empty when by number); file: the path (empty: cancel)
     int number = 0;       // select, choose, click: the row; tab: the tab; answer: the Nth button; key: its code
     int column = 0;       // click: the list column the mouse is on (from 1)
     int line = 0;

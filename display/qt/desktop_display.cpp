@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/exports/transcript.h"
 #include "display/qt/dialogs.h"
@@ -490,6 +492,12 @@ int DesktopDisplay::popup(rt::Window& w, const std::vector<std::string>& items) 
 void DesktopDisplay::beep() {
     if (impl_->on_gui()) QApplication::beep();
     else impl_->to_gui([] { QApplication::beep(); });
+}
+
+bool DesktopDisplay::open_address(const std::string& address) {
+    auto open = [address] { return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode)); };
+    if (impl_->on_gui()) return open();
+    return impl_->ask<bool>([open](std::function<void(bool)> give) { give(open()); }, false);
 }
 
 std::vector<WindowView*> DesktopDisplay::views() const {

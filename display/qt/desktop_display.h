@@ -43,6 +43,7 @@ public:
     bool printer_dialog(std::string& printer) override;
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
     void beep() override;
+    bool open_address(const std::string& address) override;
     std::string name() const override { return "desktop"; }
 
     // GUI thread: the windows shown, in opening order, and the newest one with a title.

@@ -34,6 +34,9 @@ public:
     // chosen item's number from 1, or 0 when dismissed.
     virtual int popup(Window& w, const std::vector<std::string>& items) = 0;
     virtual void beep() {}
+    // Opens a web address with the desktop's handler (rt::open_web_address has checked it); false
+    // when it could not.
+    virtual bool open_address(const std::string& address) { (void)address; return false; }
     virtual std::string name() const = 0;
 };
 

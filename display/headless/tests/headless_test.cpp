@@ -311,3 +311,59 @@ TEST(HeadlessThreads, RunningOutStopsEveryWaitingWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window whose ?Avisar asks for a file and then opens an address: what the procedure got back.
+struct Dialogs {
+    std::vector<std::string> files;   // "(cancelled)" for a cancelled dialog
+    bool opened = false;
+};
+
+Outcome run_dialogs(std::string_view text, Dialogs& got) {
+    testwin::Run run;
+    run.on_event = [&](rt::Window& w, const rt::Event& e) {
+        if (e.event != rt::event::Accepted || e.control != w.find("?Avisar")->number) return;
+        auto f = rt::display().file_dialog({"Select file to import", "", "XML|*.XML", false});
+        got.files.push_back(f ? *f : "(cancelled)");
+        got.opened = rt::display().open_address("https://ejemplo.com.ar/cp");
+    };
+    return run_script(text, run);
+}
+
+TEST(HeadlessDialogs, AFileStepAnswersTheFileDialogThatComesUp) {
+    const struct {
+        const char* script;
+        std::string file;
+    } cases[] = {
+        {"press ?Avisar\nfile \"/tmp/cliente.xml\"\npress ?Cerrar", "/tmp/cliente.xml"},
+        {"press ?Avisar\nfile \"\"\npress ?Cerrar", "(cancelled)"},
+        {"press ?Avisar\npress ?Cerrar", "(cancelled)"},   // no step answers it: cancelled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Dialogs got;
+        Outcome r = run_dialogs(c.script, got);
+        EXPECT_EQ(r.failure, "");
+        ASSERT_EQ(got.files.size(), 1u);
+        EXPECT_EQ(got.files[0], c.file);
+        auto dialogs = of_kind(r.events, "file_dialog");
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0]["title"], "Select file to import");
+        EXPECT_EQ(dialogs[0]["file"], c.file == "(cancelled)" ? Json() : Json(c.file));
+        // The address is recorded, not opened.
+        EXPECT_TRUE(got.opened);
+        auto opened = of_kind(r.events, "open_address");
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0]["address"], "https://ejemplo.com.ar/cp");
+    }
+}
+
+TEST(HeadlessDialogs, AFileStepWithNoDialogShowingEndsTheRun) {
+    Dialogs got;
+    Outcome r = run_dialogs("file \"/tmp/x.xml\"", got);
+    EXPECT_NE(r.failure.find("line 1 (file \"/tmp/x.xml\"): no file dialog is showing"), std::string::npos)
+        << r.failure;
+}
+
+}  // namespace

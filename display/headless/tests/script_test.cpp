@@ -22,7 +22,9 @@ TEST(Script, ReadsEveryStepWithItsControlAndValues) {
         "answer \"Sí\"\n"
         "answer 2\n"
         "snapshot\n"
-        "close\r\n",
+        "close\r\n"
+        "file \"datos/cliente.xml\"\n"
+        "file \"\"\n",
         error);
     ASSERT_TRUE(steps) << error;
     struct Want {
@@ -41,6 +43,8 @@ TEST(Script, ReadsEveryStepWithItsControlAndValues) {
         {Step::Answer, "", "", 2, 10},
         {Step::Snapshot, "", "", 0, 11},
         {Step::Close, "", "", 0, 12},
+        {Step::File, "", "datos/cliente.xml", 0, 13},
+        {Step::File, "", "", 0, 14},   // cancels the dialog
     };
     ASSERT_EQ(steps->size(), std::size(want));
     for (std::size_t i = 0; i < steps->size(); ++i) {
@@ -78,6 +82,7 @@ TEST(Script, RefusesWhatItCannotRunNamingTheLine) {
         {"choose ?List \"2\"", "line 1: choose needs a number from 1"},
         {"key Ctrl+Banana", "line 1: unknown key \"Ctrl+Banana\""},
         {"answer yes", "line 1: answer takes a button's text in quotes or its number from 1"},
+        {"file datos.xml", "line 1: file takes the chosen file's path in quotes"},
         {"type ?A \"open", "line 1: a quoted text has no closing quote"},
         {"\"press\" ?A", "line 1: unknown step"},
     };

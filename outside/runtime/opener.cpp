@@ -1,0 +1,35 @@
+#include "outside/runtime/opener.h"
+
+#include "outside/runtime/display.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/text.h"
+
+namespace rt {
+
+bool is_web_address(std::string_view address) {
+    std::size_t rest = 0;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (address.size() > scheme.size() && compare_nocase(address.substr(0, scheme.size()), scheme) == 0)
+            rest = scheme.size();
+    if (rest == 0) return false;
+    const char host = address[rest];
+    if (host == '/' || host == '?' || host == '#' || host == '@') return false;
+    for (char c : address)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+bool open_web_address(std::string_view address) {
+    if (!is_web_address(address)) {
+        set_error(kInvalidFileName, {}, "No es una dirección web (http o https): " + std::string(address));
+        return false;
+    }
+    if (!display().open_address(std::string(address))) {
+        set_error(kAccessDenied, {}, "No se pudo abrir la dirección " + std::string(address));
+        return false;
+    }
+    clear_error();
+    return true;
+}
+
+}  // namespace rt

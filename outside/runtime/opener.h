@@ -1,0 +1,18 @@
+#pragma once
+// Opening a web address with the desktop's own handler (the browser): only http and https
+// addresses go out, so that data can never make the desktop start a program or open a file.
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// True for an absolute http:// or https:// address with a host and no blanks or control
+// characters (case of the scheme aside).
+bool is_web_address(std::string_view address);
+
+// Hands a web address to the display in force, which opens it (the desktop) or records it (the
+// headless display). False, with the runtime error state saying why, when the address is not a
+// web address or the display could not open it.
+bool open_web_address(std::string_view address);
+
+}  // namespace rt

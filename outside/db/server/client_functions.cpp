@@ -23,3 +23,35 @@ void sf_cli_tipo_camb(sqlite3_context* ctx, int, sqlite3_value** argv) {
 [[maybe_unused]] const bool registered = db::server::add_function({"SF_Cli_Tipo_Camb", 2, &sf_cli_tipo_camb});
 
 }  // namespace
+
+// Stand-in of the fee per person: what a client is charged for the month of the date, the final
+// amounts of the items of its vouchers (not annulled) whose period lies in that month. The real
+// one prices each installation's membership plans.
+namespace {
+
+void sf_cs_precio_persona(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "SELECT ROUND(IFNULL(SUM(I.IMP_FINAL), 0), 2) FROM Cbtes_Items I INNER JOIN Cbtes C ON I.ID_TRANS = C.ID_TRANS "
+        "WHERE (IFNULL(I.ID_CLIENTE, 0) = ?1 OR (IFNULL(I.ID_CLIENTE, 0) = 0 AND C.ID_CLIENTE = ?1)) "
+        "AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3 AND substr(I.FECHA_QA, 1, 7) = substr(?2, 1, 7)";
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_bind_int64(st, 1, sqlite3_value_int64(argv[0]));
+    sqlite3_bind_value(st, 2, argv[1]);
+    if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_double(ctx, sqlite3_column_double(st, 0));
+    else sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+    sqlite3_finalize(st);
+}
+
+[[maybe_unused]] const bool registered_precio =
+    db::server::add_function({"SF_CS_Precio_Persona", 2, &sf_cs_precio_persona});
+
+}  // namespace

@@ -25,6 +25,3 @@ MOLTRA_DEFINE_TABLE(Contratos_Tipos, CONTIP, Contratos_Tipos_Record, "Contratos_
 MOLTRA_DEFINE_KEY(CONTIP_PORID, Contratos_Tipos, "CONTIP:PorId", datos::kPrimary, "ID_TIPO_CON")
 MOLTRA_DEFINE_KEY(CONTIP_PORDES, Contratos_Tipos, "CONTIP:PorDes", datos::kNoCase, "DESCRIPCION")
 
-MOLTRA_DEFINE_TABLE(Cbtes, CBT, Cbtes_Record, "Cbtes")
-MOLTRA_DEFINE_KEY(CBT_PORID, Cbtes, "CBT:PorId", datos::kPrimary, "ID_CBTE")
-MOLTRA_DEFINE_KEY(CBT_PORCLIENTE, Cbtes, "CBT:PorCliente", datos::kPlainKey, "ID_CLIENTE", "ID_CBTE")

@@ -3,6 +3,7 @@
 // e-mails and timetables: perceptions and retentions with their exclusions, sellers, and the
 // change history kept by the server.
 #include "outside/datos/table.h"
+#include "outside/datos/tables/vouchers.h"   // the vouchers whose e-mail and tax id follow the client
 
 // Perceptions and retentions a client is subject to, with the percentage and the multilateral
 // agreement coefficient.
@@ -71,14 +72,3 @@ struct Contratos_Tipos_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Contratos_Tipos, CONTIP, Contratos_Tipos_Record)
 extern const datos::Key CONTIP_PORID, CONTIP_PORDES;
 
-// Vouchers, as far as client records change them: the client's e-mail and tax id on its open ones.
-struct Cbtes_Record : datos::Record {
-    using Record::Record;
-    datos::Long ID_CBTE{this, "ID_CBTE"};
-    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
-    datos::Short ID_ESTADO_CBTE{this, "ID_ESTADO_CBTE"};   // 2: closed
-    datos::CString EMAIL{this, "EMAIL", 301};
-    datos::CString CUIT{this, "CUIT", 14};
-};
-MOLTRA_DECLARE_TABLE(Cbtes, CBT, Cbtes_Record)
-extern const datos::Key CBT_PORID, CBT_PORCLIENTE;

@@ -12,14 +12,8 @@ struct Clientes_Titulares_Record : datos::Record {
     datos::CString TIPO{this, "TIPO", 3};                 // "P" owner, "A" authorised
     datos::Byte ACTIVO{this, "ACTIVO"};
     datos::Decimal PORC{this, "PORC", 7, 2};
-    datos::DateTime FECHA_ALTA{this, "FECHA_ALTA"};
-    datos::Group FECHA_ALTA_GRP{this, "FECHA_ALTA_GRP", FECHA_ALTA, 2};
-    datos::Date FECHA_ALTA_D{this, "FECHA_ALTA_D", FECHA_ALTA};
-    datos::Time FECHA_ALTA_T{this, "FECHA_ALTA_T", FECHA_ALTA};
-    datos::DateTime FECHA_BAJA{this, "FECHA_BAJA"};
-    datos::Group FECHA_BAJA_GRP{this, "FECHA_BAJA_GRP", FECHA_BAJA, 2};
-    datos::Date FECHA_BAJA_D{this, "FECHA_BAJA_D", FECHA_BAJA};
-    datos::Time FECHA_BAJA_T{this, "FECHA_BAJA_T", FECHA_BAJA};
+    MOLTRA_DATE_TIME(FECHA_ALTA);
+    MOLTRA_DATE_TIME(FECHA_BAJA);
     datos::Long ID_USUARIO{this, "ID_USUARIO"};
     datos::CString OBSERVACION{this, "OBSERVACION", 1001};
 };

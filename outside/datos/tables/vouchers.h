@@ -11,10 +11,7 @@ struct Cbtes_Record : datos::Record {
     datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
     datos::CString ID_TIPO_CBTE{this, "ID_TIPO_CBTE", 6};
     datos::Long COMPROBANTE_NRO{this, "COMPROBANTE_NRO"};
-    datos::DateTime FECHA{this, "FECHA"};
-    datos::Group FECHA_GRP{this, "FECHA_GRP", FECHA, 2};
-    datos::Date FECHA_D{this, "FECHA_D", FECHA};
-    datos::Time FECHA_T{this, "FECHA_T", FECHA};
+    MOLTRA_DATE_TIME(FECHA);
     datos::Short ID_ESTADO_CBTE{this, "ID_ESTADO_CBTE"};   // 2: closed, 3: annulled
     datos::CString EMAIL{this, "EMAIL", 301};
     datos::CString CUIT{this, "CUIT", 14};
@@ -39,14 +36,8 @@ struct Cbtes_Items_Record : datos::Record {
     datos::Decimal PORC_IVA{this, "PORC_IVA", 15, 2};
     datos::Decimal IMP_IVA{this, "IMP_IVA", 15, 2};
     datos::Decimal IMP_FINAL{this, "IMP_FINAL", 15, 2};
-    datos::DateTime FECHA_QA{this, "FECHA_QA"};             // the period the item is for
-    datos::Group FECHA_QA_GRP{this, "FECHA_QA_GRP", FECHA_QA, 2};
-    datos::Date FECHA_QA_D{this, "FECHA_QA_D", FECHA_QA};
-    datos::Time FECHA_QA_T{this, "FECHA_QA_T", FECHA_QA};
-    datos::DateTime FECHA_VENC{this, "FECHA_VENC"};
-    datos::Group FECHA_VENC_GRP{this, "FECHA_VENC_GRP", FECHA_VENC, 2};
-    datos::Date FECHA_VENC_D{this, "FECHA_VENC_D", FECHA_VENC};
-    datos::Time FECHA_VENC_T{this, "FECHA_VENC_T", FECHA_VENC};
+    MOLTRA_DATE_TIME(FECHA_QA);             // the period the item is for
+    MOLTRA_DATE_TIME(FECHA_VENC);
 };
 MOLTRA_DECLARE_TABLE(Cbtes_Items, CBTI, Cbtes_Items_Record)
 extern const datos::Key CBTI_PORID, CBTI_PORCLIENTE;

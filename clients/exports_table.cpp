@@ -1,4 +1,5 @@
 // Exports of the client records, each under its procedure's name in capitals.
+#include "clients/client_form/form.h"
 #include "clients/forms/addresses.h"
 #include "clients/forms/category.h"
 #include "clients/forms/child_rows.h"
@@ -15,6 +16,13 @@ std::optional<rt::Value> plain(std::vector<rt::Value>&) {
     return std::nullopt;
 }
 
+// A procedure that takes one text.
+template <void (*Procedure)(std::string_view)>
+std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
+    Procedure(args.empty() ? std::string() : args[0].text());
+    return std::nullopt;
+}
+
 // A picker bound to one client takes the client's id.
 template <void (*Picker)(std::int32_t)>
 std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
@@ -23,6 +31,8 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
 }
 
 [[maybe_unused]] const bool registered[] = {
+    core::register_export({"CLIENTES:FICHA@F", plain<Clientes_Ficha>, "clients"}),
+    core::register_export({"CLIENTES:CAMBIAR@Fsb", with_text<Clientes_Cambiar>, "clients"}),
     core::register_export({"CLIENTES_ESTADOS:ELEGIR@F", plain<Clientes_Estados_Elegir>, "clients"}),
     core::register_export({"TAB_MOTIVOS_EST:ELEGIR@F", plain<Tab_Motivos_Est_Elegir>, "clients"}),
     core::register_export({"TAB_MOTIVOS_EST2:ELEGIR@F", plain<Tab_Motivos_Est2_Elegir>, "clients"}),

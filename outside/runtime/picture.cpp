@@ -412,6 +412,8 @@ std::string format_pattern(const Value& value, const PatternPicture& p) {
     if (value.is_text()) {
         for (char c : value.text())
             if (is_digit(c)) digits += c;
+        // A text without digits is shown blank, so that reading the screen back keeps it empty.
+        if (digits.empty()) return {};
         digits.erase(0, digits.find_first_not_of('0'));
     } else {
         long long n = value.integer();
@@ -442,6 +444,8 @@ std::optional<Value> deformat_pattern(std::string_view text) {
     std::string digits;
     for (char c : text)
         if (is_digit(c)) digits += c;
+    // A pattern left blank is no value, so that an empty field stays empty.
+    if (digits.empty()) return Value(std::string());
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.empty()) return Value(0);
     if (digits.size() <= 18) return Value(std::stoll(digits));

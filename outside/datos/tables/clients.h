@@ -29,6 +29,7 @@ struct Clientes_Record : datos::Record {
     MOLTRA_DATE_TIME(FECHA_BAJA);
     datos::Long ID_USUARIO_BAJA{this, "ID_USUARIO_BAJA"};   // who marked the leaving
     datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};             // who added the client
     datos::Short ID_ESTADO_CLIENTE{this, "ID_ESTADO_CLIENTE"};
     datos::Long ID_CLIENTE_REF{this, "ID_CLIENTE_REF"};
     datos::Long ID_CLIENTE_GRUPO{this, "ID_CLIENTE_GRUPO"};
@@ -154,6 +155,11 @@ struct Clientes_Tipos_Record : datos::Record {
     datos::CString SEXO{this, "SEXO", 2};                 // blank: any sex
     datos::Byte EDAD_DESDE{this, "EDAD_DESDE"};
     datos::Byte EDAD_HASTA{this, "EDAD_HASTA"};
+    // What the client form demands of a client of this category: 1 required, 2 not required,
+    // anything else as the form was designed.
+    datos::Byte REQ_DOCUMENTO{this, "REQ_DOCUMENTO"};
+    datos::Byte REQ_FECHA_NAC{this, "REQ_FECHA_NAC"};
+    datos::Byte REQ_DOMICILIO{this, "REQ_DOMICILIO"};
 };
 MOLTRA_DECLARE_TABLE(Clientes_Tipos, CLIT, Clientes_Tipos_Record)
 MOLTRA_DECLARE_ALIAS(CLIENTES_TIPOS2, CLIT2, Clientes_Tipos_Record)
@@ -390,3 +396,27 @@ struct CLIENTES_LISTA_NEGRA_Record : datos::Record {
 };
 MOLTRA_DECLARE_TABLE(CLIENTES_LISTA_NEGRA, CLN, CLIENTES_LISTA_NEGRA_Record)
 extern const datos::Key CLN_PORID, CLN_PORCUIT;
+
+// A client's photo; the system only ever uses number 1.
+struct Clientes_Fotos_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Byte NRO{this, "NRO"};
+    datos::DateTime FECHA{this, "FECHA"};
+    datos::Group FECHA_GRP{this, "FECHA_GRP", FECHA, 2};
+    datos::Date FECHA_D{this, "FECHA_D", FECHA};
+    datos::Time FECHA_T{this, "FECHA_T", FECHA};
+    datos::Blob FOTO{this, "FOTO"};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_FOTOS, CLIFOT, Clientes_Fotos_Record)
+extern const datos::Key CLIFOT_PORID;
+
+// The fingerprints registered for a client, by finger number.
+struct CLIENTES_HD_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Short NRO{this, "NRO"};
+    datos::Blob HUELLA{this, "HUELLA"};
+};
+MOLTRA_DECLARE_TABLE(CLIENTES_HD, CLIHD, CLIENTES_HD_Record)
+extern const datos::Key CLIHD_PORID;

@@ -1,0 +1,37 @@
+#pragma once
+// What the client form's tests stand on: the clients' database with the parameters the form
+// reads, a category and one client, fetched into the buffer as a caller leaves it.
+#include <string>
+
+#include "clients/client_form/form.h"
+#include "clients/tests/clients_fixture.h"
+#include "core/services/parameters.h"
+
+class ClientFormTest : public ClientsTest {
+protected:
+    void SetUp() override {
+        ClientsTest::SetUp();
+        for (const char* p : {"Fam_CuotasSoc", "Cli_Calle_Desc", "Skip_Cod_clte_alta", "Tipo_Persona",
+                              "Cli_Fecha_Alta", "Cli_Mot_Pend_Aprob", "Cli_Mot_Pend_Clave"})
+            ASSERT_EQ(core::set_parameter(p, ""), "");
+        ASSERT_EQ(core::set_parameter("Tipo_Persona", "F"), "");
+        execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION) VALUES (1, 'Socio')");
+        execute("INSERT INTO DOCUMENTOS_TIPOS (ID_TIPO_DOC, DESCRIPCION, FLAG_ALFA) VALUES ('96', 'DNI', 0), "
+                "('94', 'Pasaporte', 1)");
+        execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, APELLIDO, NOMBRE, TIPO_PERSONA, SEXO, ID_TIPO_DOC, "
+                "DOC_NRO, ID_TIPO_CLI, ACTIVO, MERCADO) VALUES (7, 'Paz, Tomás', 'Paz', 'Tomás', 'F', '', '96', "
+                "23584570, 1, 1, 'I')");
+    }
+    void fetch(int id) {
+        CLI.clear();
+        CLI.ID_CLIENTE = id;
+        ASSERT_EQ(Access_Clientes.Open(), 0);
+        ASSERT_EQ(Access_Clientes.Fetch(CLI_PORID), 0);
+        Access_Clientes.Close();
+    }
+    std::string stored(const std::string& column, int id = 7) {
+        return db.connection()
+            .first_row("SELECT " + column + " FROM Clientes WHERE ID_CLIENTE = ?", {std::int64_t{id}})[0]
+            .text();
+    }
+};

@@ -7,15 +7,6 @@ namespace host {
 namespace {
 
 const std::vector<SeedTable> kDemoClients = {
-    // What the client form reads as it opens, set so that the demo asks for none of them.
-    {"xParametros", {"ID_SET_DATOS", "ID_PARAMETRO", "DESCRIPCION", "TIPO", "VALOR_INTEGER", "VALOR_STRING"},
-     {{"1", "Fam_CuotasSoc", "Cuotas sociales de la familia (vacío: no se muestran)", "STRING", "0", ""},
-      {"1", "Cli_Calle_Desc", "Domicilio por calle codificada (0: dirección libre)", "INTEGER", "0", ""},
-      {"1", "Skip_Cod_clte_alta", "El código de un cliente nuevo no se escribe (1: sí)", "INTEGER", "0", ""},
-      {"1", "Tipo_Persona", "Tipo de persona de un cliente nuevo", "STRING", "0", "F"},
-      {"1", "Cli_Fecha_Alta", "La fecha de alta se puede cambiar (0: no)", "INTEGER", "1", ""},
-      {"1", "Cli_Mot_Pend_Aprob", "Motivo de clientes pendientes de aprobación (0: ninguno)", "INTEGER", "0", ""},
-      {"1", "Cli_Mot_Pend_Clave", "Clave de los clientes pendientes de aprobación", "STRING", "0", ""}}},
     {"Clientes_Tipos", {"ID_TIPO_CLI", "DESCRIPCION", "FLAG_EDAD_SEXO", "SEXO", "EDAD_DESDE", "EDAD_HASTA"},
      {{"1", "Consumidor final", "0", "", "0", "0"},
       {"2", "Socio activo", "1", "", "18", "99"},

@@ -7,6 +7,7 @@
 #include "clients/forms/child_rows.h"
 #include "clients/pickers/reference_pickers.h"
 #include "clients/placeholders.h"
+#include "outside/datos/tables/client_children.h"
 #include "outside/datos/tables/commercial.h"
 #include "outside/datos/tables/company.h"
 #include "outside/datos/tables/fiscal.h"

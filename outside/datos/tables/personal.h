@@ -17,7 +17,7 @@ struct DOCUMENTOS_TIPOS_Record : datos::Record {
     datos::CString ID_TIPO_DOC{this, "ID_TIPO_DOC", 4};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
     datos::CString ID_TRIBUTARIO{this, "ID_TRIBUTARIO", 3};
-    datos::Byte ALFANUMERICO{this, "ALFANUMERICO"};   // 1: the number is a text (passports)
+    datos::Byte FLAG_ALFA{this, "FLAG_ALFA"};   // 1: the number is alphanumeric (a passport's)
 };
 MOLTRA_DECLARE_TABLE(DOCUMENTOS_TIPOS, DOCTIP, DOCUMENTOS_TIPOS_Record)
 MOLTRA_DECLARE_ALIAS(DOCUMENTOS_TIPOS2, DOCTIP2, DOCUMENTOS_TIPOS_Record)

@@ -30,13 +30,19 @@ void EditClass::Init(int column, datos::Field& field) {
 }
 
 void EditClass::CreateControl(rt::Window& window, int parent, const rt::ListColumn& column) {
+    create_control(window, parent, rt::ctl::Entry, column);
+}
+
+rt::Control& EditClass::create_control(rt::Window& window, int parent, int type, const rt::ListColumn& column) {
     window_ = &window;
-    Feq = window.create(rt::ctl::Entry, parent, "?EIP:" + std::to_string(Column));
+    Feq = window.create(type, parent, "?EIP:" + std::to_string(Column));
     rt::Control* c = window.control(Feq);
     c->use = use_.get();
-    c->picture = column.picture;
+    if (type == rt::ctl::Entry) c->picture = column.picture;
+    else c->text = column.header;
     c->read_only = ReadOnly;
     window.display(Feq);
+    return *c;
 }
 
 void EditClass::SetAlerts() {
@@ -60,6 +66,26 @@ EditAction EditClass::TakeEvent(const rt::Event& event) {
 void EditClass::Kill() {
     if (window_ && Feq) window_->destroy(Feq);
     Feq = 0;
+}
+
+bool hand_back_close(rt::Window& window) {
+    if (window.current().event != rt::event::CloseWindow) return false;
+    window.cancel_close();
+    window.post(rt::event::CloseWindow);
+    return true;
+}
+
+void place_over_cell(rt::Control& edit, const rt::Control& list, const rt::ListFormat& format, int column, int line) {
+    const int row_height = list.row_height > 0 ? list.row_height : 10;
+    int x = list.x;
+    for (int k = 1; k < column && k <= static_cast<int>(format.columns.size()); ++k)
+        x += format.columns[static_cast<std::size_t>(k - 1)].width;
+    edit.x = x;
+    edit.y = list.y + line * row_height;   // below the header line
+    edit.width = column >= 1 && column <= static_cast<int>(format.columns.size())
+                     ? format.columns[static_cast<std::size_t>(column - 1)].width
+                     : 0;
+    edit.height = row_height;
 }
 
 // ---- The manager ----
@@ -118,12 +144,7 @@ EditInPlaceManager::Outcome EditInPlaceManager::edit_row(int request, int& colum
     rt::Window& w = *browse_.window();
     while (w.accept()) {
         const rt::Event e = w.current();
-        if (e.event == rt::event::CloseWindow) {
-            // The window manager still closes the window, with its own handling.
-            w.cancel_close();
-            w.post(rt::event::CloseWindow);
-            return Outcome::Closed;
-        }
+        if (hand_back_close(w)) return Outcome::Closed;
         const int at = index_of(e.control);
         if (at < 0) {
             // Another control pressed: the row is saved first, then the press goes on.
@@ -202,7 +223,6 @@ void EditInPlaceManager::open_controls(int request, int line) {
     const rt::Control* list = w.control(browse_.ListControl);
     if (!list) return;
     const rt::ListFormat& format = browse_.Format();
-    const int row_height = list->row_height > 0 ? list->row_height : 10;
     for (Entry& e : entries_) {
         if (e.column < 1 || e.column > static_cast<int>(format.columns.size())) continue;
         if (!e.edit->Field) {
@@ -213,12 +233,7 @@ void EditInPlaceManager::open_controls(int request, int line) {
         const rt::ListColumn& col = format.columns[static_cast<std::size_t>(e.column - 1)];
         e.edit->CreateControl(w, list->parent, col);
         rt::Control* c = w.control(e.edit->Feq);
-        int x = list->x;
-        for (int k = 1; k < e.column; ++k) x += format.columns[static_cast<std::size_t>(k - 1)].width;
-        c->x = x;
-        c->y = list->y + line * row_height;   // below the header line
-        c->width = col.width;
-        c->height = row_height;
+        place_over_cell(*c, *list, format, e.column, line);
         if (request == ChangeRecord && browse_.is_primary_key(*e.edit->Field)) c->read_only = true;
         e.edit->SetAlerts();
     }

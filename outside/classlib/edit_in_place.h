@@ -52,9 +52,22 @@ public:
     bool ReadOnly = false;
 
 protected:
+    // Creates the edit's control of that type (an entry takes the column's picture, others its
+    // header as text) on the edited field.
+    rt::Control& create_control(rt::Window& window, int parent, int type, const rt::ListColumn& column);
+
     rt::Window* window_ = nullptr;
     std::unique_ptr<rt::Use> use_;
 };
+
+// A loop of its own on a window (a line edited in place) that meets the close-window event: the
+// event goes back to the window manager's loop, which closes the window with its own handling.
+// True when the current event was that.
+bool hand_back_close(rt::Window& window);
+
+// Puts an edit control over a list's cell: the column (from 1) on the line (from 1, counted below
+// the header line), in the list's row height.
+void place_over_cell(rt::Control& edit, const rt::Control& list, const rt::ListFormat& format, int column, int line);
 
 class EditInPlaceManager {
 public:

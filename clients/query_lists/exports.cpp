@@ -1,4 +1,5 @@
-// Exports of the client lists, each under its procedure's name in capitals.
+// Exports of the client lists and printed forms, each under its procedure's name in capitals.
+#include "clients/forms/printed_forms.h"
 #include "clients/query_lists/query_lists.h"
 #include "core/exports/exports.h"
 
@@ -27,6 +28,10 @@ std::optional<rt::Value> holder_form(std::vector<rt::Value>& args) {
     core::register_export({"CLIENTES_GRUPOSREFERENCIA:VER@FUc", with_byte<Clientes_GruposReferencia_Ver>, "clients"}),
     core::register_export({"EMBARCACIONES_TITUALRES@FUc", with_byte<Embarcaciones_Titualres>, "clients"}),
     core::register_export({"CLIENTES_TITULARES:FICHA@Fsb", holder_form, "clients"}),
+    core::register_export({"CLIENTE:FORMULARIOS@F", [](std::vector<rt::Value>&) -> std::optional<rt::Value> {
+                               Cliente_Formularios();
+                               return std::nullopt;
+                           }, "clients"}),
 };
 
 }  // namespace

@@ -111,7 +111,8 @@ using reference::LookupDesc;
 // the picker's number.
 LookupDesc code(std::string_view entry, std::string_view button, const datos::Key& key, std::string_view form_field,
                 std::string_view key_field, int picker) {
-    return lookup(entry, button, key).copy(form_field, key_field).picker(picker, {});
+    // The window is reset after every accepted code, an empty one too.
+    return lookup(entry, button, key).copy(form_field, key_field).picker(picker, {}).reset_when_empty();
 }
 
 std::vector<LookupDesc> client_lookups() {

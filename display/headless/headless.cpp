@@ -269,6 +269,7 @@ Json snapshot_json(const rt::Window& w) {
             j["rows"] = c->rows;
             j["selected"] = c->selected;
         }
+        if (c->required) j["required"] = true;   // shown in the required colour
         if (c->type == rt::ctl::Check) j["checked"] = c->choice != 0;
         if (c->type == rt::ctl::Option) j["value"] = c->screen;
         if (c->type == rt::ctl::Image) {

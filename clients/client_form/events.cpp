@@ -156,7 +156,8 @@ int ClientForm::TakeCloseEvent() {
             }
         }
     }
-    return FormBase::TakeCloseEvent();
+    // The question above is the form's; the family's own would ask it again.
+    return reference::RecordForm::TakeCloseEvent();
 }
 
 void ClientForm::Ask() {

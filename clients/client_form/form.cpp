@@ -25,7 +25,7 @@ bool add_handlers(std::initializer_list<HandlerEntry> entries) {
 
 const std::vector<HandlerEntry>& registered_handlers() { return handler_table(); }
 
-ClientForm::ClientForm() : FormBase(client_form_desc()) {
+ClientForm::ClientForm() : FormBase(client_master_detail_desc()) {
     for (const HandlerEntry& e : handler_table()) {
         const int number = control(e.control);
         if (number == 0)

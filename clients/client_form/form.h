@@ -23,12 +23,13 @@
 // the points of its opening, its events and its completion.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "outside/datos/tables/clients.h"
-#include "reference/families/record_form.h"
+#include "reference/families/master_detail_form.h"
 
 namespace resources {
 extern const rt::WindowDecl CLIENTES_FICHA;
@@ -79,8 +80,7 @@ struct XmlCliente {
     std::string TEL_MOVIL;
 };
 
-// The form's base until the master-detail family is in place.
-using FormBase = reference::RecordForm;
+using FormBase = reference::MasterDetailForm;
 
 // ThisWindow of Clientes:Ficha.
 class ClientForm : public FormBase {
@@ -132,12 +132,20 @@ public:
     XmlCliente Xml;
     // The client as the opening read it, so that the save can tell what the user changed.
     Clientes_Record Snapshot{"SNAPSHOT"};
+    // The change history and the branches (child_lists.cpp).
+    std::shared_ptr<struct ClientBrowses> Browses;
 
 protected:
     void BeforeInit() override;
     int OwnInit() override;
     int PrepareRecord() override;
     void BeforeRegistration() override;
+    // The save's steps (completion.cpp).
+    int SaveChecks() override;
+    void LastAdjustments() override;
+    int BeforeWrite(int request) override;
+    int SaveMore(int request) override;
+    void AfterCommit(int request) override;
 
 private:
     struct Bound {
@@ -162,11 +170,16 @@ void show_identity_tab(ClientForm& f);
 // ---- Entry points of the other themes (each file fills its own; until then a stand-in) ----
 
 // Child lists and browses (child_lists.cpp).
+const reference::MasterDetailDesc& client_master_detail_desc();   // the form's description with its lists
 int bind_child_lists(ClientForm& f);        // bound to their controls, tables and the client
 int load_child_lists(ClientForm& f);        // rows of the client; 0 or the failing level
 bool child_lists_changed(ClientForm& f);    // any row added, changed or deleted since loading
 void kill_child_lists(ClientForm& f);
 void init_browses(ClientForm& f);           // history and branches browses
+// Lines a form of their own left in the child's buffer, appended to their list (saved with the
+// client): a contact (AgregarContactoFila) and a collection timetable.
+void append_contact(ClientForm& f);
+void append_timetable(ClientForm& f);
 
 // The completion (completion.cpp, standing on save.h, checks.h and routines.h).
 void prime_new_client(ClientForm& f);       // a new client's values (PrimeFields)

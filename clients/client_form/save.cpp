@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "clients/placeholders.h"
-#include "core/exports/exports.h"
-#include "core/frame/frame.h"
+#include "clients/client_form/form.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
 #include "core/startup/startup.h"
@@ -128,13 +127,7 @@ int voucher_emails(const SaveInput& in) {
 // Reopens the new client in change mode on a thread of its own, as its photo and biometrics are
 // taken there.
 void reopen_client(std::int32_t client) {
-    const core::ExportEntry* open = core::find_export("CLIENTES:CAMBIAR@Fsb");
-    if (!open) return not_available("CLIENTES:CAMBIAR");
-    const core::ExportProc proc = open->e.proc;
-    rt::start([proc, client] {
-        std::vector<rt::Value> args{rt::Value(std::to_string(client)), rt::Value(0LL)};
-        proc(args);
-    });
+    rt::start([client] { Clientes_Cambiar(std::to_string(client)); });
 }
 
 void offer_renumbering(const SaveInput& in) {
@@ -181,8 +174,6 @@ void leaving_cascade(const SaveInput& in) {
 
 void prepare_row(const SaveInput& in) {
     take_descriptions();
-    core::DirtyRead();
-    core::LockTimeOut();
     if (set("Cli_Calle_Desc")) {
         if (!CLI.CALLE_DESCRIP.is_blank()) CLI.DIRECCION = address_line(CLI.CALLE_DESCRIP, CLI.NRO, CLI.DEPTO);
         if (!CLI.CALLE_COB_DESCRIP.is_blank())

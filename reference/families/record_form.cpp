@@ -320,6 +320,7 @@ int RecordForm::DeleteAction() {
     return save(DeleteRecord);
 }
 
+int RecordForm::BeforeWrite(int) { return 0; }
 int RecordForm::SaveMore(int) { return 0; }
 
 int RecordForm::save(int request) {
@@ -340,14 +341,16 @@ int RecordForm::save(int request) {
         show_save_error(request);
         return kLevelNotify;
     }
+    // A member's step answers 0 or its failing code, whose text it left by TRANS_ERROR.
+    const auto went_through = [](int code) {
+        if (code == 0) return true;
+        if (datos::TransErrorCode::thread_code() == 0) TRANS_ERROR(static_cast<std::uint8_t>(code), GLO.TRANSERROR.get());
+        return false;
+    };
     bool ok = request != InsertRecord || !desc_.new_key || take_new_key();
+    ok = ok && went_through(BeforeWrite(request));
     ok = ok && write(request);
-    if (ok) {
-        if (const int code = SaveMore(request); code != 0) {
-            if (datos::TransErrorCode::thread_code() == 0) TRANS_ERROR(static_cast<std::uint8_t>(code), GLO.TRANSERROR.get());
-            ok = false;
-        }
-    }
+    ok = ok && went_through(SaveMore(request));
     // A failed commit is a failed save like any failing step.
     if (TRANS_CERRAR(static_cast<std::uint8_t>(ok ? 0 : 1)) != 0 || !ok) {
         show_save_error(request);

@@ -171,8 +171,9 @@ protected:
     int OwnInit() override;
     int PrepareRecord() override;
     void BeforeRegistration() override;
-    // Further writes of a member's save, inside its transaction: 0 when they went through, else
-    // the failing step's code with its text left by TRANS_ERROR.
+    // A member's steps of its save inside the transaction, before the record is written and after
+    // it: 0 when they went through, else the failing step's code with its text left by TRANS_ERROR.
+    virtual int BeforeWrite(int request);
     virtual int SaveMore(int request);
 
 private:

@@ -94,6 +94,13 @@ int ClientForm::TakeSelected() {
         if (control(entry) == selected) b->alerts.insert(rt::F3Key);
         else b->alerts.erase(rt::F3Key);
     }
+    if (touched_ != 0 && touched_ != selected) {
+        // Going to "Cancelar" leaves the form, not the place: nothing to look up then.
+        if (selected != control("?Cancel")) procedure_window().post(rt::event::Accepted, touched_);
+        touched_ = 0;
+    }
+    for (std::string_view place : {"?CLI:ID_LOCALIDAD", "?CLI:ID_PROVINCIA", "?CLI:ID_LOCALIDAD_COB"})
+        if (const rt::Control* c = control_of(place); c && c->number == selected && c->required) touched_ = selected;
     if (rt::Control* holder = control_of("?CLI:TAR_TITULAR"); holder && holder->number == selected) {
         if (!rt::clip(std::string_view(CLI.ID_TARJETA)).empty() && rt::clip(std::string_view(CLI.TAR_TITULAR)).empty()) {
             const std::string name = std::string(rt::clip(std::string_view(CLI.NOMBRE))) + " " +

@@ -77,6 +77,7 @@ int ClientForm::run_handlers(int control, int event) {
 
 int ClientForm::TakeAccepted() {
     const int control = WindowManager::field();
+    if (control != 0 && control == touched_) touched_ = 0;
     const int rc = FormBase::TakeAccepted();
     if (rc == classlib::kLevelNotify) {
         // A look-up left without a row: its description must not keep the last row it showed.

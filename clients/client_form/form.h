@@ -161,6 +161,8 @@ private:
     void set_list_rows();
 
     std::vector<Bound> handlers_;
+    // A required place entry the person entered: leaving it runs its look-up even untyped.
+    int touched_ = 0;
     std::vector<std::unique_ptr<rt::Use>> locals_;
 };
 

@@ -14,6 +14,7 @@
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 #include "core/startup/startup.h"
+#include "outside/ledrano/accounts.h"
 
 namespace clients::client_form {
 
@@ -114,6 +115,12 @@ int ClientForm::open_window_steps() {
     for (std::string_view label : kDateControls)
         if (rt::Control* c = control_of(label)) add_hint(*c);
     XCAMPOS_CARGAR(Request, "CLIENTE", CLI.ID_CLIENTE, CLI.ID_TIPO_CLI);
+    using Find = int (*)(std::string_view, rt::Date);
+    for (const auto& [alias, find] : {std::pair<datos::CString*, Find>{&CLI.ID_ALIAS_CTA_CONT_VENTA, CTACONT_BUSCARID},
+                                      std::pair<datos::CString*, Find>{&CLI.ID_ALIAS_CTA_CONT_VENTA_DOL, CTACONT2_BUSCARID}}) {
+        const std::string text(rt::clip(std::string_view(*alias)));
+        if (!text.empty() && text != "0") find(text, rt::today());
+    }
     Snapshot.copy_from(CLI);
     w.display();
     if (const int rc = LeerFoto(*this); rc != 0) return rc;

@@ -96,3 +96,23 @@ TEST_F(Events, TheTitleNamesTheClientOrTheBoat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Events, LeavingARequiredLocalityUntypedLooksItUp) {
+    execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION, REQ_DOMICILIO) VALUES (2, 'Con domicilio', 1)");
+    execute("UPDATE Clientes SET ID_TIPO_CLI = 2 WHERE ID_CLIENTE = 7");
+    fetch(7);
+    const auto r = run(2,
+                       "tab ?CurrentTab 2\ntype ?CLI:DIRECCION \"Calle 1\"\nkey Tab\nsnapshot\nkey Tab\n"
+                       "snapshot\nclose\nsnapshot\npress ?Cancel\nanswer \"Yes\"\n",
+                       Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    const core::Json locality = scripted::control(shots.at(0), "?CLI:ID_LOCALIDAD");
+    EXPECT_EQ(shots.at(0)["focus"], locality["number"]);
+    EXPECT_EQ(shots.at(1)["procedure"], "Tab_Localidades:Elegir");
+    EXPECT_EQ(shots.at(2)["focus"], locality["number"]);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "outside/ledrano/accounts.h"
+
+#include <string>
+
+#include "outside/runtime/errors.h"
+#include "outside/runtime/text.h"
+#include "outside/runtime/value.h"
+
+MOLTRA_DEFINE_TABLE(PLAN_CTAS_CUENTAS_CONTABLES, CTA, PLAN_CTAS_CUENTAS_CONTABLES_Record, "PLAN_CTAS_CUENTAS_CONTABLES")
+MOLTRA_DEFINE_KEY(CTA_PORALIAS, PLAN_CTAS_CUENTAS_CONTABLES, "CTA:PorAlias", datos::kPrimary, "ID_ALIAS")
+MOLTRA_DEFINE_ALIAS(PLAN_CTAS_CUENTAS_CONTABLES2, CTA2, PLAN_CTAS_CUENTAS_CONTABLES_Record, PLAN_CTAS_CUENTAS_CONTABLES)
+MOLTRA_DEFINE_ALIAS_KEY(CTA2_PORALIAS, PLAN_CTAS_CUENTAS_CONTABLES2, "CTA2:PorAlias", CTA_PORALIAS)
+
+namespace {
+
+// The stand-in keeps one version of each account, so the date changes nothing.
+int find_account(const datos::TableDef& table, const datos::Key& key, PLAN_CTAS_CUENTAS_CONTABLES_Record& buffer,
+                 std::string_view alias) {
+    buffer.clear();
+    buffer.ID_ALIAS = static_cast<std::int32_t>(rt::Value(std::string(rt::clip(alias))).integer());
+    datos::FileManager& file = table.access();
+    const bool opened = file.Open() == 0;
+    const int rc = file.TryFetch(key);
+    if (opened) file.Close();
+    if (rc != rt::kNoError) buffer.clear();
+    return rc;
+}
+
+}  // namespace
+
+int CTACONT_BUSCARID(std::string_view alias, rt::Date) {
+    return find_account(PLAN_CTAS_CUENTAS_CONTABLES, CTA_PORALIAS, CTA, alias);
+}
+
+int CTACONT2_BUSCARID(std::string_view alias, rt::Date) {
+    return find_account(PLAN_CTAS_CUENTAS_CONTABLES2, CTA2_PORALIAS, CTA2, alias);
+}

@@ -128,6 +128,7 @@ public:
     std::string Huellas, Credencial, Permiso;    // the 32-character texts of the opening
     std::int32_t CurrentClient = 0;         // CLI:Id_Cliente on every event
     std::string ReferenceText;              // "Referencia:" of the referenced-clients tab
+    std::string TelMovilVerificado;         // the mobile number last verified while the form is open
     std::vector<ReferencedClient> QClientes;
     XmlCliente Xml;
     // The client as the opening read it, so that the save can tell what the user changed.

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "clients/client_form/handler_support.h"
+#include "clients/client_form/routines.h"
+#include "clients/pickers/reference_pickers.h"
+#include "outside/datos/tables/personal.h"
+#include "reference/pickers/company.h"
 #include "core/services/parameters.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/datos/tables/reference.h"
@@ -97,5 +102,120 @@ bool copy_reference_branch(const std::function<bool(std::int32_t reference)>& pi
     CLI.LONGITUD = rt::Decimal(0);
     return true;
 }
+
+namespace {
+
+// The numbers of ThisWindow.Run for the place pickers.
+constexpr int kLocalities = 14, kCollectionLocalities = 17;
+
+int main_locality(ClientForm& f) {
+    if (!main_place_from_locality([&f] { return picked(f, kLocalities); })) return stay_on(f, "?CLI:ID_LOCALIDAD");
+    f.Reset();
+    return 0;
+}
+
+int main_locality_button(ClientForm& f) {
+    main_place_from_locality(nullptr);
+    f.Reset(true);
+    return 0;
+}
+
+int collection_locality(ClientForm& f) {
+    if (!collection_place_from_locality([&f] { return picked(f, kCollectionLocalities); }))
+        return stay_on(f, "?CLI:ID_LOCALIDAD_COB");
+    f.Reset();
+    return 0;
+}
+
+int collection_locality_button(ClientForm& f) {
+    collection_place_from_locality(nullptr);
+    redisplay(f);
+    f.Reset(true);
+    return 0;
+}
+
+int main_province_button(ClientForm& f) {
+    country_from_picked_province(false);
+    f.Reset(true);
+    return 0;
+}
+
+int collection_province_button(ClientForm& f) {
+    country_from_picked_province(true);
+    f.Reset(true);
+    return 0;
+}
+
+// The plan typed or picked, with the offer of its collector.
+void plan(ClientForm& f, bool collection) {
+    take_plan(collection, f.accepting_all());
+    redisplay(f);
+}
+
+int main_plan(ClientForm& f) {
+    TPL.PLANO_NRO = std::string_view(CLI.PLANO_NRO);
+    TPL.PLANO_MATRIZ = std::string_view(CLI.PLANO_MATRIZ);
+    plan(f, false);
+    return 0;
+}
+
+int collection_plan(ClientForm& f) {
+    TPL.PLANO_NRO = std::string_view(CLI.PLANO_NRO_COB);
+    TPL.PLANO_MATRIZ = std::string_view(CLI.PLANO_MATRIZ_COB);
+    plan(f, true);
+    return 0;
+}
+
+template <bool Collection>
+int plan_button(ClientForm& f) {
+    commit(f);
+    const bool chosen = picked(f, Tab_Planos_Elegir);
+    f.Reset();
+    if (chosen) plan(f, Collection);
+    return 0;
+}
+
+int postal_code_page(ClientForm& f) {
+    commit(f);
+    open_postal_code_page();
+    return 0;
+}
+
+int reference_address(ClientForm& f) {
+    commit(f);
+    copy_reference_address();
+    redisplay(f);
+    f.Reset(true);
+    return 0;
+}
+
+int reference_branch(ClientForm& f) {
+    commit(f);
+    if (!copy_reference_branch([&f](std::int32_t reference) { return picked(f, Clientes_Suc_Elegir, reference); }))
+        return 0;
+    redisplay(f);
+    f.Reset(true);
+    return 0;
+}
+
+using rt::event::Accepted;
+[[maybe_unused]] const bool registered = add_handlers({
+    {"?CLI:ID_LOCALIDAD", Accepted, main_locality},
+    {"?CALLLOOKUP:4", Accepted, main_locality_button},
+    {"?CALLLOOKUP:3", Accepted, main_province_button},
+    {"?CLI:ID_LOCALIDAD_COB", Accepted, collection_locality},
+    {"?ELELOCCOB", Accepted, collection_locality_button},
+    {"?ELEPROCOB", Accepted, collection_province_button},
+    {"?CLI:PLANO_MATRIZ:2", Accepted, main_plan},
+    {"?ELEGIRPLANO", Accepted, plan_button<false>},
+    {"?CLI:PLANO_MATRIZ_COB", Accepted, collection_plan},
+    {"?ELEGIRPLANOCOB", Accepted, plan_button<true>},
+    {"?BCP", Accepted, postal_code_page},
+    {"?BCP:2", Accepted, postal_code_page},
+    {"?COPIARDOM", Accepted, reference_address},
+    {"?COPIARDOMSUC", Accepted, reference_branch},
+});
+
+}  // namespace
 
 }  // namespace clients::client_form

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "clients/client_form/handler_support.h"
+#include "clients/client_form/routines.h"
+#include "core/services/calendar.h"
+#include "reference/pickers/personal_data.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
 #include "outside/datos/document_reader.h"
@@ -79,5 +83,81 @@ void tell_reference_removal() {
                 "cliente de referencia.",
                 "ATENCIÓN", rt::Icon::Exclamation);
 }
+
+namespace {
+
+int person_type(ClientForm& f) {
+    show_identity_tab(f);
+    f.Reset();
+    return 0;
+}
+
+int activo(ClientForm& f) {
+    clear_leaving_when_active();
+    f.Reset();
+    return 0;
+}
+
+int previous_code(ClientForm& f) {
+    if (previous_code_to_document()) redisplay(f);
+    return 0;
+}
+
+int display_name(ClientForm& f) {
+    compose_business_name();
+    redisplay(f);
+    return 0;
+}
+
+int age(ClientForm& f) {
+    f.Edad = static_cast<std::int16_t>(client_age());
+    redisplay(f, "?LOC:EDAD");
+    return 0;
+}
+
+int birth_calendar(ClientForm& f) {
+    commit(f);
+    CLI.FECHA_NAC_D = Calendario(CLI.FECHA_NAC_D, "Calendario");
+    redisplay(f, "?CLI:FECHA_NAC_D");
+    return age(f);
+}
+
+int document_type(ClientForm& f) {
+    commit(f);
+    if (picked(f, Documentos_Tipos_Elegir)) CLI.ID_TIPO_DOC = std::string_view(DOCTIP.ID_TIPO_DOC);
+    f.Reset();
+    return 0;
+}
+
+int scan_document(ClientForm& f) {
+    commit(f);
+    if (read_identity_document()) redisplay(f);
+    return 0;
+}
+
+int reference_removal(ClientForm& f) {
+    commit(f);
+    tell_reference_removal();
+    return 0;
+}
+
+using rt::event::Accepted;
+[[maybe_unused]] const bool registered = add_handlers({
+    {"?CLI:TIPO_PERSONA", Accepted, person_type},
+    {"?CLI:ACTIVO", Accepted, activo},
+    {"?CLI:ID_CLIENTE_EXTERNO", Accepted, previous_code},
+    {"?CLI:APELLIDO:2", Accepted, display_name},
+    {"?CLI:NOMBRE:2", Accepted, display_name},
+    {"?CLI:NOMBRE:4", Accepted, display_name},
+    {"?CLI:FECHA_NAC_D", Accepted, age},
+    {"?CALE:FNACI", Accepted, birth_calendar},
+    {"?ELEGIRDOCEMP", Accepted, document_type},
+    {"?ELEGIRDOCEMB", Accepted, document_type},
+    {"?ELEGIRDOCINM", Accepted, document_type},
+    {"?DOCSCAN", Accepted, scan_document},
+    {"?ELIMINARCLIREF", Accepted, reference_removal},
+});
+
+}  // namespace
 
 }  // namespace clients::client_form

@@ -1,5 +1,6 @@
 #include "clients/client_form/handlers_messages.h"
 
+#include "clients/client_form/handler_support.h"
 #include "clients/senders.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
@@ -105,5 +106,48 @@ bool fill_emails_from_main() {
     if (CLI.EMAIL_WEB.is_blank()) CLI.EMAIL_WEB = std::string(rt::first_chars(email, 254)), changed = true;
     return changed;
 }
+
+namespace {
+
+int mobile_number(ClientForm& f) {
+    mobile_number_changed(f.TelMovilVerificado);
+    redisplay(f);
+    return 0;
+}
+
+template <Channel Through>
+int verify(ClientForm& f) {
+    commit(f);
+    // The completion accepts every control again: that must not send a WhatsApp message.
+    if (Through == Channel::WhatsApp && f.accepting_all()) return 0;
+    verify_mobile(Through, f.TelMovilVerificado);
+    redisplay(f);
+    return 0;
+}
+
+template <Channel Through>
+int send(ClientForm& f) {
+    commit(f);
+    send_message(Through);
+    return 0;
+}
+
+int main_email(ClientForm& f) {
+    if (fill_emails_from_main()) redisplay(f);
+    return 0;
+}
+
+using rt::event::Accepted;
+[[maybe_unused]] const bool registered = add_handlers({
+    {"?CLI:TEL_MOVIL", Accepted, mobile_number},
+    {"?VERIFICARMOVILSMS", Accepted, verify<Channel::Sms>},
+    {"?VERIFICARMOVILWAPP", Accepted, verify<Channel::WhatsApp>},
+    {"?SMSENVIAR", Accepted, send<Channel::Sms>},
+    {"?WAPPENVIAR", Accepted, send<Channel::WhatsApp>},
+    {"?NOTIFENVIAR", Accepted, send<Channel::Notification>},
+    {"?CLI:EMAIL", Accepted, main_email},
+});
+
+}  // namespace
 
 }  // namespace clients::client_form

@@ -20,9 +20,10 @@ bool required(const scripted::Outcome& r, std::size_t shot, std::string_view lab
 
 TEST_F(Events, TheOtherEmailsFollowTheMainEmail) {
     fetch(7);
+    // The claims and web e-mails keep the address typed first: cancelling asks.
     const auto r = run(2,
                        "tab ?CurrentTab 4\ntab ?SHEET:TELMAILS 2\nsnapshot\ntype ?CLI:EMAIL \"tomas@correo.com.ar\"\n"
-                       "snapshot\ntype ?CLI:EMAIL \"\"\nsnapshot\npress ?Cancel\n",
+                       "snapshot\ntype ?CLI:EMAIL \"\"\nsnapshot\npress ?Cancel\nanswer \"Yes\"\n",
                        Clientes_Ficha);
     ASSERT_EQ(r.failure, "");
     for (const char* l : {"?CHILDLIST", "?INSERTCHILDBUTTON", "?CHANGECHILDBUTTON", "?DELETECHILDBUTTON"}) {
@@ -36,7 +37,8 @@ TEST_F(Events, TheOtherEmailsFollowTheMainEmail) {
 TEST_F(Events, UncheckingActivoFillsTheLeavingAndDemandsAReason) {
     SSEC::set_current_user(12);
     fetch(7);
-    const auto r = run(2, "snapshot\npress ?CLI:ACTIVO\nsnapshot\npress ?CLI:ACTIVO\nsnapshot\npress ?Cancel\nanswer \"Yes\"\n",
+    // Ticking it again empties the leaving: the client is as it was, and cancelling asks nothing.
+    const auto r = run(2, "snapshot\npress ?CLI:ACTIVO\nsnapshot\npress ?CLI:ACTIVO\nsnapshot\npress ?Cancel\n",
                        Clientes_Ficha);
     ASSERT_EQ(r.failure, "");
     EXPECT_TRUE(disabled(r, 0, "?GROUP:BAJA"));

@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc nlohmann-json3-dev
+  # Client photos are read and written as JPEG files.
+  libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # time: the benchmark of a whole moltra call reads its peak memory through /usr/bin/time.
   time

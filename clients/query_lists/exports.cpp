@@ -1,5 +1,6 @@
 // Exports of the client lists and printed forms, each under its procedure's name in capitals.
 #include "clients/forms/printed_forms.h"
+#include "clients/photos/photo_window.h"
 #include "clients/query_lists/query_lists.h"
 #include "core/exports/exports.h"
 
@@ -28,6 +29,10 @@ std::optional<rt::Value> holder_form(std::vector<rt::Value>& args) {
     core::register_export({"CLIENTES_GRUPOSREFERENCIA:VER@FUc", with_byte<Clientes_GruposReferencia_Ver>, "clients"}),
     core::register_export({"EMBARCACIONES_TITUALRES@FUc", with_byte<Embarcaciones_Titualres>, "clients"}),
     core::register_export({"CLIENTES_TITULARES:FICHA@Fsb", holder_form, "clients"}),
+    core::register_export({"CLIENTE:FOTO@Fl", [](std::vector<rt::Value>& args) -> std::optional<rt::Value> {
+                               Cliente_Foto(args.empty() ? 0 : static_cast<std::int32_t>(args[0].integer()));
+                               return std::nullopt;
+                           }, "clients"}),
     core::register_export({"CLIENTE:FORMULARIOS@F", [](std::vector<rt::Value>&) -> std::optional<rt::Value> {
                                Cliente_Formularios();
                                return std::nullopt;

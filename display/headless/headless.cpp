@@ -278,6 +278,7 @@ Json snapshot_json(const rt::Window& w) {
             j["picture_bytes"] = bytes ? bytes->size() : 0;
             rt::ImageSize size = bytes ? rt::image_size(*bytes) : rt::ImageSize{};
             j["picture_size"] = Json::array({size.width, size.height});
+            if (c->zoom > 0) j["zoom"] = c->zoom;
         }
         if (c->type == rt::ctl::Radio) {
             j["value"] = w.radio_value(c->number).text();

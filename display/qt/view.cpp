@@ -671,16 +671,25 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
 
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (now.type == ctl::Image) {
-            if (differs(before, now, &rt::Control::icon) || text_changed || differs(before, now, &rt::Control::image)) {
+            if (differs(before, now, &rt::Control::icon) || text_changed || differs(before, now, &rt::Control::image) ||
+                differs(before, now, &rt::Control::zoom)) {
                 // Its own bytes, else the library's resource of that name, else a file.
                 const std::string& name = now.icon.empty() ? now.text : now.icon;
                 rt::ImageBytes bytes = now.image ? now.image : rt::image_resource(name);
                 QPixmap picture;
                 if (bytes) picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size()));
                 else picture.load(qt(name));
-                label->setPixmap(picture);
-                // A placed picture fills its place, whatever its own size.
-                label->setScaledContents(positioned(now));
+                // A picture with its own zoom keeps its proportions inside its place; a placed
+                // picture without one fills its place, whatever its own size.
+                if (now.zoom > 0 && !picture.isNull() && positioned(now)) {
+                    const QSize place(units_.x(now.width), units_.y(now.height));
+                    label->setPixmap(picture.scaled(place, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                    label->setAlignment(Qt::AlignCenter);
+                    label->setScaledContents(false);
+                } else {
+                    label->setPixmap(picture);
+                    label->setScaledContents(positioned(now));
+                }
             }
         } else {
             if (text_changed || screen_changed) label->setText(qt(label_text(now)));

@@ -152,6 +152,8 @@ struct Control {
     int row_height = 0;
     // Pictures: their own bytes (loaded from a BLOB); null: the picture their text names.
     std::shared_ptr<const std::string> image;
+    // Pictures: the scale their picture is drawn at, kept to its proportions (0: as laid out).
+    double zoom = 0;
     // Sheets: the tab chosen (from 1). Progress: the value shown. Options: the radio that is on
     // (its place from 1, 0 none); radios and checks: 1 when on.
     int choice = 0;

@@ -1,0 +1,36 @@
+// Outside programs start only from an absolute path, each argument as given.
+#include "outside/runtime/program.h"
+
+#include <gtest/gtest.h>
+
+#include "outside/runtime/errors.h"
+
+namespace {
+
+TEST(Programs, OnlyAnAbsolutePathToAnExecutableStarts) {
+    const struct {
+        const char* path;
+        int code;
+    } refused[] = {
+        {"", rt::kInvalidFileName},
+        {"ArdanoCapVideo.exe", rt::kInvalidFileName},   // found on no search path: not configured
+        {"sh -c true", rt::kInvalidFileName},
+        {"/no/such/program", rt::kFileNotFound},
+        {"/tmp", rt::kFileNotFound},                    // a folder
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(rt::run_program(r.path, {}, true), r.code) << r.path;
+        EXPECT_EQ(rt::error_code(), r.code) << r.path;
+    }
+}
+
+TEST(Programs, ArgumentsReachTheProgramAsTheyStandAndItsStatusComesBack) {
+    int status = -1;
+    // test(1) with "=" compares its two arguments: quotes and a semicolon are plain text to it.
+    ASSERT_EQ(rt::run_program("/usr/bin/test", {"a'b\"; false", "=", "a'b\"; false"}, true, &status), 0);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(rt::run_program("/usr/bin/test", {"a", "=", "b"}, true, &status), 0);
+    EXPECT_EQ(status, 1);
+}
+
+}  // namespace

@@ -422,8 +422,8 @@ const rt::WindowDecl CLIENTES_FICHA{
     .icon = {},
     .mdi = true,
     .resizable = true,
-    .width = 560,
-    .height = 380,
+    .width = 0,
+    .height = 0,
     .controls = join({
         labelled("Código:", field("CLI:ID_CLIENTE", "@n_9").with_tip("Nro de Cliente de la Empresa")),
         labelled("Código Anterior:", field("CLI:ID_CLIENTE_EXTERNO", "@s14")),

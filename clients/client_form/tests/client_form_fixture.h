@@ -12,7 +12,8 @@ protected:
     void SetUp() override {
         ClientsTest::SetUp();
         for (const char* p : {"Fam_CuotasSoc", "Cli_Calle_Desc", "Skip_Cod_clte_alta", "Tipo_Persona",
-                              "Cli_Fecha_Alta", "Cli_Mot_Pend_Aprob", "Cli_Mot_Pend_Clave"})
+                              "Cli_Fecha_Alta", "Cli_Mot_Pend_Aprob", "Cli_Mot_Pend_Clave", "Cli_Fotos_Base",
+                              "Cli_Fotos_Dir", "Cli_Fotos_Dir_Loc", "Cli_Foto_Formato"})
             ASSERT_EQ(core::set_parameter(p, ""), "");
         ASSERT_EQ(core::set_parameter("Tipo_Persona", "F"), "");
         execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION) VALUES (1, 'Socio')");

@@ -5,6 +5,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc nlohmann-json3-dev
   # Client photos are read and written as JPEG files.
   libjpeg62-turbo-dev
+  # The client XML import.
+  libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # time: the benchmark of a whole moltra call reads its peak memory through /usr/bin/time.
   time

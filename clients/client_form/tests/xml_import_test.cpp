@@ -1,0 +1,145 @@
+// "Importar XML": a client's data from a file into the form.
+#include "clients/client_form/xml_import.h"
+
+#include <fstream>
+
+#include "clients/client_form/tests/client_form_fixture.h"
+
+namespace {
+
+using namespace clients::client_form;
+
+class XmlImport : public ClientFormTest {
+protected:
+    // A file of the test's folder holding that text.
+    std::string file(const std::string& name, const std::string& text) {
+        const std::string path = (std::filesystem::current_path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    static std::string record(const std::string& inner) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Clientes><Cliente>" + inner + "</Cliente></Clientes>\n";
+    }
+    // The client as a caller left it before the import.
+    static void typed_client() {
+        CLI.clear();
+        CLI.ID_CLIENTE = 7, CLI.RAZON_SOCIAL = "Antes", CLI.TEL_MOVIL = "+5491100000000", CLI.EMAIL = "antes@correo.com";
+    }
+};
+
+const char* const kAll =
+    "<Razon_Social>García, Juan</Razon_Social><Apellido>García</Apellido><Nombre>Juan Carlos</Nombre>"
+    "<Fecha_Nac_D>19800515</Fecha_Nac_D><Sexo>M</Sexo><Doc_Nro>30111222</Doc_Nro><Estado_Civil>C</Estado_Civil>"
+    "<Direccion>Calle 7 450</Direccion><Entre_Calle_1>8</Entre_Calle_1><Entre_Calle_2>9</Entre_Calle_2>"
+    "<Localidad_Descrip>La Plata</Localidad_Descrip><Provincia_Descrip>Buenos Aires</Provincia_Descrip>"
+    "<Id_Pais>ARG</Id_Pais><Id_Nacionalidad>ARG</Id_Nacionalidad><Cp>B1900</Cp><Telefono>221 421-0000</Telefono>"
+    "<Email>juan@correo.com.ar</Email><Id_Tipo_Doc>96</Id_Tipo_Doc><Legajo>L-0042</Legajo>"
+    "<Id_Tipo_Cli>1</Id_Tipo_Cli><Tel_Movil>+5492214445555</Tel_Movil>";
+
+TEST_F(XmlImport, AFileWithEveryElementFillsThePersonAddressPhonesAndEmail) {
+    typed_client();
+    XmlReading r = read_client_xml(file("todo.xml", record(kAll)));
+    ASSERT_EQ(r.failed_step, "") << r.reason;
+    EXPECT_EQ(r.present.size(), 21u);
+    copy_into_client(r);
+    EXPECT_EQ(std::string(CLI.RAZON_SOCIAL), "García, Juan");
+    EXPECT_EQ(std::string(CLI.NOMBRE), "Juan Carlos");
+    EXPECT_EQ(rt::Date(CLI.FECHA_NAC_D), rt::date_of(1980, 5, 15));
+    EXPECT_EQ(double(CLI.DOC_NRO), 30111222);
+    EXPECT_EQ(std::string(CLI.LOCALIDAD_DESCRIP), "La Plata");
+    EXPECT_EQ(std::string(CLI.CP), "B1900");
+    EXPECT_EQ(std::string(CLI.LEGAJO), "L-0042");
+    EXPECT_EQ(int{CLI.ID_TIPO_CLI}, 1);
+    EXPECT_EQ(std::string(CLI.TEL_MOVIL), "+5492214445555");
+    EXPECT_EQ(std::string(CLI.EMAIL), "juan@correo.com.ar");
+}
+
+TEST_F(XmlImport, AMissingElementLeavesItsFieldAlone) {
+    typed_client();
+    XmlReading r = read_client_xml(file("sin_movil.xml", record("<Apellido>García</Apellido><Email></Email>")));
+    ASSERT_EQ(r.failed_step, "");
+    copy_into_client(r);
+    EXPECT_EQ(std::string(CLI.APELLIDO), "García");
+    EXPECT_EQ(std::string(CLI.TEL_MOVIL), "+5491100000000");   // no Tel_Movil in the file
+    EXPECT_EQ(std::string(CLI.RAZON_SOCIAL), "Antes");
+    EXPECT_EQ(std::string(CLI.EMAIL), "");                      // an empty element empties its field
+}
+
+TEST_F(XmlImport, AFileThatCannotBeReadWholeCopiesNothing) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* step;
+    } cases[] = {
+        {"roto.xml", record("<Apellido>García</Apellido><Nombre>Juan"), "reading"},
+        {"vacio.xml", "", "reading"},
+        {"otro.xml", "<Factura><Numero>12</Numero></Factura>", "reading"},
+        {"fecha.xml", record("<Apellido>García</Apellido><Fecha_Nac_D>15/05/1980</Fecha_Nac_D>"), "converting"},
+        {"dia.xml", record("<Apellido>García</Apellido><Fecha_Nac_D>19800231</Fecha_Nac_D>"), "converting"},
+        {"doc.xml", record("<Apellido>García</Apellido><Doc_Nro>30.111.222</Doc_Nro>"), "converting"},
+        {"tipo.xml", record("<Apellido>García</Apellido><Id_Tipo_Cli>socio</Id_Tipo_Cli>"), "converting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typed_client();
+        XmlReading r = read_client_xml(file(c.name, c.text));
+        EXPECT_EQ(r.failed_step, c.step);
+        EXPECT_NE(r.error, 0);
+        copy_into_client(r);
+        EXPECT_EQ(std::string(CLI.APELLIDO), "");
+        EXPECT_EQ(std::string(CLI.RAZON_SOCIAL), "Antes");
+    }
+    XmlReading none = read_client_xml((std::filesystem::current_path() / "no_existe.xml").string());
+    EXPECT_EQ(none.failed_step, "reading");
+}
+
+TEST_F(XmlImport, TheReaderLoadsNoDtdAndExpandsNoEntityOfTheFile) {
+    const std::string secret = file("secreto.txt", "CLAVE-SECRETA");
+    const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE Cliente [\n"
+                             "  <!ENTITY leak SYSTEM \"file://" + secret + "\">\n"
+                             "  <!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                             "]>\n<Cliente><Apellido>&leak;</Apellido><Nombre>&b;</Nombre>"
+                             "<Razon_Social>Paz &amp; Cía.</Razon_Social></Cliente>\n";
+    XmlReading r = read_client_xml(file("entidades.xml", text));
+    ASSERT_EQ(r.failed_step, "") << r.reason;
+    EXPECT_EQ(r.client.APELLIDO.find("CLAVE-SECRETA"), std::string::npos) << r.client.APELLIDO;
+    EXPECT_EQ(r.client.NOMBRE.find("aaaa"), std::string::npos) << r.client.NOMBRE;
+    EXPECT_EQ(r.client.RAZON_SOCIAL, "Paz & Cía.");   // XML's own entities are read
+}
+
+TEST_F(XmlImport, TheButtonImportsTheChosenFileAndTellsWhatWentWrong) {
+    const std::string good = file("alta.xml", record(kAll));
+    const std::string broken = file("roto.xml", record("<Apellido>García"));
+    const struct {
+        std::string step;       // the file step answering the dialog
+        std::string message;    // the box shown, empty for none
+        const char* surname;    // in the form afterwards
+    } cases[] = {
+        {"file \"" + good + "\"", "", "García"},
+        {"file \"\"", "An input file is required", "Paz"},
+        {"file \"" + broken + "\"", "An Error Occurred while reading the XML file.  The error returned was: ", "Paz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        fetch(7);
+        const auto r = scripted::run(2, "press ?XMLIMPORT\n" + c.step + "\nsnapshot\npress ?Cancel\nanswer \"Yes\"\n",
+                                     Clientes_Ficha);
+        const auto boxes = messages(r);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.failure, "");
+            EXPECT_EQ(boxes.size(), 1u);   // only the question on cancelling
+        } else {
+            ASSERT_GE(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].substr(0, c.message.size()), c.message);
+        }
+        const auto dialogs = scripted::of_kind(r.events, "file_dialog");
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0]["title"], "Select file to import");
+        EXPECT_EQ(dialogs[0]["filter"], "XML|*.XML");
+        const auto shots = scripted::of_kind(r.events, "snapshot");
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(core::Json(scripted::control(shots[0], "?CLI:APELLIDO:2"))["text"], c.surname);
+    }
+}
+
+}  // namespace

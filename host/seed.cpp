@@ -68,7 +68,8 @@ const std::vector<SeedTable> kDemoData = {
       {"1", "Cli_Cod_Ant_Null", "Código anterior vacío como nulo (0: no)", "INTEGER", "0", ""},
       {"1", "Cli_Pregunt_Cont", "Ofrecer un contrato al cliente nuevo (0: no)", "INTEGER", "0", ""},
       {"1", "Id_Email_Cli_Alta", "Correo de bienvenida del cliente nuevo (0: ninguno)", "INTEGER", "0", ""},
-      {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""}}},
+      {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""},
+      {"1", "Cli_Foto_Formato", "Nombre de la foto: 0 nro. de cliente, 1 documento, 2 legajo", "INTEGER", "0", ""}}},
     // The company, its units, branches, sites and sectors: a small plausible structure.
     {"EMPRESAS", {"ID_EMPRESA", "RAZON_SOCIAL"}, {{"1", "Empresa Demostración S.A."}}},
     {"EMPRESAS_UNID_NEGOCIOS", {"ID_UNID_NEGOCIO", "DESCRIPCION", "ID_UNID_NEGOCIO_INC"},

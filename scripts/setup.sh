@@ -13,7 +13,9 @@ packages=(build-essential cmake ninja-build pkg-config
   # The desktop display: Qt 6 Widgets; libqt6gui6 ships the offscreen platform the desktop tests
   # run on, qt6-qpa-plugins the X11 and Wayland ones, a font so that windows show their texts, and
   # the Spanish texts of Qt's own dialogs.
-  qt6-base-dev libqt6gui6 qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n)
+  qt6-base-dev libqt6gui6 qt6-qpa-plugins fonts-dejavu-core qt6-translations-l10n
+  # Firebird: the client library to build on, the server and isql-fb for the tests' own server.
+  firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

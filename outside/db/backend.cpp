@@ -47,7 +47,9 @@ std::shared_ptr<const Translation> TranslationCache::get(std::string_view sql) {
         amounts_version_ = version;
     }
     if (auto it = map_.find(sql); it != map_.end()) return it->second;
-    auto t = std::make_shared<const Translation>(translate_to_sqlite(sql));   // a refusal throws, is not kept
+    // A refusal throws, is not kept.
+    auto t = std::make_shared<const Translation>(target_ == Target::Firebird ? translate_to_firebird(sql)
+                                                                             : translate_to_sqlite(sql));
     if (map_.size() >= kEntries) map_.clear();
     map_.emplace(std::string(sql), t);
     return t;
@@ -98,9 +100,23 @@ Result BaseConnection::after(std::string_view sent, Result result) {
     return result;
 }
 
+namespace {
+
+// The LIKE patterns among the parameters in the target's own form.
+const Params& with_like_patterns(const Translation& t, const Params& params, Params& converted) {
+    if (t.like_params.empty()) return params;
+    converted = params;
+    for (std::size_t i : t.like_params)
+        if (i < converted.size())
+            if (const auto* text = std::get_if<std::string>(&converted[i])) converted[i] = firebird_like_pattern(*text);
+    return converted;
+}
+
+}  // namespace
+
 long long BaseConnection::execute(std::string_view sql, const Params& params) {
     admit_statement(sql, params);
-    if (!speaks_sqlite()) return after(sql, send(sql, params, sql));
+    if (!translates()) return after(sql, send(sql, params, sql));
     std::shared_ptr<const Translation> t = translations_.get(sql);
     if (t->session) {
         apply(*t->session);
@@ -111,12 +127,13 @@ long long BaseConnection::execute(std::string_view sql, const Params& params) {
         return 0;
     }
     if (blank(t->sql)) return 0;
-    return after(t->sql, send(t->sql, params, sql));
+    Params converted;
+    return after(t->sql, send(t->sql, with_like_patterns(*t, params, converted), sql));
 }
 
 std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params& params) {
     admit_statement(sql, params);
-    if (!speaks_sqlite()) return after(sql, send_query(sql, params, sql));
+    if (!translates()) return after(sql, send_query(sql, params, sql));
     std::shared_ptr<const Translation> t = translations_.get(sql);
     if (t->session) {
         apply(*t->session);
@@ -124,7 +141,8 @@ std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params
     }
     if (t->procedure) return call(*t->procedure, params, sql);
     if (blank(t->sql)) return no_rows();
-    return after(t->sql, send_query(t->sql, params, sql));
+    Params converted;
+    return after(t->sql, send_query(t->sql, with_like_patterns(*t, params, converted), sql));
 }
 
 
@@ -133,14 +151,25 @@ std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params
 void BaseConnection::apply(const SessionSetting& s) {
     if (s.kind == SessionSetting::LockTimeout) {
         // The server's -1 waits for ever; SQLite's busy time-out has no such value.
-        long long ms = s.lock_timeout_ms < 0 ? INT_MAX : std::min<long long>(s.lock_timeout_ms, INT_MAX);
+        long long ms = s.lock_timeout_ms < 0 ? (target_ == Target::Firebird ? -1 : INT_MAX)
+                                             : std::min<long long>(s.lock_timeout_ms, INT_MAX);
         if (lock_timeout_ms_ == ms) return;
-        send("PRAGMA busy_timeout = " + std::to_string(ms), {}, {});
+        apply_lock_timeout(ms);
         lock_timeout_ms_ = ms;
         return;
     }
-    // Every level is accepted; only READ UNCOMMITTED has an SQLite counterpart.
-    bool dirty = rt::compare_nocase(s.isolation, "READ UNCOMMITTED") == 0;
+    if (isolation_ == s.isolation) return;
+    apply_isolation(s.isolation);
+    isolation_ = s.isolation;
+}
+
+void BaseConnection::apply_lock_timeout(long long ms) {
+    send("PRAGMA busy_timeout = " + std::to_string(ms), {}, {});
+}
+
+// Every level is accepted; only READ UNCOMMITTED has an SQLite counterpart.
+void BaseConnection::apply_isolation(const std::string& level) {
+    bool dirty = rt::compare_nocase(level, "READ UNCOMMITTED") == 0;
     if (dirty_reads_ == dirty) return;
     send(dirty ? "PRAGMA read_uncommitted = 1" : "PRAGMA read_uncommitted = 0", {}, {});
     dirty_reads_ = dirty;
@@ -183,7 +212,7 @@ void BaseConnection::begin() {
         depth_ = 1;
         return;
     }
-    if (speaks_sqlite()) {
+    if (translates()) {
         ++depth_;
         try {
             send("SAVEPOINT " + savepoint(), {}, {});
@@ -208,7 +237,7 @@ void BaseConnection::commit() {
         commit_outer();
         return;
     }
-    if (speaks_sqlite()) send("RELEASE " + savepoint(), {}, {});
+    if (translates()) send("RELEASE SAVEPOINT " + savepoint(), {}, {});
     --depth_;
 }
 
@@ -220,15 +249,15 @@ void BaseConnection::rollback() {
         rollback_outer();
         return;
     }
-    if (!speaks_sqlite()) {
+    if (!translates()) {
         --depth_;
         inner_rolled_back_ = true;
         return;
     }
     std::string name = savepoint();
     --depth_;
-    send("ROLLBACK TO " + name, {}, {});
-    send("RELEASE " + name, {}, {});
+    send("ROLLBACK TO SAVEPOINT " + name, {}, {});
+    send("RELEASE SAVEPOINT " + name, {}, {});
 }
 
 void BaseConnection::rollback_all_quietly() noexcept {

@@ -1,6 +1,6 @@
 #pragma once
-// What the SQLite and ODBC backends share: the statement log and size limit, translation for
-// peers that read SQLite's dialect, server procedure stand-ins and transaction nesting.
+// What the backends share: the statement log and size limit, translation for peers that read
+// SQLite's or Firebird's dialect, server procedure stand-ins and transaction nesting.
 // Private to outside/db.
 #include <cstdint>
 #include <functional>
@@ -54,9 +54,13 @@ struct TextHash {
 // Statement text -> translation, per connection: translating is a fair part of a small
 // statement's cost and the system sends the same texts again and again. Bounded; cleared when
 // the schema (or the amount registry the translator reads) changes.
+// Which translation a connection's statements get.
+enum class Target { None, Sqlite, Firebird };
+
 class TranslationCache {
 public:
     static constexpr std::size_t kEntries = 512;
+    explicit TranslationCache(Target target) : target_(target) {}
     // Shared, so that a translation in use survives the cache being cleared under it.
     std::shared_ptr<const Translation> get(std::string_view sql);
     void clear() { map_.clear(); }
@@ -64,10 +68,12 @@ public:
 private:
     std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, std::equal_to<>> map_;
     std::uint64_t amounts_version_ = 0;
+    Target target_;
 };
 
 class BaseConnection : public Connection {
 public:
+    explicit BaseConnection(Target target) : target_(target), translations_(target) {}
     long long execute(std::string_view sql, const Params& params = {}) final;
     std::unique_ptr<Cursor> query(std::string_view sql, const Params& params = {}) final;
     void begin() final;
@@ -82,6 +88,9 @@ protected:
     void note_dirty_reads(bool on) { dirty_reads_ = on; }
     // A backend calls this after it ran a statement that changes the schema.
     virtual void schema_changed();
+    // Session settings that differ from the current ones (SQLite's pragmas unless overridden).
+    virtual void apply_lock_timeout(long long ms);   // negative: wait without end
+    virtual void apply_isolation(const std::string& level);
 
     // SQL exactly as the peer reads it; `written` is the caller's text for error messages.
     virtual long long send(std::string_view sql, const Params& params, std::string_view written) = 0;
@@ -94,7 +103,7 @@ protected:
     void rollback_all_quietly() noexcept;
 
 private:
-    bool speaks_sqlite() const { return dialect() == Dialect::Sqlite; }
+    bool translates() const { return target_ != Target::None; }
     // Passes a statement's result on, noting first that the statement changed the schema.
     template <typename Result>
     Result after(std::string_view sent, Result result);
@@ -102,11 +111,13 @@ private:
     std::unique_ptr<Cursor> call(const ProcedureCall& call, const Params& params, std::string_view written);
     std::string savepoint() const { return "moltra_sp" + std::to_string(depth_); }
 
+    Target target_;
     int depth_ = 0;
     bool inner_rolled_back_ = false;   // a joined inner level gave up: the outer cannot commit
     TranslationCache translations_;
     std::optional<long long> lock_timeout_ms_;   // as applied; unknown until set
     std::optional<bool> dirty_reads_;
+    std::optional<std::string> isolation_;   // as last sent; unknown until set
     std::unordered_set<std::string, TextHash, std::equal_to<>> tables_found_;   // lower case
 };
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "outside/db/backend.h"
+#include "outside/db/firebird_backend.h"
 #include "outside/db/odbc_backend.h"
 #include "outside/db/sqlite_backend.h"
 #include "outside/runtime/text.h"
@@ -55,13 +56,16 @@ std::unique_ptr<Connection> open_connection(const Settings& s) {
     switch (s.backend) {
         case Backend::Sqlite: return detail::open_sqlite(s);
         case Backend::Odbc: return detail::open_odbc(s);
+        case Backend::Firebird: return detail::open_firebird(s);
     }
     throw Error("unknown database backend");
 }
 
-// Only the embedded file is created by us; an ODBC peer has its schema already.
+// The embedded file and an empty Firebird database get their schema; an ODBC peer has its own.
 void prepare_new_database(Connection& c, const Settings& s) {
-    if (s.backend == Backend::Sqlite && s.on_create) detail::create_if_empty(c, s.on_create);
+    if (!s.on_create) return;
+    if (s.backend == Backend::Sqlite) detail::create_if_empty(c, s.on_create);
+    if (s.backend == Backend::Firebird) detail::create_firebird_if_empty(c, s.on_create);
 }
 
 ConnectionHolder* connection_holder() {

@@ -1,5 +1,5 @@
 #pragma once
-// Database connections: the embedded SQLite file or an ODBC data source.
+// Database connections: the embedded SQLite file, a Firebird server or an ODBC data source.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@ namespace db {
 
 // Which SQL the connection's server speaks; the system always writes SQL Server's dialect.
 enum class Dialect { SqlServer, Firebird, Sqlite };
-enum class Backend { Sqlite, Odbc };
+enum class Backend { Sqlite, Odbc, Firebird };
 
 // A failure of the database layer: what failed and why, with the driver's own code.
 class Error : public std::runtime_error {
@@ -68,8 +68,14 @@ struct Settings {
     std::string sqlite_path;              // the embedded database file
     std::string odbc_connection;          // "DSN=…;UID=…" or "DRIVER=…;Database=…"
     Dialect odbc_dialect = Dialect::SqlServer;   // what the ODBC peer speaks
+    // A Firebird server's database as its client library names it ("host/port:/path/file.fdb",
+    // see firebird_settings.h), and who logs in: never shown, logged or put in an error text.
+    std::string firebird_database;
+    std::string firebird_user;
+    std::string firebird_password;
     int busy_timeout_ms = 15000;
-    // Runs once on a connection to a database file that had to be created (schema, seed rows).
+    // Runs once on a connection to a database that has no tables yet (schema, seed rows): a new
+    // SQLite file, an empty Firebird database.
     std::function<void(Connection&)> on_create;
 };
 

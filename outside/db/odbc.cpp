@@ -347,7 +347,9 @@ private:
 
 class OdbcConnection final : public BaseConnection {
 public:
-    explicit OdbcConnection(const Settings& s) : handle_(std::make_shared<OdbcHandle>()), dialect_(s.odbc_dialect) {
+    explicit OdbcConnection(const Settings& s)
+        : BaseConnection(s.odbc_dialect == Dialect::Sqlite ? Target::Sqlite : Target::None),
+          handle_(std::make_shared<OdbcHandle>()), dialect_(s.odbc_dialect) {
         OdbcHandle& h = *handle_;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env)))
             throw Error("odbc: cannot allocate an environment");

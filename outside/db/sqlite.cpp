@@ -297,7 +297,8 @@ private:
 
 class SqliteConnection final : public BaseConnection {
 public:
-    explicit SqliteConnection(const Settings& s) : handle_(std::make_shared<SqliteHandle>()), path_(s.sqlite_path) {
+    explicit SqliteConnection(const Settings& s)
+        : BaseConnection(Target::Sqlite), handle_(std::make_shared<SqliteHandle>()), path_(s.sqlite_path) {
         // Without SQLite's own mutex: a connection and its cursors belong to one thread.
         int rc = sqlite3_open_v2(path_.c_str(), &handle_->db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

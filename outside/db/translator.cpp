@@ -8,6 +8,7 @@
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
 #include "outside/db/translator_arithmetic.h"
+#include "outside/db/translator_firebird.h"
 #include "outside/db/translator_tokens.h"
 
 namespace db {
@@ -15,32 +16,13 @@ namespace {
 
 using namespace sql;
 
-// The statement as the caller wrote it, for error messages.
+// The statement as the caller wrote it, for error messages, and the dialect it goes to.
 struct Context {
     std::string_view original;
+    bool firebird = false;
 
     [[noreturn]] void fail(const std::string& why) const { refuse(why, original); }
 };
-
-bool is_any_word(const Token& tok, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(), [&](auto w) { return is_word(tok, w); });
-}
-
-// The ";" that closes a statement, or its end.
-std::size_t statement_end(const Tokens& t) {
-    std::size_t last = sig_before(t, t.size());
-    return last != npos && is_punct(t[last], ";") ? last : t.size();
-}
-
-// First top-level token in [from, to) that is one of words, else to.
-std::size_t find_top_level(const Tokens& t, const std::vector<std::size_t>& p, std::size_t from,
-                           std::size_t to, std::initializer_list<std::string_view> words) {
-    for (std::size_t k = from; k < to; ++k) {
-        if (is_punct(t[k], "(")) k = p[k];
-        else if (is_any_word(t[k], words)) return k;
-    }
-    return to;
-}
 
 // ---- Names and functions ----------------------------------------------------------------------
 
@@ -121,30 +103,6 @@ void rename_functions(Tokens& t) {
 }
 
 // ---- TOP n ------------------------------------------------------------------------------------
-
-struct Top {
-    std::size_t select, top, last;   // last: the final token of the count
-    Span count;
-};
-
-// SELECT [DISTINCT|ALL] TOP n | TOP (expr) at sel.
-std::optional<Top> top_clause(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel) {
-    if (!is_word(t[sel], "SELECT")) return std::nullopt;
-    std::size_t k = sig_after(t, sel);
-    if (k < t.size() && is_any_word(t[k], {"DISTINCT", "ALL"})) k = sig_after(t, k);
-    if (k >= t.size() || !is_word(t[k], "TOP")) return std::nullopt;
-    Top top{sel, k, k, {0, 0}};
-    std::size_t c = sig_after(t, k);
-    if (c >= t.size()) return top;
-    if (is_punct(t[c], "(")) {
-        top.count = trimmed(t, {c + 1, p[c]});
-        top.last = p[c];
-    } else if (t[c].kind == Tok::Number || t[c].kind == Tok::Marker || t[c].kind == Tok::Named) {
-        top.count = {c, c + 1};
-        top.last = c;
-    }
-    return top;
-}
 
 bool top_moves_a_marker(const Tokens& t) {
     const auto p = partners(t);
@@ -302,7 +260,8 @@ void fix_update(Tokens& t, std::size_t keyword, const Context& cx) {
         std::size_t eq = sig_after(t, column.last);
         if (eq >= item.end || !is_punct(t[eq], "=")) continue;
         if (column.last != item.begin) unqualify.push_back({item.begin, column.last});
-        wrap_if_amount(t, name_of(t[table.last]), name_of(t[column.last]), trimmed(t, {eq + 1, item.end}),
+        if (!cx.firebird)   // a NUMERIC column of Firebird's rounds by itself
+            wrap_if_amount(t, name_of(t[table.last]), name_of(t[column.last]), trimmed(t, {eq + 1, item.end}),
                        wraps);
     }
     apply_wraps(t, wraps, unqualify);
@@ -346,7 +305,7 @@ void wrap_select_list(const Tokens& t, const std::vector<std::size_t>& p, std::s
     wraps.insert(wraps.end(), mine.begin(), mine.end());
 }
 
-void fix_insert(Tokens& t, std::size_t keyword) {
+void fix_insert(Tokens& t, std::size_t keyword, const Context& cx) {
     std::size_t first = sig_after(t, keyword);
     if (first >= t.size()) return;
     if (!is_word(t[first], "INTO")) {
@@ -356,6 +315,7 @@ void fix_insert(Tokens& t, std::size_t keyword) {
         t = ed.result();
         first = sig_after(t, keyword);
     }
+    if (cx.firebird) return;   // a NUMERIC column of Firebird's rounds by itself
     const auto p = partners(t);
     std::size_t name = sig_after(t, first);
     if (name >= t.size() || !is_name(t[name])) return;
@@ -439,8 +399,14 @@ bool plain_identifier(std::string_view s) {
            std::all_of(s.begin(), s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
-void translate_expressions(Tokens& t, const Context& cx) {
+// like_markers: Firebird's LIKE patterns among the statement's markers, by their order.
+void translate_expressions(Tokens& t, const Context& cx, std::vector<std::size_t>* like_markers = nullptr) {
     drop_schema_prefixes(t);
+    if (cx.firebird) {
+        std::vector<std::size_t> ignored;
+        firebird_expressions(t, cx.original, like_markers ? *like_markers : ignored);
+        return;
+    }
     rename_functions(t);
     t = rewrite_arithmetic(t, cx.original);
 }
@@ -475,7 +441,7 @@ ProcedureCall parse_exec(Tokens t, const Context& cx) {
             value = "'" + value + "'";
         select += (select.empty() ? "SELECT " : ", ") + value;
     }
-    call.args_select = select;
+    call.args_select = cx.firebird ? select + " FROM RDB$DATABASE" : select;
     return call;
 }
 
@@ -497,16 +463,17 @@ std::size_t main_keyword(const Tokens& t) {
     return k;
 }
 
-void translate_statement(Tokens& t, const Context& cx) {
-    if (top_moves_a_marker(t)) number_markers(t);
-    translate_expressions(t, cx);
+void translate_statement(Tokens& t, const Context& cx, std::vector<std::size_t>& like_markers) {
+    if (!cx.firebird && top_moves_a_marker(t)) number_markers(t);   // Firebird's FIRST ? stays put
+    translate_expressions(t, cx, &like_markers);
     std::size_t first = main_keyword(t);
     if (first < t.size()) {
         if (is_word(t[first], "DELETE")) fix_delete(t, first, cx);
         else if (is_word(t[first], "UPDATE")) fix_update(t, first, cx);
-        else if (is_word(t[first], "INSERT")) fix_insert(t, first);
+        else if (is_word(t[first], "INSERT")) fix_insert(t, first, cx);
     }
-    top_to_limit(t, cx);
+    if (cx.firebird) firebird_selects(t, cx.original);
+    else top_to_limit(t, cx);
 }
 
 // Statements of a batch, each with its closing ";".
@@ -525,16 +492,19 @@ std::vector<Tokens> split_statements(const Tokens& all) {
     return out;
 }
 
-}  // namespace
+std::size_t marker_count(const Tokens& t) {
+    return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](const Token& k) { return k.kind == Tok::Marker; }));
+}
 
-Translation translate_to_sqlite(std::string_view sql) {
-    const Context cx{sql};
+Translation translate(std::string_view sql, bool firebird) {
+    const Context cx{sql, firebird};
     Tokens all = tokenize(sql);
     auto statements = split_statements(all);
     const auto real = std::count_if(statements.begin(), statements.end(),
                                     [](const Tokens& s) { return sig_after(s, npos) < s.size(); });
 
     Translation out;
+    std::size_t markers_before = 0;
     for (auto& s : statements) {
         std::size_t first = sig_after(s, npos);
         if (first < s.size() && (is_word(s[first], "SET") || is_any_word(s[first], {"EXEC", "EXECUTE"}))) {
@@ -543,10 +513,18 @@ Translation translate_to_sqlite(std::string_view sql) {
             else out.procedure = parse_exec(std::move(s), cx);
             return out;
         }
-        translate_statement(s, cx);
+        std::vector<std::size_t> like_markers;
+        translate_statement(s, cx, like_markers);
+        for (std::size_t m : like_markers) out.like_params.push_back(markers_before + m);
+        markers_before += marker_count(s);
         out.sql += join(s);
     }
     return out;
 }
+
+}  // namespace
+
+Translation translate_to_sqlite(std::string_view sql) { return translate(sql, false); }
+Translation translate_to_firebird(std::string_view sql) { return translate(sql, true); }
 
 }  // namespace db

@@ -1,8 +1,10 @@
 #pragma once
-// SQL Server's dialect, as the system writes it, into SQLite's (docs/sql.md lists every rewrite).
+// SQL Server's dialect, as the system writes it, into SQLite's or Firebird's (docs/sql.md lists
+// every rewrite).
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -24,6 +26,9 @@ struct Translation {
     std::string sql;                          // empty for a session setting or a procedure call
     std::optional<SessionSetting> session;
     std::optional<ProcedureCall> procedure;
+    // Firebird: positions of the parameters that are LIKE patterns in the server's form; the
+    // backend hands their values to firebird_like_pattern before binding.
+    std::vector<std::size_t> like_params;
 };
 
 // Tokenizer-based: literals, [names] and comments pass untouched. When a TOP ? clause moves its
@@ -31,5 +36,13 @@ struct Translation {
 // Throws db::Error on statements that SQLite would run with another meaning (UPDATE t … FROM t X,
 // DELETE t FROM …) and on ones it cannot translate (unterminated literals, unknown SET statements).
 Translation translate_to_sqlite(std::string_view sql);
+
+// The same statements for a Firebird 3 server: TOP as FIRST, a FROM RDB$DATABASE for a SELECT
+// without one, the server's functions as Firebird's or as the PSQL functions the backend creates
+// (MOLTRA_DATEDIFF, MOLTRA_DATEPART, MOLTRA_LIKE), text + text as ||, LIKE with an ESCAPE.
+Translation translate_to_firebird(std::string_view sql);
+
+// The server's LIKE pattern ([%] [_] [[] match the character) as Firebird's with ESCAPE '\'.
+std::string firebird_like_pattern(std::string_view pattern);
 
 }  // namespace db

@@ -279,4 +279,41 @@ Tokens Editor::result() const {
     return out;
 }
 
+bool is_any_word(const Token& tok, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](auto w) { return is_word(tok, w); });
+}
+
+std::size_t statement_end(const Tokens& t) {
+    std::size_t last = sig_before(t, t.size());
+    return last != npos && is_punct(t[last], ";") ? last : t.size();
+}
+
+std::size_t find_top_level(const Tokens& t, const std::vector<std::size_t>& p, std::size_t from,
+                           std::size_t to, std::initializer_list<std::string_view> words) {
+    for (std::size_t k = from; k < to; ++k) {
+        if (is_punct(t[k], "(")) k = p[k];
+        else if (is_any_word(t[k], words)) return k;
+    }
+    return to;
+}
+
+
+std::optional<Top> top_clause(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel) {
+    if (!is_word(t[sel], "SELECT")) return std::nullopt;
+    std::size_t k = sig_after(t, sel);
+    if (k < t.size() && is_any_word(t[k], {"DISTINCT", "ALL"})) k = sig_after(t, k);
+    if (k >= t.size() || !is_word(t[k], "TOP")) return std::nullopt;
+    Top top{sel, k, k, {0, 0}};
+    std::size_t c = sig_after(t, k);
+    if (c >= t.size()) return top;
+    if (is_punct(t[c], "(")) {
+        top.count = trimmed(t, {c + 1, p[c]});
+        top.last = p[c];
+    } else if (t[c].kind == Tok::Number || t[c].kind == Tok::Marker || t[c].kind == Tok::Named) {
+        top.count = {c, c + 1};
+        top.last = c;
+    }
+    return top;
+}
+
 }  // namespace db::sql

@@ -1,6 +1,7 @@
 #pragma once
 // Tokens of SQL Server's dialect and the small tools the translator edits them with.
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,20 @@ struct Span {
 Span trimmed(const Tokens& t, Span s);
 // Items of s separated by commas outside parentheses.
 std::vector<Span> split_commas(const Tokens& t, const std::vector<std::size_t>& pairs, Span s);
+
+bool is_any_word(const Token& tok, std::initializer_list<std::string_view> words);
+// The ";" that closes a statement, or its end.
+std::size_t statement_end(const Tokens& t);
+// First top-level token in [from, to) that is one of words, else to.
+std::size_t find_top_level(const Tokens& t, const std::vector<std::size_t>& p, std::size_t from,
+                           std::size_t to, std::initializer_list<std::string_view> words);
+
+// SELECT [DISTINCT|ALL] TOP n | TOP (expr).
+struct Top {
+    std::size_t select, top, last;   // last: the final token of the count
+    Span count;                      // empty when no count follows
+};
+std::optional<Top> top_clause(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel);
 
 // Collects insertions, replacements and removals by original position, then builds the result.
 class Editor {

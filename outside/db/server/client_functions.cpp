@@ -22,6 +22,15 @@ void sf_cli_tipo_camb(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 [[maybe_unused]] const bool registered = db::server::add_function({"SF_Cli_Tipo_Camb", 2, &sf_cli_tipo_camb});
 
+// The same on a Firebird server.
+[[maybe_unused]] const bool registered_psql = db::server::add_psql_routine(
+    {"SF_CLI_TIPO_CAMB",
+     "CREATE OR ALTER FUNCTION SF_CLI_TIPO_CAMB (A BIGINT, B BIGINT) RETURNS VARCHAR(32) AS\n"
+     "BEGIN\n"
+     "  IF (A IS NULL OR B IS NULL) THEN RETURN NULL;\n"
+     "  RETURN LPAD(CAST(A AS VARCHAR(20)), 2, '0') || '-' || LPAD(CAST(B AS VARCHAR(20)), 6, '0');\n"
+     "END"});
+
 }  // namespace
 
 // Stand-in of the fee per person: what a client is charged for the month of the date, the final

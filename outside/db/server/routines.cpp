@@ -16,6 +16,7 @@ struct Registry {
     std::mutex mutex;
     std::vector<Function> functions;
     std::deque<Procedure> procedures;
+    std::vector<PsqlRoutine> psql;
 };
 
 Registry& registry() {
@@ -50,6 +51,20 @@ bool add_procedure(Procedure p) {
         return false;
     r.procedures.push_back(std::move(p));
     return true;
+}
+
+bool add_psql_routine(PsqlRoutine p) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (std::ranges::any_of(r.psql, [&](const PsqlRoutine& q) { return same_name(q.name, p.name); })) return false;
+    r.psql.push_back(std::move(p));
+    return true;
+}
+
+std::vector<PsqlRoutine> psql_routines() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.psql;
 }
 
 const std::vector<Function>& functions() { return registry().functions; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <latch>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,6 +23,14 @@ void create_schema(Connection& c) {
     c.execute("CREATE TABLE N (ID INTEGER PRIMARY KEY, TXT TEXT NOT NULL)");
 }
 
+// Firebird's columns have types: one for each kind a case binds.
+void create_firebird_schema(Connection& c) {
+    c.execute("CREATE TABLE V (ID INTEGER NOT NULL PRIMARY KEY, X_TEXT VARCHAR(100) CHARACTER SET UTF8 COLLATE "
+              "UNICODE_CI, X_INT BIGINT, X_REAL DOUBLE PRECISION, X_DATE DATE, X_TS TIMESTAMP, X_TIME TIME, "
+              "X_BLOB BLOB, AMOUNT NUMERIC(12,2))");
+    c.execute("CREATE TABLE N (ID INTEGER NOT NULL PRIMARY KEY, TXT VARCHAR(50) NOT NULL)");
+}
+
 std::vector<std::string> texts(Connection& c, std::string_view sql, const Params& params = {}) {
     std::vector<std::string> out;
     auto cursor = c.query(sql, params);
@@ -37,14 +46,22 @@ long long count(Connection& c, std::string_view table) {
 
 class Backends : public testing::TestWithParam<Via> {
 protected:
+    void SetUp() override {
+        if (GetParam() == Via::Firebird) MOLTRA_REQUIRE_FIREBIRD();
+        c = open_via(GetParam(), db, fb, create_firebird_schema);
+    }
+    bool firebird() const { return GetParam() == Via::Firebird; }
+
     TempDb db{create_schema};
-    std::unique_ptr<Connection> c = open_via(GetParam(), db);
+    std::optional<FirebirdTempDb> fb;
+    std::unique_ptr<Connection> c;
 };
 
 struct RoundTrip {
     const char* what;
     Param param;
     const char* column;
+    const char* firebird_column;
     bool null;
     std::string text;   // Cell::text() read back
     int scale = -1;     // when set, compare Cell::decimal(scale) instead
@@ -54,27 +71,28 @@ TEST_P(Backends, EveryParameterKindReadsBackAsBound) {
     const rt::Date leap_day = rt::date_of(2024, 2, 29);
     const rt::Time afternoon = rt::time_of(13, 5, 9);
     const RoundTrip cases[] = {
-        {"null", Null{}, "X", true, ""},
-        {"integer past a double's precision", std::int64_t{9007199254740993}, "X", false, "9007199254740993"},
-        {"negative integer", std::int64_t{-42}, "X", false, "-42"},
-        {"real", 0.1, "X", false, "0.1"},
-        {"text with a quote and ñ", std::string("Muñoz 'el Toro'"), "X", false, "Muñoz 'el Toro'"},
-        {"empty text is not null", std::string(), "X", false, ""},
-        {"amount", *rt::Decimal::parse("12.50"), "AMOUNT", false, "12.50", 2},
-        {"large amount", *rt::Decimal::parse("-9876543210.99"), "AMOUNT", false, "-9876543210.99", 2},
-        {"date", DateParam{leap_day}, "X", false, "2024-02-29"},
-        {"no date is null", DateParam{0}, "X", true, ""},
-        {"date-time", DateTimeParam{leap_day, afternoon}, "X", false, "2024-02-29 13:05:09"},
-        {"date-time without time is midnight", DateTimeParam{leap_day, 0}, "X", false, "2024-02-29 00:00:00"},
-        {"time", TimeParam{afternoon}, "X", false, "13:05:09"},
-        {"no time is null", TimeParam{0}, "X", true, ""},
-        {"blob with a zero byte", Blob{0x00, 0x01, 0xFF}, "X", false, std::string("\0\1\xff", 3)},
+        {"null", Null{}, "X", "X_TEXT", true, ""},
+        {"integer past a double's precision", std::int64_t{9007199254740993}, "X", "X_INT", false, "9007199254740993"},
+        {"negative integer", std::int64_t{-42}, "X", "X_INT", false, "-42"},
+        {"real", 0.1, "X", "X_REAL", false, "0.1"},
+        {"text with a quote and ñ", std::string("Muñoz 'el Toro'"), "X", "X_TEXT", false, "Muñoz 'el Toro'"},
+        {"empty text is not null", std::string(), "X", "X_TEXT", false, ""},
+        {"amount", *rt::Decimal::parse("12.50"), "AMOUNT", "AMOUNT", false, "12.50", 2},
+        {"large amount", *rt::Decimal::parse("-9876543210.99"), "AMOUNT", "AMOUNT", false, "-9876543210.99", 2},
+        {"date", DateParam{leap_day}, "X", "X_DATE", false, "2024-02-29"},
+        {"no date is null", DateParam{0}, "X", "X_DATE", true, ""},
+        {"date-time", DateTimeParam{leap_day, afternoon}, "X", "X_TS", false, "2024-02-29 13:05:09"},
+        {"date-time without time is midnight", DateTimeParam{leap_day, 0}, "X", "X_TS", false, "2024-02-29 00:00:00"},
+        {"time", TimeParam{afternoon}, "X", "X_TIME", false, "13:05:09"},
+        {"no time is null", TimeParam{0}, "X", "X_TIME", true, ""},
+        {"blob with a zero byte", Blob{0x00, 0x01, 0xFF}, "X", "X_BLOB", false, std::string("\0\1\xff", 3)},
     };
     for (const RoundTrip& k : cases) {
         SCOPED_TRACE(k.what);
+        const std::string column = firebird() ? k.firebird_column : k.column;
         c->execute("DELETE FROM V");
-        ASSERT_EQ(c->execute("INSERT INTO V (ID, " + std::string(k.column) + ") VALUES (1, ?)", {k.param}), 1);
-        Cell cell = c->first_row("SELECT " + std::string(k.column) + " FROM V").at(0);
+        ASSERT_EQ(c->execute("INSERT INTO V (ID, " + column + ") VALUES (1, ?)", {k.param}), 1);
+        Cell cell = c->first_row("SELECT " + column + " FROM V").at(0);
         EXPECT_EQ(cell.is_null(), k.null);
         if (k.scale >= 0) {
             EXPECT_EQ(cell.decimal(k.scale).to_string(), k.text);
@@ -130,7 +148,15 @@ TEST_P(Backends, WrittenDialectIsTranslated) {
     EXPECT_EQ(texts(*c, "SELECT TOP 2 ID FROM dbo.N ORDER BY ID DESC"), (std::vector<std::string>{"3", "2"}));
     EXPECT_EQ(c->first_row("SELECT ISNULL(NULL, 'nada')").at(0).text(), "nada");
     EXPECT_EQ(c->execute("SET LOCK_TIMEOUT 1234"), 0);
-    EXPECT_EQ(c->first_row("PRAGMA busy_timeout").at(0).integer(), 1234);
+    if (firebird()) {
+        // Whole seconds, for the transactions started from then on.
+        c->begin();
+        EXPECT_EQ(c->first_row("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS "
+                               "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION").at(0).integer(), 2);
+        c->commit();
+    } else {
+        EXPECT_EQ(c->first_row("PRAGMA busy_timeout").at(0).integer(), 1234);
+    }
     EXPECT_EQ(c->execute("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"), 0);
 }
 
@@ -140,7 +166,8 @@ TEST_P(Backends, ParameterCountMustMatchTheMarkers) {
     EXPECT_EQ(count(*c, "N"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Backends, testing::Values(Via::Native, Via::Odbc), testing_backends::via_name);
+INSTANTIATE_TEST_SUITE_P(All, Backends, testing::Values(Via::Native, Via::Odbc, Via::Firebird),
+                         testing_backends::via_name);
 
 // ---- Server procedures run through their stand-ins.
 

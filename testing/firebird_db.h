@@ -1,0 +1,49 @@
+#pragma once
+// A fresh database on the test run's private Firebird server (scripts/firebird_test_server.sh),
+// configured as every thread's database while the object lives. ctest starts the server for the
+// whole run and names its folder in MOLTRA_FIREBIRD_TEST_DIR; a test program run by hand starts
+// one of its own and stops it as it exits.
+#include <functional>
+#include <string>
+
+#include "outside/db/connection.h"
+
+namespace testing_firebird {
+
+// Empty when the server is there, else why not.
+std::string unavailable();
+// Under CI a missing server fails the test; elsewhere it is skipped with the reason.
+bool required();
+
+}  // namespace testing_firebird
+
+// Use at the start of a test (or SetUp) that needs the server.
+#define MOLTRA_REQUIRE_FIREBIRD()                                                           \
+    do {                                                                                    \
+        if (std::string why = testing_firebird::unavailable(); !why.empty()) {              \
+            if (testing_firebird::required()) FAIL() << "no Firebird server: " << why;      \
+            GTEST_SKIP() << "no Firebird server: " << why;                                  \
+        }                                                                                   \
+    } while (0)
+
+class FirebirdTempDb {
+public:
+    // The server must be there (MOLTRA_REQUIRE_FIREBIRD first); on_create runs on the first
+    // connection, as on an empty database of a real installation.
+    explicit FirebirdTempDb(std::function<void(db::Connection&)> on_create = {});
+    ~FirebirdTempDb();
+    FirebirdTempDb(const FirebirdTempDb&) = delete;
+    FirebirdTempDb& operator=(const FirebirdTempDb&) = delete;
+
+    const db::Settings& settings() const { return settings_; }
+    // "firebird://127.0.0.1:port/…/file.fdb", as --db takes it.
+    const std::string& url() const { return url_; }
+    // The settings file with the server's login (MOLTRA_FIREBIRD_SETTINGS).
+    static std::string login_file();
+    db::Connection& connection() const { return db::thread_connection(); }
+
+private:
+    std::string url_;
+    db::Settings settings_;
+    db::Settings previous_;
+};

@@ -6,7 +6,9 @@
 
 #include "core/startup/startup.h"
 #include "host/seed.h"
+#include "outside/datos/globals.h"
 #include "outside/db/connection.h"
+#include "outside/db/firebird_settings.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/thread.h"
 
@@ -19,11 +21,23 @@ constexpr std::size_t kProcedureStack = 25000;
 }  // namespace
 
 void use_demo_database(const std::string& path) {
-    std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     db::Settings settings;
-    settings.backend = db::Backend::Sqlite;
-    settings.sqlite_path = path;
+    if (db::is_firebird_url(path)) {
+        // An empty server database gets the demo data as a new file does; a wrong setting or a
+        // missing login shows when the frame first opens the database.
+        try {
+            settings = db::firebird_settings(path);
+        } catch (const db::Error& e) {
+            rt::message(e.what(), "Error");
+            settings.backend = db::Backend::Firebird;
+        }
+        GLO.MOTORDB.set("FIREBIRD");
+    } else {
+        std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        settings.backend = db::Backend::Sqlite;
+        settings.sqlite_path = path;
+    }
     settings.on_create = create_demo_database;
     db::configure(std::move(settings));
 }

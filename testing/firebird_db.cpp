@@ -95,13 +95,30 @@ FirebirdTempDb::FirebirdTempDb(std::function<void(db::Connection&)> on_create) :
     settings_.firebird_password = login.password;
     settings_.on_create = std::move(on_create);
 
-    // Page size 16384: room for the index keys of long texts in UNICODE_CI.
-    const std::string create = "CREATE DATABASE '" + settings_.firebird_database + "' USER '" + login.user +
-                               "' PASSWORD '" + login.password + "' PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8";
+    // Page size 16384: room for the index keys of long texts in UNICODE_CI. Without forced
+    // writes: a test's database need not outlive a crash, and each commit is far quicker.
+    std::vector<char> dpb{isc_dpb_version1};
+    auto add = [&](char item, const std::string& value) {
+        dpb.push_back(item);
+        dpb.push_back(static_cast<char>(value.size()));
+        dpb.insert(dpb.end(), value.begin(), value.end());
+    };
+    auto add_number = [&](char item, int value) {
+        dpb.push_back(item);
+        dpb.push_back(4);
+        for (int i = 0; i < 4; ++i) dpb.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    add(isc_dpb_user_name, login.user);
+    add(isc_dpb_password, login.password);
+    add(isc_dpb_lc_ctype, "UTF8");
+    add(isc_dpb_set_db_charset, "UTF8");
+    add_number(isc_dpb_page_size, 16384);
+    add_number(isc_dpb_force_write, 0);
+    add_number(isc_dpb_sql_dialect, 3);
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
-    isc_tr_handle tr = 0;
-    if (isc_dsql_execute_immediate(status, &handle, &tr, 0, create.c_str(), SQL_DIALECT_V6, nullptr))
+    if (isc_create_database(status, 0, settings_.firebird_database.c_str(), &handle, static_cast<short>(dpb.size()),
+                            dpb.data(), 0))
         throw std::runtime_error("FirebirdTempDb: cannot create " + path + ": " + status_text(status));
     isc_detach_database(status, &handle);
 

@@ -18,6 +18,7 @@
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "outside/db/faults.h"
+#include "outside/db/firebird_settings.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/shared.h"
@@ -171,7 +172,8 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
 // The database opened and its schema read (a new file gets its schema now); why not, or empty.
 std::string database_problem() {
     try {
-        db::thread_connection().first_row("SELECT COUNT(*) FROM sqlite_master");
+        db::Connection& c = db::thread_connection();
+        c.first_row(c.backend() == db::Backend::Firebird ? "SELECT COUNT(*) FROM RDB$RELATIONS" : "SELECT COUNT(*) FROM sqlite_master");
     } catch (const std::exception& e) {
         db::close_thread_connection();
         return e.what();
@@ -298,15 +300,25 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     }
 
     std::string path = command.db_path.empty() ? default_database_path() : command.db_path;
-    if (std::string why = db::unusable_database_file(path); !why.empty() && command.kind == Command::Call) {
-        err << "moltra: " << why << "\n";
-        return 1;
-    }
-    std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const bool firebird = db::is_firebird_url(path);
     db::Settings settings;
-    settings.backend = db::Backend::Sqlite;
-    settings.sqlite_path = path;
+    if (firebird) {
+        try {
+            settings = db::firebird_settings(path);
+        } catch (const db::Error& e) {
+            err << "moltra: " << e.what() << "\n";
+            return 1;
+        }
+    } else {
+        if (std::string why = db::unusable_database_file(path); !why.empty() && command.kind == Command::Call) {
+            err << "moltra: " << why << "\n";
+            return 1;
+        }
+        std::error_code ignored;   // a folder that cannot be made shows up when the file is opened
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        settings.backend = db::Backend::Sqlite;
+        settings.sqlite_path = path;
+    }
     settings.on_create = datos::create_schema;
     db::configure(std::move(settings));
     if (command.kind == Command::Call) {
@@ -318,6 +330,8 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
     const db::Faults faults_before = db::faults();
 
     MOLTRA_INIT(nullptr, nullptr);
+    // The frame sends Firebird's own session statements; --global may still say otherwise.
+    if (firebird) GLO.MOTORDB.set("FIREBIRD");
     int status = 0;
     if (command.kind == Command::Exports) {
         for (const ExportEntry* e : exports()) out << e->e.name << "\n";

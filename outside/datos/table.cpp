@@ -284,6 +284,7 @@ std::vector<std::string> schema_statements(const TableDef& table) {
 }
 
 void create_schema(db::Connection& connection) {
+    if (connection.backend() == db::Backend::Firebird) return create_firebird_schema(connection);
     for (const TableDef* t : table_registry()) {
         for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
     }

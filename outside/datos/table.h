@@ -163,8 +163,17 @@ const Relation* find_relation(const TableDef& child, const TableDef& parent);
 
 // CREATE TABLE / CREATE INDEX statements of one table for SQLite; none for an alias.
 std::vector<std::string> schema_statements(const TableDef& table);
-// Creates every declared table and index that is missing. Throws db::Error on failure.
+// The same for a Firebird server: each table or index by the name the server keeps for it.
+struct SchemaObject {
+    std::string name;   // upper case
+    bool index = false;
+    std::string sql;
+};
+std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
+// Creates every declared table and index that is missing, in the connection's own DDL. Throws
+// db::Error on failure.
 void create_schema(db::Connection& connection);
+void create_firebird_schema(db::Connection& connection);
 // Tells the SQL layer the scale of every DECIMAL column again (each table does so as it is
 // declared); idempotent.
 void register_amount_columns();

@@ -42,6 +42,10 @@ Translation translate_to_sqlite(std::string_view sql);
 // (MOLTRA_DATEDIFF, MOLTRA_DATEPART, MOLTRA_LIKE), text + text as ||, LIKE with an ESCAPE.
 Translation translate_to_firebird(std::string_view sql);
 
+// A column or table name as Firebird takes it: quoted (in capitals) when it is one of Firebird's
+// reserved words that the server's dialect leaves free (ADMIN, VARIABLE, POSITION, VALUE, …).
+std::string firebird_name(std::string_view name);
+
 // The server's LIKE pattern ([%] [_] [[] match the character) as Firebird's with ESCAPE '\'.
 std::string firebird_like_pattern(std::string_view pattern);
 

@@ -25,6 +25,19 @@ std::string firebird_like_pattern(std::string_view pattern) {
     return out;
 }
 
+bool firebird_reserved(std::string_view word) {
+    static constexpr std::string_view kWords[] = {
+        "ADMIN", "VARIABLE", "POSITION", "VALUE", "ROW_COUNT", "GDSCODE", "SQLCODE", "SQLSTATE", "DELETING",
+        "INSERTING", "UPDATING", "RECORD_VERSION", "POST_EVENT", "CONNECT", "DISCONNECT", "DETERMINISTIC",
+        "INSENSITIVE", "SENSITIVE", "SCROLL", "RECREATE", "RETURNING_VALUES", "START", "CORR", "FILTER",
+        "LONG", "PARAMETER", "SIMILAR", "UNKNOWN", "GLOBAL", "RECURSIVE"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return sql::iequals(w, word); });
+}
+
+std::string firebird_name(std::string_view name) {
+    return firebird_reserved(name) ? "\"" + sql::upper_ascii(name) + "\"" : std::string(name);
+}
+
 namespace sql {
 
 // One past the last token of the expression that begins at i.
@@ -81,7 +94,12 @@ void names_and_functions(Tokens& t, std::string_view sql) {
         }
         if (t[i].kind != Tok::Word) continue;
         std::size_t open = sig_after(t, i);
-        if (open >= t.size() || !is_punct(t[open], "(")) continue;
+        const bool call = open < t.size() && is_punct(t[open], "(");
+        if (!call && firebird_reserved(t[i].text)) {
+            ed.replace(i, "\"" + upper_ascii(t[i].text) + "\"");
+            continue;
+        }
+        if (!call) continue;
         std::size_t before = sig_before(t, i);
         if (before != npos && is_punct(t[before], ".")) continue;   // someone's own qualified function
         const std::size_t close = p[open];

@@ -647,17 +647,10 @@ private:
                     using T = std::decay_t<decltype(x)>;
                     if constexpr (std::is_same_v<T, Null>) {
                         null();
-                    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                    } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
                         buf.resize(8);
                         std::memcpy(buf.data(), &x, 8);
-                        v.sqltype = SQL_INT64 | 1;
-                        v.sqllen = 8;
-                        v.sqlscale = 0;
-                        v.sqldata = buf.data();
-                    } else if constexpr (std::is_same_v<T, double>) {
-                        buf.resize(8);
-                        std::memcpy(buf.data(), &x, 8);
-                        v.sqltype = SQL_DOUBLE | 1;
+                        v.sqltype = (std::is_same_v<T, double> ? SQL_DOUBLE : SQL_INT64) | 1;
                         v.sqllen = 8;
                         v.sqlscale = 0;
                         v.sqldata = buf.data();

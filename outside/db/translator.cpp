@@ -53,22 +53,6 @@ void drop_schema_prefixes(Tokens& t) {
     t = ed.result();
 }
 
-// Full name of a date part as the registered date functions take it, "" when not a part.
-std::string_view date_part(std::string_view word) {
-    static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
-        {"year", "year"},       {"yy", "year"},         {"yyyy", "year"},     {"quarter", "quarter"},
-        {"qq", "quarter"},      {"q", "quarter"},       {"month", "month"},   {"mm", "month"},
-        {"m", "month"},         {"dayofyear", "dayofyear"}, {"dy", "dayofyear"}, {"y", "dayofyear"},
-        {"day", "day"},         {"dd", "day"},          {"d", "day"},         {"week", "week"},
-        {"wk", "week"},         {"ww", "week"},         {"weekday", "weekday"}, {"dw", "weekday"},
-        {"w", "weekday"},       {"hour", "hour"},       {"hh", "hour"},       {"minute", "minute"},
-        {"mi", "minute"},       {"n", "minute"},        {"second", "second"}, {"ss", "second"},
-        {"s", "second"},        {"millisecond", "millisecond"}, {"ms", "millisecond"}};
-    for (auto [name, full] : kParts)
-        if (iequals(word, name)) return full;
-    return {};
-}
-
 // ISNULL( -> IFNULL(, LEN(x) -> length(rtrim(x)), N'…' -> '…', DATEADD(month, …) -> dateadd('month', …).
 void rename_functions(Tokens& t) {
     const auto p = partners(t);

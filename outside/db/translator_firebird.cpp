@@ -62,18 +62,7 @@ std::string_view dateadd_unit(std::string_view full) {
 std::string date_part_of(const Token& tok) {
     std::string word = tok.kind == Tok::String ? tok.text.substr(1, tok.text.size() - 2)
                                                : tok.kind == Tok::Word ? tok.text : std::string();
-    static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
-        {"year", "year"},       {"yy", "year"},         {"yyyy", "year"},     {"quarter", "quarter"},
-        {"qq", "quarter"},      {"q", "quarter"},       {"month", "month"},   {"mm", "month"},
-        {"m", "month"},         {"dayofyear", "dayofyear"}, {"dy", "dayofyear"}, {"y", "dayofyear"},
-        {"day", "day"},         {"dd", "day"},          {"d", "day"},         {"week", "week"},
-        {"wk", "week"},         {"ww", "week"},         {"weekday", "weekday"}, {"dw", "weekday"},
-        {"w", "weekday"},       {"hour", "hour"},       {"hh", "hour"},       {"minute", "minute"},
-        {"mi", "minute"},       {"n", "minute"},        {"second", "second"}, {"ss", "second"},
-        {"s", "second"},        {"millisecond", "millisecond"}, {"ms", "millisecond"}};
-    for (auto [name, full] : kParts)
-        if (iequals(word, name)) return std::string(full);
-    return {};
+    return std::string(date_part(word));
 }
 
 std::string quoted_name(const Token& tok) { return "\"" + upper_ascii(name_of(tok)) + "\""; }

@@ -87,6 +87,9 @@ struct Top {
 };
 std::optional<Top> top_clause(const Tokens& t, const std::vector<std::size_t>& p, std::size_t sel);
 
+// Full name of one of the server's date parts ("dd" -> "day"), "" when not a part.
+std::string_view date_part(std::string_view word);
+
 // Collects insertions, replacements and removals by original position, then builds the result.
 class Editor {
 public:

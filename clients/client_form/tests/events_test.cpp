@@ -118,3 +118,28 @@ TEST_F(Events, LeavingARequiredLocalityUntypedLooksItUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing that identifies the person goes to the trace or the clipboard, whatever the trace's
+// settings: neither the document or passport number nor a phone.
+TEST_F(Events, NoDocumentNumberOrPhoneReachesTheTraceOrTheClipboard) {
+    execute("UPDATE Clientes SET TEL_MOVIL = '+5491141584657', TELEFONO = '0381 450-2939', "
+            "PASAP_NRO = 'AB998877' WHERE ID_CLIENTE = 7");
+    fetch(7);
+    const auto r = run(2,
+                       "tab ?CurrentTab 4\ntype ?CLI:TELEFONO \"0381 450-2940\"\ntab ?CurrentTab 1\n"
+                       "type ?CLI:ID_TIPO_DOC:2 \"94\"\nkey Tab\ntype ?CLI:PASAP_NRO:2 \"AB998878\"\nkey Tab\n"
+                       "type ?CLI:ID_TIPO_DOC:2 \"96\"\nkey Tab\npress ?Cancel\nanswer \"Yes\"\n",
+                       Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    for (const char* kind : {"trace", "clipboard"})
+        for (const core::Json& e : scripted::of_kind(r.events, kind)) {
+            const std::string text = e.dump();
+            for (const char* secret : {"23584570", "AB99887", "41584657", "450-29"})
+                EXPECT_EQ(text.find(secret), std::string::npos) << kind << ": " << text;
+        }
+    EXPECT_FALSE(scripted::of_kind(r.events, "trace").empty());
+}
+
+}  // namespace

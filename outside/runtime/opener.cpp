@@ -1,5 +1,9 @@
 #include "outside/runtime/opener.h"
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
 #include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/text.h"
@@ -26,6 +30,33 @@ bool open_web_address(std::string_view address) {
     }
     if (!display().open_address(std::string(address))) {
         set_error(kAccessDenied, {}, "No se pudo abrir la dirección " + std::string(address));
+        return false;
+    }
+    clear_error();
+    return true;
+}
+
+bool open_own_file(std::string_view path) {
+    std::error_code ec;
+    const std::filesystem::path p{std::string(path)};
+    if (!p.is_absolute() || !std::filesystem::is_regular_file(p, ec)) {
+        set_error(kFileNotFound, {}, "No se encontró el archivo " + std::string(path));
+        return false;
+    }
+    // Every byte but the unreserved ones and the separators is escaped, so the address names the
+    // file and nothing else.
+    std::string address = "file://";
+    for (unsigned char c : p.lexically_normal().string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            address += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            address += hex;
+        }
+    }
+    if (!display().open_address(address)) {
+        set_error(kAccessDenied, {}, "No se pudo abrir " + std::string(path));
         return false;
     }
     clear_error();

@@ -15,4 +15,9 @@ bool is_web_address(std::string_view address);
 // web address or the display could not open it.
 bool open_web_address(std::string_view address);
 
+// Hands one of the system's own files (an absolute path to an existing file; the caller has
+// checked that it is one of its own) to the display as a file:// address, so that the desktop
+// opens it with its viewer. False, with the error state saying why, otherwise.
+bool open_own_file(std::string_view path);
+
 }  // namespace rt

@@ -1,6 +1,7 @@
 // Opening the client form in each request, and by id.
 #include "clients/client_form/tests/client_form_fixture.h"
 #include "outside/datos/globals.h"
+#include "outside/runtime/thread.h"
 #include "outside/kits/security.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST_F(Opening, ANewClientOpensWithoutWhatNeedsItsNumber) {
     EXPECT_EQ(std::stoi(shown(r, "?CLI:ID_CLIENTE")["text"].get<std::string>()), 0);
     EXPECT_EQ(shown(r, "?CLI:MERCADO")["value"], "I");
     EXPECT_EQ(shown(r, "?CLI:TIPO_PERSONA")["value"], "F");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Opening, ByIdTwiceGivesTwoFormsOfTheClientOnTwoThreads) {
+    const auto r = run(0, "snapshot\npress ?Cancel\nsnapshot\npress ?Cancel\n", [] {
+        for (int i = 0; i < 2; ++i) rt::start([] { Clientes_Cambiar("7"); }, 25000);
+    });
+    ASSERT_EQ(r.failure, "");
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_NE(shots[0]["thread"], shots[1]["thread"]);
+    for (const core::Json& s : shots) EXPECT_EQ(s["title"], "Ficha de Cliente Paz, Tomás");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "clients/forms/addresses.h"
 #include "clients/forms/category.h"
 #include "clients/forms/child_rows.h"
+#include "clients/forms/reduced_forms.h"
 #include "clients/pickers/reference_pickers.h"
 #include "clients/placeholders.h"
 #include "core/exports/exports.h"
@@ -51,6 +52,8 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     core::register_export({"CLI:CARGARDIR@F", plain<CLI_CARGARDIR>, "clients"}),
     core::register_export({"CLI2:CARGARDIR@F", plain<CLI2_CARGARDIR>, "clients"}),
     core::register_export({"CLIENTES:FICHA:TIPO@F", plain<Clientes_Ficha_Tipo>, "clients"}),
+    core::register_export({"CLIENTES:FICHA:RED@F", plain<Clientes_Ficha_Red>, "clients"}),
+    core::register_export({"CLIENTES:FICHA:RED:NUEVO@F", plain<CLIENTES_FICHA_RED_NUEVO>, "clients"}),
     core::register_export({"CLIENTES_HORARIOS_COB:FICHA@F", plain<Clientes_Horarios_Cob_Ficha>, "clients"}),
 };
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "clients/pickers/reference_pickers.h"
+#include "clients/forms/client_checks.h"
 #include "core/services/parameters.h"
 #include "core/startup/startup.h"
 #include "outside/datos/client_services.h"
@@ -54,22 +55,7 @@ namespace {
 
 using reference::lookup;
 
-constexpr std::string_view kNoRight = "No tiene permisos para esta operación con este tipo de cliente / categoría.";
-
-// A refusal of this form: the exclamation beep and box, its text translated.
-void refuse(std::string_view text) {
-    rt::display().beep();
-    rt::message(Translator.Translate(text), "Error", rt::Icon::Exclamation);
-}
-
-const char* operation_letter(int request) {
-    switch (request) {
-        case 1: return "A";
-        case 2: return "C";
-        case 3: return "B";
-        default: return "V";
-    }
-}
+using clients::operation_letter;
 
 std::int16_t age_of_client() {
     if (rt::Date(CLI.FECHA_NAC_D) == 0) return 0;
@@ -107,16 +93,7 @@ protected:
         if (const int rc = RecordForm::PrepareRecord(); rc != classlib::kLevelBenign) return rc;
         original_type_ = static_cast<std::int16_t>(CLI.ID_TIPO_CLI);
         age_ = age_of_client();
-        if (CLIENTES_TIPOS_VERIFICAR_USU(static_cast<std::int16_t>(CLI.ID_TIPO_CLI), operation_letter(Request)) != 0) {
-            refuse(kNoRight);
-            return classlib::kLevelNotify;
-        }
-        const long pending = static_cast<long>(XPARAM.Get("Cli_Mot_Pend_Aprob").real());
-        if (Request == ChangeRecord && pending != 0 && pending == static_cast<std::int16_t>(CLI.ID_MOTIVO_EST)) {
-            // The password goes from the parameter to the box, never into the trace or a message.
-            const std::string password(rt::clip(XPARAM.Get("Cli_Mot_Pend_Clave").text()));
-            if (CLAVE("Clave de Autorizacón de Dirección", password) != 0) return classlib::kLevelNotify;
-        }
+        if (!clients::may_use_client_type(Request) || !clients::change_authorised(Request)) return classlib::kLevelNotify;
         return classlib::kLevelBenign;
     }
 
@@ -138,7 +115,7 @@ public:
                 return "El sexo no corresponde a la categoría seleccionada.";
         }
         if (CLIENTES_TIPOS_VERIFICAR_USU(static_cast<std::int16_t>(CLI.ID_TIPO_CLI), operation_letter(Request)) != 0)
-            return std::string(kNoRight);
+            return std::string(clients::kNoTypeRight);
         const std::string function(rt::clip(XPARAM.Get("Cli_Tipo_Camb_SP").text()));
         if (static_cast<std::int16_t>(CLI.ID_TIPO_CLI) != original_type_ && known_function(function)) {
             if (XRESP("SELECT " + function + "(?, ?)",

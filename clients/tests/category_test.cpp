@@ -24,13 +24,7 @@ protected:
             ASSERT_EQ(core::set_parameter(p, ""), "");
         fetch(40);
     }
-    void fetch(int id) {
-        CLI.clear();
-        CLI.ID_CLIENTE = id;
-        ASSERT_EQ(Access_Clientes.Open(), 0);
-        ASSERT_EQ(Access_Clientes.Fetch(CLI_PORID), 0);
-        Access_Clientes.Close();
-    }
+    void fetch(int id) { fetch_client(id); }
     std::string stored(const std::string& column, int id = 40) {
         return db.connection().first_row("SELECT " + column + " FROM Clientes WHERE ID_CLIENTE = ?", {std::int64_t{id}})[0].text();
     }

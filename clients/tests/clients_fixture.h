@@ -9,6 +9,7 @@
 #include "core/startup/startup.h"
 #include "outside/classlib/ini_class.h"
 #include "outside/datos/table.h"
+#include "outside/datos/tables/clients.h"
 #include "outside/kits/security.h"
 #include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
@@ -40,6 +41,14 @@ protected:
     void execute(const std::string& sql, const db::Params& params = {}) { db.connection().execute(sql, params); }
     long long count(const std::string& table) {
         return db.connection().first_row("SELECT COUNT(*) FROM " + table)[0].integer();
+    }
+    // The client as a caller hands it over: fetched into CLI's buffer.
+    static void fetch_client(int id) {
+        CLI.clear();
+        CLI.ID_CLIENTE = id;
+        ASSERT_EQ(Access_Clientes.Open(), 0);
+        ASSERT_EQ(Access_Clientes.Fetch(CLI_PORID), 0);
+        Access_Clientes.Close();
     }
     static std::vector<std::string> messages(const scripted::Outcome& r) {
         std::vector<std::string> out;

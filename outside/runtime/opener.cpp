@@ -63,4 +63,23 @@ bool open_own_file(std::string_view path) {
     return true;
 }
 
+bool open_mail_address(std::string_view address) {
+    const std::size_t at = address.find('@');
+    bool sound = at != std::string_view::npos && at > 0 && at + 1 < address.size() &&
+                 address.find('@', at + 1) == std::string_view::npos;
+    for (char c : address)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '?' || c == '&' || c == ',' || c == ';') sound = false;
+    if (!sound) {
+        set_error(kInvalidFileName, {}, "No es una dirección de correo: " + std::string(address));
+        return false;
+    }
+    const std::string mailto = "mailto:" + std::string(address);
+    if (!display().open_address(mailto)) {
+        set_error(kAccessDenied, {}, "No se pudo abrir la dirección " + mailto);
+        return false;
+    }
+    clear_error();
+    return true;
+}
+
 }  // namespace rt

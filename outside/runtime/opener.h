@@ -1,6 +1,7 @@
 #pragma once
-// Opening a web address with the desktop's own handler (the browser): only http and https
-// addresses go out, so that data can never make the desktop start a program or open a file.
+// Opening a web address with the desktop's own handler (the browser), or a new message to an
+// e-mail address with its mail program: only http, https and mailto addresses go out, so that
+// data can never make the desktop start a program or open a file.
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ bool open_web_address(std::string_view address);
 // checked that it is one of its own) to the display as a file:// address, so that the desktop
 // opens it with its viewer. False, with the error state saying why, otherwise.
 bool open_own_file(std::string_view path);
+
+// A new message to the address ("mailto:" and the address): a single address with one at sign,
+// no blanks, control characters or "?", so that data adds no subject, body or other recipient.
+// False, with the runtime error state saying why, as open_web_address.
+bool open_mail_address(std::string_view address);
 
 }  // namespace rt

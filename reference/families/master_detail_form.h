@@ -144,6 +144,9 @@ public:
     ~MasterDetailForm() override;
 
     int Kill() override;
+    // Both: the event's control (field()) and a field of the form's tables by label.
+    using RecordForm::field;
+    using WindowManager::field;
     using RecordForm::Run;
     int Run(int number, int request) override;
     int TakeCloseEvent() override;

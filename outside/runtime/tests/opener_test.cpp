@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 
 namespace {
@@ -38,6 +43,53 @@ TEST(Opener, AnAddressThatIsNoWebAddressNeverReachesTheDisplay) {
 TEST(Opener, WithoutADisplayAWebAddressCannotBeOpened) {
     EXPECT_FALSE(rt::open_web_address("https://ejemplo.com.ar"));
     EXPECT_EQ(rt::error_code(), rt::kAccessDenied);
+}
+
+}  // namespace
+
+namespace {
+
+// A display that keeps the addresses it was asked to open.
+class Recorder : public rt::Display {
+public:
+    std::vector<std::string> opened;
+    void open(rt::Window&) override {}
+    void update(rt::Window&) override {}
+    void close(rt::Window&) override {}
+    rt::Input next_input(rt::Window&) override {
+        rt::Input stop;
+        stop.kind = rt::Input::Stop;
+        return stop;
+    }
+    int message(const rt::Message&) override { return 0; }
+    std::optional<std::string> file_dialog(const rt::FileDialog&) override { return std::nullopt; }
+    bool printer_dialog(std::string&) override { return false; }
+    int popup(rt::Window&, const std::vector<std::string>&) override { return 0; }
+    bool open_address(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    std::string name() const override { return "recorder"; }
+};
+
+TEST(Opener, AMailAddressOpensAsANewMessageToThatAddressOnly) {
+    Recorder recorder;
+    rt::install_display(&recorder);
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"cobranzas@ejemplo.com.ar", true},
+        {"cobranzas@ejemplo.com.ar?bcc=otro@ejemplo.com.ar", false},   // no recipient added by data
+        {"a@b.com;c@d.com", false},
+        {"sin arroba", false},
+        {"@ejemplo.com.ar", false},
+        {"a b@ejemplo.com.ar", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::open_mail_address(c.address), c.opens) << c.address;
+    rt::install_display(nullptr);
+    EXPECT_EQ(recorder.opened, std::vector<std::string>{"mailto:cobranzas@ejemplo.com.ar"});
 }
 
 }  // namespace

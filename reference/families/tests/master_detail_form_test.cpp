@@ -8,6 +8,7 @@
 #include "outside/db/connection.h"
 #include "outside/datos/table.h"
 #include "outside/runtime/keys.h"
+#include "core/tests/rows_text.h"
 #include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
 
@@ -135,7 +136,7 @@ class Ficha : public reference::MasterDetailForm {
 public:
     Ficha() : MasterDetailForm(kForm) {}
     int TakeAccepted() override {
-        if (WindowManager::field() == procedure_window().find("?Vecino")->number && seen.neighbour) seen.neighbour();
+        if (field() == procedure_window().find("?Vecino")->number && seen.neighbour) seen.neighbour();
         return MasterDetailForm::TakeAccepted();
     }
 
@@ -164,17 +165,8 @@ protected:
         GlobalRequest = 0;
     }
     void execute(const std::string& sql) { db.connection().execute(sql); }
-    std::string rows(const std::string& sql) {
-        std::string out;
-        auto cursor = db.connection().query(sql);
-        while (cursor->next()) {
-            if (!out.empty()) out += " ";
-            for (int i = 0; i < cursor->column_count(); ++i) out += (i ? "," : "") + cursor->column(i).text();
-        }
-        return out;
-    }
-    std::string notes() { return rows("SELECT ID_CAB, ITEM, TEXTO FROM TST_MDNOTAS ORDER BY ID_CAB, ITEM"); }
-    std::string tasks() { return rows("SELECT ID_CAB, CODIGO, HECHA FROM TST_MDTAREAS ORDER BY ID_CAB, CODIGO"); }
+    std::string notes() { return rows_text("SELECT ID_CAB, ITEM, TEXTO FROM TST_MDNOTAS ORDER BY ID_CAB, ITEM"); }
+    std::string tasks() { return rows_text("SELECT ID_CAB, CODIGO, HECHA FROM TST_MDTAREAS ORDER BY ID_CAB, CODIGO"); }
     static void fetch(int id) {
         MDC.clear();
         MDC.ID = id;
@@ -210,9 +202,9 @@ TEST_F(MasterDetail, AChangeWritesTheLinesAddedChangedAndRemovedWithTheHeader) {
     EXPECT_EQ(scripted::column(scripted::of_kind(r.events, "snapshot").back(), 0, "?Notas"), "uno bis|tres|>cuatro")
         << "the list shows the lines as edited before anything is written";
     // New lines are numbered from the highest stored item, one apart.
-    EXPECT_EQ(notes(), "7,1,uno bis 7,4,tres 7,5,cuatro 8,3,ajena");
-    EXPECT_EQ(tasks(), "7,A,1 7,B,0");
-    EXPECT_EQ(rows("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 7"), "Siete bis");
+    EXPECT_EQ(notes(), "7 1 uno bis | 7 4 tres | 7 5 cuatro | 8 3 ajena");
+    EXPECT_EQ(tasks(), "7 A 1 | 7 B 0");
+    EXPECT_EQ(rows_text("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 7"), "Siete bis");
     EXPECT_EQ(seen.after_commit, 1);
     EXPECT_EQ(scripted::of_kind(r.events, "open").size(), 2u) << "the saving window shows while the lines are written";
 }
@@ -227,8 +219,8 @@ TEST_F(MasterDetail, ANewHeaderTakesItsIdInsideTheSaveAndItsLinesCarryIt) {
                        Tst_Ficha);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").front(), "?MDC:ID")["text"], "      9");
-    EXPECT_EQ(rows("SELECT ID, NOMBRE FROM TST_MDCAB WHERE ID > 8 ORDER BY ID"), "9,Nueve 10,Diez");
-    EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena 10,4,primera 10,5,segunda");
+    EXPECT_EQ(rows_text("SELECT ID, NOMBRE FROM TST_MDCAB WHERE ID > 8 ORDER BY ID"), "9 Nueve | 10 Diez");
+    EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena | 10 4 primera | 10 5 segunda");
 }
 
 TEST_F(MasterDetail, TheFirstHeaderAndLineEverStoredAreNumberedOne) {
@@ -237,7 +229,7 @@ TEST_F(MasterDetail, TheFirstHeaderAndLineEverStoredAreNumberedOne) {
     MDC.clear();
     const auto r = run(InsertRecord, "press ?Agregar\ntype ?EIP:1 \"a\"\nkey Enter\npress ?Aceptar\n", Tst_Ficha);
     ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(notes(), "1,1,a");
+    EXPECT_EQ(notes(), "1 1 a");
 }
 
 // Each write of the save refused in turn: nothing of the save stays, the form stays open with the
@@ -273,7 +265,7 @@ TEST_F(MasterDetail, AFailureAtAnyWriteOfTheSaveLeavesNothingBehind) {
             << "the lines stay as the person left them";
         EXPECT_EQ(notes(), notes_before);
         EXPECT_EQ(tasks(), tasks_before);
-        EXPECT_EQ(rows("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 7"), "Siete");
+        EXPECT_EQ(rows_text("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 7"), "Siete");
         EXPECT_EQ(seen.after_commit, 0);
         EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
     }
@@ -286,7 +278,7 @@ TEST_F(MasterDetail, AFailedCommitIsAFailedSave) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, RequestCancelled);
     EXPECT_EQ(seen.after_commit, 0) << "no follow-up after a commit that failed";
-    EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena");
+    EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
 }
 
@@ -296,7 +288,7 @@ TEST_F(MasterDetail, ADeleteTakesTheLinesWithTheHeaderAndLeavesNoTransactionOpen
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, RequestCancelled);
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
-    EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena");
+    EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
 
     execute("CREATE TRIGGER refuse BEFORE DELETE ON TST_MDTAREAS BEGIN SELECT RAISE(ABORT, 'refused'); END");
     fetch(7);
@@ -304,8 +296,8 @@ TEST_F(MasterDetail, ADeleteTakesTheLinesWithTheHeaderAndLeavesNoTransactionOpen
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, RequestCancelled);
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM TST_MDCAB WHERE ID = 7"), "1");
-    EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena");
+    EXPECT_EQ(rows_text("SELECT COUNT(*) FROM TST_MDCAB WHERE ID = 7"), "1");
+    EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
     execute("DROP TRIGGER refuse");
 
     fetch(7);
@@ -313,8 +305,8 @@ TEST_F(MasterDetail, ADeleteTakesTheLinesWithTheHeaderAndLeavesNoTransactionOpen
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, RequestCompleted);
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
-    EXPECT_EQ(rows("SELECT ID FROM TST_MDCAB"), "8");
-    EXPECT_EQ(notes(), "8,3,ajena");
+    EXPECT_EQ(rows_text("SELECT ID FROM TST_MDCAB"), "8");
+    EXPECT_EQ(notes(), "8 3 ajena");
     EXPECT_EQ(tasks(), "");
 }
 
@@ -339,7 +331,7 @@ TEST_F(MasterDetail, CancellingAsksOnlyWhenTheHeaderOrALineChanged) {
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(GlobalResponse, RequestCancelled);
         EXPECT_EQ(messages(r).size(), c.asks ? 2u : 0u);
-        EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena");
+        EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
     }
 }
 
@@ -351,7 +343,7 @@ TEST_F(MasterDetail, AViewShowsTheLinesAndChangesNothing) {
     EXPECT_EQ(scripted::column(shot, 0, "?Notas"), ">uno|dos");
     EXPECT_EQ(scripted::control(shot, "?Agregar")["disabled"], true);
     EXPECT_TRUE(scripted::control(shot, "?EIP:1").is_null());
-    EXPECT_EQ(notes(), "7,1,uno 7,2,dos 8,3,ajena");
+    EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
     EXPECT_EQ(seen.after_commit, 0);
 }
 
@@ -371,7 +363,7 @@ TEST_F(MasterDetail, TheHistoryKeyGivesBackTheLastSavedValue) {
     fetch(8);
     r = run(ChangeRecord, "type ?MDC:NOMBRE \"\"\nkey Ctrl+0xDE\npress ?Aceptar\n", Tst_Ficha);
     ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(rows("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 8"), "Guardado");
+    EXPECT_EQ(rows_text("SELECT NOMBRE FROM TST_MDCAB WHERE ID = 8"), "Guardado");
 }
 
 }  // namespace

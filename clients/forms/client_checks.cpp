@@ -1,0 +1,44 @@
+#include "clients/forms/client_checks.h"
+
+#include <string>
+
+#include "core/services/parameters.h"
+#include "core/startup/startup.h"
+#include "outside/classlib/translator_class.h"
+#include "outside/datos/client_services.h"
+#include "outside/datos/tables/clients.h"
+#include "outside/runtime/display.h"
+#include "outside/runtime/message.h"
+#include "outside/runtime/text.h"
+
+namespace clients {
+
+const char* operation_letter(int request) {
+    switch (request) {
+        case 1: return "A";
+        case 2: return "C";
+        case 3: return "B";
+        default: return "V";
+    }
+}
+
+void refuse(std::string_view text) {
+    rt::display().beep();
+    rt::message(Translator.Translate(text), "Error", rt::Icon::Exclamation);
+}
+
+bool may_use_client_type(int request) {
+    if (CLIENTES_TIPOS_VERIFICAR_USU(static_cast<std::int16_t>(CLI.ID_TIPO_CLI), operation_letter(request)) == 0) return true;
+    refuse(kNoTypeRight);
+    return false;
+}
+
+bool change_authorised(int request) {
+    const long pending = static_cast<long>(XPARAM.Get("Cli_Mot_Pend_Aprob").real());
+    if (request != 2 || pending == 0 || pending != static_cast<std::int16_t>(CLI.ID_MOTIVO_EST)) return true;
+    // The password goes from the parameter to the box, never into the trace or a message.
+    const std::string password(rt::clip(XPARAM.Get("Cli_Mot_Pend_Clave").text()));
+    return CLAVE("Clave de Autorizacón de Dirección", password) == 0;
+}
+
+}  // namespace clients

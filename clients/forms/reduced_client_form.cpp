@@ -1,0 +1,298 @@
+#include "clients/forms/reduced_client_form.h"
+
+#include <string>
+
+#include "clients/forms/client_checks.h"
+#include "clients/forms/follow_ups.h"
+#include "clients/placeholders.h"
+#include "core/services/calendar.h"
+#include "core/services/parameters.h"
+#include "outside/datos/client_services.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/tables/clients.h"
+#include "outside/datos/tables/personal.h"
+#include "outside/datos/tables/reference.h"
+#include "outside/datos/tables/second_sets.h"
+#include "outside/datos/xresp.h"
+#include "outside/runtime/display.h"
+#include "outside/runtime/keys.h"
+#include "outside/runtime/message.h"
+#include "outside/runtime/opener.h"
+#include "outside/runtime/text.h"
+#include "reference/pickers/company.h"
+
+namespace clients {
+namespace {
+
+using classlib::kLevelBenign;
+using classlib::kLevelNotify;
+
+constexpr std::string_view kSaveCaption = "Atención, Error al Agregar";
+constexpr std::string_view kCalendarTip = "Presione F3 para ver el calendario.";
+
+// The save's own refusals and warnings: the exclamation beep and box.
+void warn(std::string_view text) {
+    rt::display().beep();
+    rt::message(text, kSaveCaption, rt::Icon::Exclamation);
+}
+
+bool fetched(const datos::TableDef& table, const datos::Key& key) { return table.access().TryFetch(key) == rt::kNoError; }
+
+void append_tip(std::string& text) { text = text.empty() ? std::string(kCalendarTip) : text + " - " + std::string(kCalendarTip); }
+
+}  // namespace
+
+reference::ChildListDesc email_list() {
+    return {.list = "?ListEmails",
+            .table = &CLIENTES_MAILS,
+            .order = &CLIEMAIL_PORCLAVE,
+            .parent = {{"CLIEMAIL:ID_CLIENTE", "CLI:ID_CLIENTE"}},
+            .columns = {reference::column("CLIEMAIL:EMAIL")},
+            .hidden = {"CLIEMAIL:ITEM", "CLIEMAIL:ID_CLIENTE"},
+            .new_line_key = reference::NewKey{"CLIEMAIL:ITEM", "SELECT MAX(Item) FROM Clientes_Mails"}};
+}
+
+std::vector<const datos::TableDef*> reduced_form_tables() {
+    return {&CBTES_COND_PAGO, &TAB_PROVINCIAS2, &TAB_LOCALIDADES2, &TAB_PLANOS};
+}
+
+ReducedClientForm::ReducedClientForm(const reference::MasterDetailDesc& desc, ReducedFormOptions options)
+    : MasterDetailForm(desc), options_(options) {
+    email_ = control("?CLI:EMAIL");
+    send_mail_ = control("?EnviarMail");
+    list_ = control("?ListEmails");
+    insert_ = control("?Agregar");
+    change_ = control("?Cambiar");
+    delete_ = control("?Borrar");
+    nombre_ = control("?CLI:NOMBRE");
+    birth_ = control("?CLI:FECHA_NAC_D");
+    calendar_ = control("?Calendario");
+    plan_ = control("?Plano");
+    matrix_ = control("?CLI:PLANO_MATRIZ");
+    province_ = control("?CLI:ID_PROVINCIA");
+    locality_ = control("?CLI:ID_LOCALIDAD");
+}
+
+int ReducedClientForm::control(std::string_view label) {
+    const rt::Control* c = procedure_window().find(label);
+    return c ? c->number : 0;
+}
+
+void ReducedClientForm::build_company_name() {
+    if (!rt::clip(CLI.RAZON_SOCIAL.get().text()).empty()) return;
+    const std::string surname(rt::clip(CLI.APELLIDO.get().text())), name(rt::clip(CLI.NOMBRE.get().text()));
+    if (surname.empty() && name.empty()) return;
+    CLI.RAZON_SOCIAL.set(rt::sub(surname + " " + name, 1, 100));
+}
+
+// ---- Opening ----
+
+void ReducedClientForm::PrimeFields() {
+    CLI.FECHA_ALTA_D = rt::today();
+    CLI.FECHA_ALTA_T = rt::clock();
+    CLI.ACTIVO = 1;
+    CLI.MERCADO.set("I");
+    MasterDetailForm::PrimeFields();
+}
+
+int ReducedClientForm::OpeningChecks() {
+    if (!may_use_client_type(Request) || !change_authorised(Request)) return kLevelNotify;
+    return kLevelBenign;
+}
+
+void ReducedClientForm::BeforeRegistration() {
+    MasterDetailForm::BeforeRegistration();
+    rt::Window& w = procedure_window();
+    for (int n : {birth_, calendar_})
+        if (rt::Control* c = w.control(n)) {
+            append_tip(c->tip);
+            append_tip(c->msg);
+        }
+    if (rt::Control* c = w.control(birth_)) c->alerts.insert(rt::F3Key);
+    w.alert(rt::F10Key);
+    follow_email();
+}
+
+// ---- Events ----
+
+void ReducedClientForm::fetch_descriptions() {
+    CBTCP.clear();
+    CBTCP.ID_COND_PAGO = static_cast<std::int16_t>(CLI.ID_COND_PAGO.get().integer());
+    if (!fetched(CBTES_COND_PAGO, CBTCP_PORID)) CBTCP.clear();
+    TPROV2.clear();
+    TPROV2.ID_PAIS.set(CLI.ID_PAIS_COB.get());
+    TPROV2.ID_PROVINCIA.set(CLI.ID_PROVINCIA_COB.get());
+    if (!fetched(TAB_PROVINCIAS2, TPROV2_PORID)) TPROV2.clear();
+    LOC2.clear();
+    LOC2.ID_LOCALIDAD = static_cast<std::int32_t>(CLI.ID_LOCALIDAD_COB);
+    if (!fetched(TAB_LOCALIDADES2, LOC2_PORID)) LOC2.clear();
+}
+
+void ReducedClientForm::Reset(bool force) {
+    if (!accepting_all()) fetch_descriptions();
+    MasterDetailForm::Reset(force);
+}
+
+// The list of further addresses serves only beside a default one; a message needs an at sign.
+void ReducedClientForm::follow_email() {
+    rt::Window& w = procedure_window();
+    const std::string email(rt::clip(CLI.EMAIL.get().text()));
+    for (int n : {list_, insert_, change_, delete_})
+        if (rt::Control* c = w.control(n)) c->disabled = email.empty() || viewing_only();
+    if (rt::Control* c = w.control(list_)) c->disabled = email.empty();
+    if (rt::Control* c = w.control(send_mail_)) c->disabled = email.find('@') == std::string::npos;
+    w.title = "Ficha del Cliente " + std::string(rt::clip(CLI.RAZON_SOCIAL.get().text()));
+    w.refresh();
+}
+
+int ReducedClientForm::TakeEvent() {
+    const int rc = MasterDetailForm::TakeEvent();
+    if (rt::Window* w = window(); w && w->is_open()) follow_email();
+    return rc;
+}
+
+int ReducedClientForm::TakeNewSelection() {
+    if (email_ && field() == email_) {
+        procedure_window().update(email_);
+        follow_email();
+    }
+    return MasterDetailForm::TakeNewSelection();
+}
+
+int ReducedClientForm::TakeSelected() { return MasterDetailForm::TakeSelected(); }
+
+int ReducedClientForm::TakeWindowEvent() {
+    const rt::Event& e = event();
+    if (e.event == rt::event::AlertKey) {
+        if (e.keycode == rt::F10Key) {
+            if (const rt::Control* ok = procedure_window().find("?Aceptar")) procedure_window().post(rt::event::Accepted, ok->number);
+            return kLevelNotify;
+        }
+        if (e.keycode == rt::F3Key && birth_ && e.control == birth_) {
+            take_calendar();
+            return kLevelNotify;
+        }
+    }
+    return MasterDetailForm::TakeWindowEvent();
+}
+
+int ReducedClientForm::TakeAccepted() {
+    const int c = field();
+    const int rc = MasterDetailForm::TakeAccepted();
+    rt::Window& w = procedure_window();
+    const int province_button = control("?LookupProv"), locality_button = control("?LookupLoc");
+    if (c == 0) return rc;
+    if (c == nombre_) {
+        build_company_name();
+        w.display();
+    } else if (c == province_) {
+        // The province brings its country; a province neither found nor picked takes it away.
+        if (rc == kLevelNotify) CLI.ID_PAIS.clear();
+        else if (!CLI.ID_PROVINCIA.is_blank()) CLI.ID_PAIS.set(PROV.ID_PAIS.get());
+        w.display();
+    } else if (c == locality_ || c == locality_button) {
+        if (rc == kLevelNotify && c == locality_) {
+            CLI.ID_PAIS.clear();
+            CLI.ID_PROVINCIA.clear();
+        } else if (CLI.ID_LOCALIDAD != 0 && LOC.ID_LOCALIDAD == CLI.ID_LOCALIDAD) {
+            CLI.ID_PAIS.set(LOC.ID_PAIS.get());
+            CLI.ID_PROVINCIA.set(LOC.ID_PROVINCIA.get());
+        }
+        Reset(true);
+    } else if (c == province_button) {
+        Reset(true);
+    } else if (c == matrix_) {
+        TPL.PLANO_NRO.set(CLI.PLANO_NRO.get());
+        TPL.PLANO_MATRIZ.set(CLI.PLANO_MATRIZ.get());
+    } else if (c == plan_) {
+        take_plan();
+    } else if (c == calendar_) {
+        take_calendar();
+    } else if (c == send_mail_) {
+        send_mail();
+    }
+    return rc;
+}
+
+void ReducedClientForm::take_calendar() {
+    Update();
+    if (viewing_only()) return;
+    CLI.FECHA_NAC_D = Calendario(rt::Date(CLI.FECHA_NAC_D), "Calendario");
+    procedure_window().display(birth_);
+}
+
+// Nothing is taken back from the plan picker: the plan's number and matrix are typed.
+void ReducedClientForm::take_plan() {
+    Update();
+    if (viewing_only()) return;
+    GlobalRequest = SelectRecord;
+    Tab_Planos_Elegir();
+    Reset(false);
+}
+
+void ReducedClientForm::send_mail() {
+    Update();
+    const std::string email(rt::clip(CLI.EMAIL.get().text()));
+    if (!rt::open_mail_address(email))
+        rt::message("No se pudo abrir el correo para " + email + ".|" + rt::error_state().file_text, "Error", rt::Icon::Stop);
+}
+
+// ---- Saving ----
+
+int ReducedClientForm::SaveChecks() {
+    build_company_name();
+    if (const std::string cuit(rt::clip(CLI.CUIT.get().text())); !cuit.empty()) {
+        const db::Params params{cuit, static_cast<std::int64_t>(CLI.ID_CLIENTE)};
+        if (XRESP("SELECT COUNT(*) FROM Clientes WHERE Cuit = ? AND Id_Cliente <> ?", params) == 0 &&
+            rt::Value(std::string(rt::clip(XR.COL1.get().text()))).integer() > 0)
+            warn("El Cliente que esta intentando ingresar|ya existe en la Base de Datos. Verifíquelo.");
+    }
+    CLI.TAR_FECHA_VENCE_T = 0;
+    fetch_descriptions();
+    if (CBTCP.ID_COND_PAGO != 0 && CBTCP.FLAG_TARJETA != 0 &&
+        (CLI.ID_TARJETA.is_blank() || CLI.TAR_NRO.is_blank() || CLI.ID_BANCO == 0 || rt::Date(CLI.TAR_FECHA_VENCE_D) == 0)) {
+        warn("Debe configurar los datos de la tarjeta de crédito.");
+        return kLevelNotify;
+    }
+    if (options_.type_rights_at_save && !may_use_client_type(Request)) return kLevelNotify;
+    if (options_.main_address_texts) {
+        if (!CLI.ID_PROVINCIA.is_blank()) {
+            PROV.ID_PAIS.set(CLI.ID_PAIS.get());
+            PROV.ID_PROVINCIA.set(CLI.ID_PROVINCIA.get());
+            if (fetched(TAB_PROVINCIAS, PROV_PORID)) CLI.PROVINCIA_DESCRIP.set(PROV.DESCRIPCION.get());
+        }
+        if (CLI.ID_LOCALIDAD != 0) {
+            LOC.ID_LOCALIDAD = static_cast<std::int32_t>(CLI.ID_LOCALIDAD);
+            if (fetched(TAB_LOCALIDADES, LOC_PORID)) CLI.LOCALIDAD_DESCRIP.set(LOC.DESCRIPCION.get());
+        }
+    }
+    if (!CLI.ID_PROVINCIA_COB.is_blank() && !TPROV2.ID_PROVINCIA.is_blank()) CLI.PROVINCIA_COB_DESCRIP.set(TPROV2.DESCRIPCION.get());
+    if (CLI.ID_LOCALIDAD_COB != 0 && LOC2.ID_LOCALIDAD != 0) CLI.LOCALIDAD_COB_DESCRIP.set(LOC2.DESCRIPCION.get());
+    return 0;
+}
+
+void ReducedClientForm::LastAdjustments() {
+    constexpr rt::Time kMidnight = 1;
+    if (rt::Date(CLI.FECHA_ALTA_D) != 0 && rt::Time(CLI.FECHA_ALTA_T) == 0) CLI.FECHA_ALTA_T = kMidnight;
+    if (rt::Date(CLI.FECHA_BAJA_D) != 0) {
+        if (rt::Time(CLI.FECHA_BAJA_T) == 0) CLI.FECHA_BAJA_T = kMidnight;
+        CLI.ACTIVO = 0;
+    }
+}
+
+// Outside the transaction: what fails here changes nothing of what was saved.
+void ReducedClientForm::AfterCommit(int request) {
+    const std::int32_t id = CLI.ID_CLIENTE;
+    if (request == InsertRecord && XPARAM.Get("Cli_Pregunt_Cont").integer() != 0) {
+        rt::display().beep();
+        if (rt::message("¿Desea cargar un contrato al cliente?", "Carga de contratos", rt::Icon::Question,
+                        rt::kButtonYes | rt::kButtonNo, rt::kButtonYes) == rt::kButtonYes) {
+            Contratos_Cli(id);
+            Reset(true);
+        }
+    }
+    if (rt::Date(CLI.FECHA_BAJA_D) != 0) end_active_contracts(id);
+    if (request == InsertRecord) CLIENTE_VERIFLISTANEGRA(id);
+}
+
+}  // namespace clients

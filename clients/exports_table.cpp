@@ -54,6 +54,7 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     core::register_export({"CLIENTES:FICHA:TIPO@F", plain<Clientes_Ficha_Tipo>, "clients"}),
     core::register_export({"CLIENTES:FICHA:RED@F", plain<Clientes_Ficha_Red>, "clients"}),
     core::register_export({"CLIENTES:FICHA:RED:NUEVO@F", plain<CLIENTES_FICHA_RED_NUEVO>, "clients"}),
+    core::register_export({"CLIENTES:FICHA:BASEDATOS@F", plain<Clientes_Ficha_BaseDatos>, "clients"}),
     core::register_export({"CLIENTES_HORARIOS_COB:FICHA@F", plain<Clientes_Horarios_Cob_Ficha>, "clients"}),
 };
 

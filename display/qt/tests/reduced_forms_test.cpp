@@ -69,4 +69,23 @@ TEST_F(ReducedFormsOnTheDesktop, TheReducedFormAddsAnEmailLineInPlace) {
     EXPECT_NE(rows_text("SELECT COUNT(*) FROM Clientes_Mails WHERE ID_CLIENTE = 1"), before);
 }
 
+TEST_F(ReducedFormsOnTheDesktop, TheStreetFormListsTheHomonymsOfTheTypedSurname) {
+    const std::string surname = rows_text("SELECT APELLIDO FROM Clientes WHERE ID_CLIENTE = 1");
+    const std::string homonyms = rows_text("SELECT COUNT(*) FROM Clientes WHERE APELLIDO LIKE ?", {surname + "%"});
+    ASSERT_FALSE(surname.empty());
+    auto done = start(Clientes_Ficha_BaseDatos, 0, InsertRecord);
+    desktop::WindowView* v = view("Ficha del Cliente ");
+    ASSERT_NE(v, nullptr);
+    play("type ?CLI:APELLIDO \"" + surname + "\"\npress ?F4");
+    ASSERT_TRUE(deskwin::spin_until([&] {
+        QTableWidget* list = table(v, "?ListBusqueda");
+        return list && list->rowCount() > 0;
+    }));
+    EXPECT_EQ(std::to_string(table(v, "?ListBusqueda")->rowCount()), homonyms);
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "street-client-form-homonyms").empty());
+    play("press ?Cancelar\nanswer \"Sí\"");
+    ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+    EXPECT_EQ(done->load(), RequestCancelled);
+}
+
 }  // namespace

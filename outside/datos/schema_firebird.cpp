@@ -1,6 +1,6 @@
 // The declared tables on a Firebird server: the same columns, keys and indexes as on the embedded
-// database, in Firebird's types. Texts compare as the server does through UNICODE_CI (case folded,
-// accents kept, trailing blanks ignored).
+// database, in Firebird's types. Texts compare as the server does through the collation ES_CI_AS
+// the backend creates (UNICODE case folded, accents kept, trailing blanks ignored, Spanish order).
 #include <algorithm>
 #include <set>
 
@@ -95,7 +95,7 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
         const FieldInfo& f = proto.field(fields[i]).info();
         sql += (i ? ", " : "") + db::firebird_name(f.name) + " " + firebird_type(f, as_blob[i]);
         if (in_primary(f.name)) sql += " NOT NULL";   // Firebird's keys take no NULL
-        if (is_text(f)) sql += " COLLATE UNICODE_CI";
+        if (is_text(f)) sql += " COLLATE ES_CI_AS";
     }
     if (primary) {
         sql += ", PRIMARY KEY (";

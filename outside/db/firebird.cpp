@@ -817,7 +817,8 @@ private:
         std::vector<std::string> have;
         {
             auto c = send_query("SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS UNION ALL "
-                                "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES",
+                                "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES UNION ALL "
+                                "SELECT TRIM(RDB$COLLATION_NAME) FROM RDB$COLLATIONS",
                                 {}, {});
             while (c->next()) have.push_back(c->column(0).text());
         }
@@ -828,7 +829,9 @@ private:
                 run(r.create_sql, {}, used, {}, true, nullptr);
             } catch (const Error&) {
                 // Another workstation may have created it a moment ago.
-                auto c = send_query("SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = ?", {r.name}, {});
+                auto c = send_query("SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = ? UNION ALL "
+                                    "SELECT 1 FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = ?",
+                                    {r.name, r.name}, {});
                 if (!c->next()) throw;
             }
         }

@@ -102,8 +102,10 @@ void names_and_functions(Tokens& t, std::string_view sql) {
             ed.replace(i, "CURRENT_TIMESTAMP");
             ed.remove({i + 1, close + 1});
         } else if (is_any_word(t[i], {"YEAR", "MONTH", "DAY"})) {
+            // Through a DATE, so that a bound value has a type to take.
             ed.replace(i, "EXTRACT");
-            ed.insert_before(open + 1, upper_ascii(t[i].text) + " FROM ");
+            ed.insert_before(open + 1, upper_ascii(t[i].text) + " FROM CAST(");
+            ed.insert_before(close, " AS DATE)");
         } else if (is_any_word(t[i], {"DATEADD", "DATEDIFF", "DATEPART"})) {
             std::size_t part = sig_after(t, open);
             std::size_t comma = sig_after(t, part);

@@ -32,7 +32,7 @@ TEST(FirebirdSchema, TextsAmountsAndDatesKeepTheirTypes) {
     ASSERT_NE(t, nullptr);
     auto objects = firebird_schema_objects(*t);
     ASSERT_FALSE(objects.empty());
-    EXPECT_NE(objects[0].sql.find("CHARACTER SET UTF8 DEFAULT '' COLLATE UNICODE_CI"), std::string::npos)
+    EXPECT_NE(objects[0].sql.find("CHARACTER SET UTF8 DEFAULT '' COLLATE ES_CI_AS"), std::string::npos)
         << objects[0].sql;
     EXPECT_NE(objects[0].sql.find("NOT NULL"), std::string::npos) << objects[0].sql;
 }

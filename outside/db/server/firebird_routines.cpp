@@ -1,9 +1,15 @@
-// What the Firebird translation calls (translator_firebird.cpp): the server's DATEDIFF and
-// DATEPART, which count boundaries and number weeks from Sunday where Firebird's own do not, and
-// the server's LIKE pattern turned into Firebird's when it is computed in the statement.
+// What the Firebird translation and schema use (translator_firebird.cpp): the server's text
+// order, its DATEDIFF and DATEPART, which count boundaries and number weeks from Sunday where
+// Firebird's own do not, and the server's LIKE pattern turned into Firebird's when it is computed
+// in the statement.
 #include "outside/db/server/routines.h"
 
 namespace {
+
+// As the embedded database's ES_CI_AS: case folded, accents kept, trailing blanks ignored, and
+// Spanish order (ñ after n: "nube" < "nz" < "Ñandú"), which UNICODE_CI does not give.
+[[maybe_unused]] const bool collation = db::server::add_psql_routine(
+    {"ES_CI_AS", "CREATE COLLATION ES_CI_AS FOR UTF8 FROM UNICODE PAD SPACE CASE INSENSITIVE 'LOCALE=es_ES'"});
 
 [[maybe_unused]] const bool like = db::server::add_psql_routine({"MOLTRA_LIKE", R"(
 CREATE OR ALTER FUNCTION MOLTRA_LIKE (P VARCHAR(8191)) RETURNS VARCHAR(8191) AS

@@ -36,10 +36,10 @@ bool add_procedure(Procedure p);
 const std::vector<Function>& functions();
 const Procedure* find_procedure(std::string_view name);   // names compare without case
 
-// A server function as a Firebird database keeps it: created (CREATE OR ALTER) where it is missing.
-// The Firebird backend creates its own helpers the same way.
+// A server function as a Firebird database keeps it: created where it is missing, before any
+// schema. The Firebird backend's own helpers (and the text collation) come the same way.
 struct PsqlRoutine {
-    std::string name;         // upper case, as RDB$FUNCTIONS / RDB$PROCEDURES hold it
+    std::string name;         // upper case, as RDB$FUNCTIONS / RDB$PROCEDURES / RDB$COLLATIONS hold it
     std::string create_sql;   // one DSQL statement: no SET TERM
 };
 bool add_psql_routine(PsqlRoutine r);

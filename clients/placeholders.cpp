@@ -31,3 +31,8 @@ void Cli_Mail_Bienvenida(std::int32_t, std::string& result) {
     clients::not_available("Cli_Mail_Bienvenida");
     result.clear();
 }
+
+std::string Tarjeta_Nro_Editar(std::string_view stored) {
+    clients::not_available("Tarjeta_Nro:Editar");
+    return std::string(stored);
+}

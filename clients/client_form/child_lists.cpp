@@ -20,6 +20,7 @@
 #include "outside/kits/edit_classes.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/text.h"
 
 namespace clients::client_form {
 
@@ -356,6 +357,19 @@ void append_contact(ClientForm& f) { list_of(f, Contactos).append_from_buffer();
 void append_timetable(ClientForm& f) {
     CHC.ID_CLIENTE = static_cast<std::int32_t>(CLI.ID_CLIENTE);
     list_of(f, HorariosCob).append_from_buffer();
+}
+
+// It keeps the stored position of the line it replaces, so the save updates that line.
+void put_perception(ClientForm& f) {
+    ChildList& list = f.child(Retenciones);
+    const datos::Field& code = list.field("CLIRET:ID_TIPO_RETEN");
+    list.FetchSecondary();
+    std::size_t at = 0;
+    while (at < list.Q.size() && !rt::same(list.Get(list.Q[at], code).text(), code.get().text())) ++at;
+    if (at == list.Q.size()) list.Q.emplace_back();
+    list.SetQueueRecord(list.Q[at]);
+    list.SetCurrent(static_cast<int>(at) + 1);
+    list.Display();
 }
 
 }  // namespace clients::client_form

@@ -183,6 +183,8 @@ void init_browses(ClientForm& f);           // history and branches browses
 // client): a contact (AgregarContactoFila) and a collection timetable.
 void append_contact(ClientForm& f);
 void append_timetable(ClientForm& f);
+// A perception in CLIRET's buffer in place of the listed line of its type, else appended.
+void put_perception(ClientForm& f);
 
 // The completion (completion.cpp, standing on save.h, checks.h and routines.h).
 void prime_new_client(ClientForm& f);       // a new client's values (PrimeFields)

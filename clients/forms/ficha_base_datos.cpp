@@ -20,8 +20,6 @@
 #include "outside/runtime/keys.h"
 #include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
-#include "reference/pickers/personal_data.h"
-#include "reference/pickers/places.h"
 #include "reference/pickers/streets_zones.h"
 
 namespace resources {
@@ -36,7 +34,8 @@ using rt::string_ctl;
 rt::ControlDecl field(const char* prompt_text, const char* label, const char* picture, int x, int y, int w) {
     return entry(label).with_use(std::string_view(label).substr(1)).with_picture(picture).at(x, y, w, 10).with_tip(prompt_text);
 }
-rt::ControlDecl look_up(const char* label, int x, int y) { return button(label, "...").with_icon("lookup.ico").at(x, y, 12, 12); }
+using clients::description;
+using clients::look_up_button;
 
 constexpr const char* kSearchFormat =
     "90L(2)|M~Apellido y Nombres~@s100@40L(2)|M~F. Nac.~@s10@80L(2)|M~Direccion~@s100@30R(2)|M~Nro~@s10@"
@@ -74,15 +73,11 @@ const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
                     prompt("?Prompt:FechaNac", "Fecha Nac.:").at(12, 70, 44, 10),
                     field("Fecha de nacimiento", "?CLI:FECHA_NAC_D", "@d6", 58, 70, 44),
                     button("?Calendario", "...").with_icon("calendar.ico").at(104, 69, 12, 12),
-                    rt::option("?CLI:SEXO", "Sexo:").with_use("CLI:SEXO").at(12, 82, 190, 12).with({
-                        rt::radio("?Radio:Masculino", "Masculino").with_value("M").at(58, 83, 44, 10),
-                        rt::radio("?Radio:Femenino", "Femenino").with_value("F").at(104, 83, 44, 10),
-                        rt::radio("?Radio:NoEspecificado", "No Especificado").with_value("N").at(148, 83, 56, 10),
-                    }),
+                    clients::sex_option(12, 82, 190, 58, 46),
                     prompt("?Prompt:TipoDoc", "Tipo Doc.:").at(12, 96, 44, 10),
                     field("Tipo de documento", "?CLI:ID_TIPO_DOC", "@s3", 58, 96, 20),
-                    look_up("?LookupDoc", 80, 95),
-                    string_ctl("?DOCTIP:DESCRIPCION", "").with_use("DOCTIP:DESCRIPCION").with_picture("@s50").at(94, 96, 110, 10),
+                    look_up_button("?LookupDoc", 80, 95),
+                    description("?DOCTIP:DESCRIPCION", 94, 96, 110),
                     prompt("?Prompt:DocNro", "Doc. Nro.:").at(12, 108, 44, 10),
                     field("Número de documento", "?CLI:DOC_NRO", "@n-14", 58, 108, 60),
                     prompt("?Prompt:Telefono", "Telefono:").at(12, 120, 44, 10),
@@ -93,7 +88,7 @@ const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
                 rt::group("?Group:Direccion", "Dirección").at(212, 36, 200, 130).with({
                     prompt("?Prompt:Calle", "Calle:").at(216, 46, 40, 10),
                     field("Calle", "?CLI:ID_CALLE", "@n-14", 258, 46, 40),
-                    look_up("?LookupCalle", 300, 45),
+                    look_up_button("?LookupCalle", 300, 45),
                     string_ctl("?CAL:NOMBRE", "").with_use("CAL:NOMBRE").with_picture("@s80").at(314, 46, 94, 10),
                     prompt("?Prompt:Nro", "Nro:").at(216, 58, 40, 10),
                     field("Número", "?CLI:NRO", "@n-14", 258, 58, 40),
@@ -107,30 +102,23 @@ const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
                     field("Código postal", "?CLI:CP", "@s10", 258, 94, 50),
                     prompt("?Prompt:Pais", "País:").at(216, 106, 40, 10),
                     field("País", "?CLI:ID_PAIS", "@s3", 258, 106, 20),
-                    string_ctl("?PAI:DESCRIPCION", "").with_use("PAI:DESCRIPCION").with_picture("@s50").at(282, 106, 126, 10),
+                    description("?PAI:DESCRIPCION", 282, 106, 126),
                     prompt("?Prompt:Provincia", "Provincia:").at(216, 118, 40, 10),
                     field("Provincia", "?CLI:ID_PROVINCIA", "@s3", 258, 118, 20),
-                    string_ctl("?PROV:DESCRIPCION", "").with_use("PROV:DESCRIPCION").with_picture("@s50").at(282, 118, 126, 10),
+                    description("?PROV:DESCRIPCION", 282, 118, 126),
                     prompt("?Prompt:Localidad", "Localidad:").at(216, 130, 40, 10),
                     field("Localidad", "?CLI:ID_LOCALIDAD", "@n5", 258, 130, 30),
-                    string_ctl("?LOC:DESCRIPCION", "").with_use("LOC:DESCRIPCION").with_picture("@s50").at(292, 130, 116, 10),
+                    description("?LOC:DESCRIPCION", 292, 130, 116),
                     prompt("?Prompt:Plano", "Plano Nro.:").at(216, 142, 40, 10),
                     field("Plano", "?CLI:PLANO_NRO", "@s10", 258, 142, 44),
                     prompt("?Prompt:Matriz", "Matriz:").at(306, 142, 28, 10),
                     field("Matriz", "?CLI:PLANO_MATRIZ", "@s10", 336, 142, 44),
-                    look_up("?Plano", 382, 141),
+                    look_up_button("?Plano", 382, 141),
                 }),
                 rt::list("?ListBusqueda").with_format(kSearchFormat).at(8, 170, 404, 128),
             }),
             rt::tab("?Tab:Mas", "&2) Más").with({
-                rt::group("?Group:Emails", "Emails").at(8, 36, 404, 190).with({
-                    prompt("?Prompt:Email", "Email por Defecto:").at(14, 48, 70, 10),
-                    entry("?CLI:EMAIL").with_use("CLI:EMAIL").with_picture("@s255").at(88, 48, 300, 10),
-                    rt::list("?ListEmails").with_format("238L(2)|M~Email~@s100@").at(14, 64, 250, 150),
-                    button("?Agregar", "Agregar").at(270, 64, 50, 14),
-                    button("?Cambiar", "Cambiar").at(270, 82, 50, 14),
-                    button("?Borrar", "Borrar").at(270, 100, 50, 14),
-                }),
+                clients::email_group(8, 36, 404, 150),
                 prompt("?Prompt:Fax", "Fax/s:").at(10, 232, 60, 10),
                 rt::control(rt::ctl::Text, "?CLI:FAX").with_use("CLI:FAX").at(72, 232, 330, 30),
                 prompt("?Prompt:Web", "Página Web:").at(10, 268, 60, 10),
@@ -154,11 +142,6 @@ namespace {
 
 using reference::lookup;
 
-template <void (*Picker)()>
-void pick(reference::RecordForm&) {
-    Picker();
-}
-
 const reference::MasterDetailDesc kFichaBaseDatos{
     .form = {.procedure = "Clientes:Ficha:BaseDatos",
              .window = &resources::CLIENTES_FICHA_BASEDATOS,
@@ -169,24 +152,17 @@ const reference::MasterDetailDesc kFichaBaseDatos{
                  return t;
              }(),
              .ditto_record = reference::ditto_record<Clientes_Record>,
-             .lookups = {lookup("?CLI:ID_TIPO_DOC", "?LookupDoc", DOCTIP_PORID)
-                             .copy("CLI:ID_TIPO_DOC", "DOCTIP:ID_TIPO_DOC")
-                             .picker(1, pick<Documentos_Tipos_Elegir>),
-                         lookup("?CLI:ID_CALLE", "?LookupCalle", CAL_PORCALLE)
-                             .copy("CLI:ID_CALLE", "CAL:ID_CALLE")
-                             .picker(2, pick<Tab_Calles_Elegir>)
-                             .entry_reset_forced(),
-                         lookup("?CLI:ID_PAIS", "", PAI_PORID).copy("CLI:ID_PAIS", "PAI:ID_PAIS").picker(3, pick<Tab_Paises_Elegir>),
-                         lookup("?CLI:ID_PROVINCIA", "", PROV_PORID)
-                             .copy("CLI:ID_PAIS", "PROV:ID_PAIS")
-                             .copy("CLI:ID_PROVINCIA", "PROV:ID_PROVINCIA")
-                             .picker(4, pick<Tab_Provincias_Elegir>),
-                         lookup("?CLI:ID_LOCALIDAD", "", LOC_PORID)
-                             .copy("CLI:ID_LOCALIDAD", "LOC:ID_LOCALIDAD")
-                             .picker(5, pick<Tab_Localidades_Elegir>)},
-             .new_key = reference::NewKey{"CLI:ID_CLIENTE", "SELECT MAX(Id_Cliente) FROM Clientes "},
-             .actions = {.view = "View Record", .insert = "Agregando un Registro a Clientes",
-                         .change = "Cambiando un Registro de Clientes", .zone = 1},
+             .lookups = [] {
+                 std::vector<reference::LookupDesc> l{clients::document_lookup(1, "?LookupDoc"),
+                                                      lookup("?CLI:ID_CALLE", "?LookupCalle", CAL_PORCALLE)
+                                                          .copy("CLI:ID_CALLE", "CAL:ID_CALLE")
+                                                          .picker(2, clients::pick<Tab_Calles_Elegir>)
+                                                          .entry_reset_forced()};
+                 for (reference::LookupDesc& p : clients::place_lookups(3, "", "", "")) l.push_back(std::move(p));
+                 return l;
+             }(),
+             .new_key = clients::kNewClientKey,
+             .actions = clients::kClientActions,
              .first_field = "?CLI:APELLIDO"},
     .history = {"?CLI:APELLIDO", "?CLI:NOMBRE", "?CLI:FECHA_NAC_D", "?CLI:SEXO", "?CLI:ID_TIPO_DOC", "?CLI:DOC_NRO",
                 "?CLI:TELEFONO", "?CLI:EMAIL", "?CLI:EMAIL:2", "?CLI:ID_CALLE", "?CLI:NRO", "?CLI:DEPTO",

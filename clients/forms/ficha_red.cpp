@@ -6,8 +6,6 @@
 #include "outside/datos/tables/clients.h"
 #include "outside/datos/tables/personal.h"
 #include "outside/datos/tables/reference.h"
-#include "reference/pickers/personal_data.h"
-#include "reference/pickers/places.h"
 
 namespace resources {
 
@@ -16,9 +14,9 @@ namespace {
 using rt::button;
 using rt::entry;
 using rt::prompt;
-using rt::string_ctl;
 
-rt::ControlDecl look_up(const char* label, int x, int y) { return button(label, "...").with_icon("lookup.ico").at(x, y, 12, 12); }
+using clients::description;
+using clients::look_up_button;
 rt::ControlDecl text_box(const char* label, int x, int y, int w, int h) {
     return rt::control(rt::ctl::Text, label).with_use(std::string_view(label).substr(1)).at(x, y, w, h);
 }
@@ -46,8 +44,8 @@ const rt::WindowDecl CLIENTES_FICHA_RED{
                 entry("?CLI:NOMBRE_FANTASIA").with_use("CLI:NOMBRE_FANTASIA").with_picture("@s100").at(96, 54, 270, 10),
                 prompt("?Prompt:Tipo", "Tipo:").at(10, 68, 80, 10),
                 entry("?CLI:ID_TIPO_CLI").with_use("CLI:ID_TIPO_CLI").with_picture("@n-7").at(96, 68, 30, 10),
-                look_up("?LookupTipo", 128, 67),
-                string_ctl("?CLIT:DESCRIPCION", "").with_use("CLIT:DESCRIPCION").with_picture("@s50").at(144, 68, 200, 10),
+                look_up_button("?LookupTipo", 128, 67),
+                description("?CLIT:DESCRIPCION", 144, 68, 200),
                 rt::option("?CLI:TIPO_PERSONA", "Tipo de Persona:").with_use("CLI:TIPO_PERSONA").at(10, 82, 200, 20).with({
                     rt::radio("?Radio:Humana", "&Humana").with_value("F").at(96, 88, 50, 10),
                     rt::radio("?Radio:Juridica", "&Jurídica").with_value("J").at(150, 88, 50, 10),
@@ -60,15 +58,11 @@ const rt::WindowDecl CLIENTES_FICHA_RED{
                     prompt("?Prompt:FechaNac", "Fecha de Nacimiento:").at(14, 146, 80, 10),
                     entry("?CLI:FECHA_NAC_D").with_use("CLI:FECHA_NAC_D").with_picture("@d6").at(96, 146, 50, 10),
                     button("?Calendario", "...").with_icon("calendar.ico").at(148, 145, 12, 12),
-                    rt::option("?CLI:SEXO", "Sexo:").with_use("CLI:SEXO").at(14, 160, 340, 14).with({
-                        rt::radio("?Radio:Masculino", "Masculino").with_value("M").at(96, 162, 60, 10),
-                        rt::radio("?Radio:Femenino", "Femenino").with_value("F").at(160, 162, 60, 10),
-                        rt::radio("?Radio:NoEspecificado", "No Especificado").with_value("N").at(224, 162, 80, 10),
-                    }),
+                    clients::sex_option(14, 160, 340, 96, 64),
                     prompt("?Prompt:TipoDoc", "Tipo de Documento:").at(14, 178, 80, 10),
                     entry("?CLI:ID_TIPO_DOC").with_use("CLI:ID_TIPO_DOC").with_picture("@s3").at(96, 178, 24, 10),
-                    look_up("?LookupDoc", 122, 177),
-                    string_ctl("?DOCTIP:DESCRIPCION", "").with_use("DOCTIP:DESCRIPCION").with_picture("@s50").at(138, 178, 200, 10),
+                    look_up_button("?LookupDoc", 122, 177),
+                    description("?DOCTIP:DESCRIPCION", 138, 178, 200),
                     prompt("?Prompt:DocNro", "Nro de Documento:").at(14, 192, 80, 10),
                     entry("?CLI:DOC_NRO").with_use("CLI:DOC_NRO").with_picture("@n-14").at(96, 192, 60, 10),
                 }),
@@ -82,23 +76,23 @@ const rt::WindowDecl CLIENTES_FICHA_RED{
                 entry("?CLI:ENTRE_CALLE_2").with_use("CLI:ENTRE_CALLE_2").with_picture("@s35").at(96, 68, 140, 10),
                 prompt("?Prompt:Pais", "País:").at(10, 82, 80, 10),
                 entry("?CLI:ID_PAIS").with_use("CLI:ID_PAIS").with_picture("@s3").at(96, 82, 24, 10),
-                look_up("?LookupPais", 122, 81),
-                string_ctl("?PAI:DESCRIPCION", "").with_use("PAI:DESCRIPCION").with_picture("@s50").at(138, 82, 200, 10),
+                look_up_button("?LookupPais", 122, 81),
+                description("?PAI:DESCRIPCION", 138, 82, 200),
                 prompt("?Prompt:Provincia", "Provincia:").at(10, 96, 80, 10),
                 entry("?CLI:ID_PROVINCIA").with_use("CLI:ID_PROVINCIA").with_picture("@s3").at(96, 96, 24, 10),
-                look_up("?LookupProv", 122, 95),
-                string_ctl("?PROV:DESCRIPCION", "").with_use("PROV:DESCRIPCION").with_picture("@s50").at(138, 96, 200, 10),
+                look_up_button("?LookupProv", 122, 95),
+                description("?PROV:DESCRIPCION", 138, 96, 200),
                 prompt("?Prompt:Localidad", "Localidad:").at(10, 110, 80, 10),
                 entry("?CLI:ID_LOCALIDAD").with_use("CLI:ID_LOCALIDAD").with_picture("@n5").at(96, 110, 30, 10),
-                look_up("?LookupLoc", 128, 109),
-                string_ctl("?LOC:DESCRIPCION", "").with_use("LOC:DESCRIPCION").with_picture("@s50").at(144, 110, 200, 10),
+                look_up_button("?LookupLoc", 128, 109),
+                description("?LOC:DESCRIPCION", 144, 110, 200),
                 prompt("?Prompt:Cp", "Cp:").at(10, 124, 80, 10),
                 entry("?CLI:CP").with_use("CLI:CP").with_picture("@s10").at(96, 124, 50, 10),
                 prompt("?Prompt:Plano", "Plano Nro.:").at(10, 138, 80, 10),
                 entry("?CLI:PLANO_NRO").with_use("CLI:PLANO_NRO").with_picture("@s10").at(96, 138, 50, 10),
                 prompt("?Prompt:Matriz", "Matriz:").at(156, 138, 30, 10),
                 entry("?CLI:PLANO_MATRIZ").with_use("CLI:PLANO_MATRIZ").with_picture("@s10").at(190, 138, 50, 10),
-                look_up("?Plano", 242, 137),
+                look_up_button("?Plano", 242, 137),
             }),
             rt::tab("?Tab:Telefonos", "&3) Tel / Fax / Web").with({
                 prompt("?Prompt:Telefono", "Teléfono/s:").at(10, 40, 80, 10),
@@ -111,14 +105,7 @@ const rt::WindowDecl CLIENTES_FICHA_RED{
                 entry("?CLI:TEL_MOVIL").with_use("CLI:TEL_MOVIL").with_picture("@s20").at(96, 136, 90, 10),
             }),
             rt::tab("?Tab:Emails", "&4) E-mails").with({
-                rt::group("?Group:Emails", "Emails").at(8, 36, 360, 182).with({
-                    prompt("?Prompt:Email", "Email por Defecto:").at(14, 48, 70, 10),
-                    entry("?CLI:EMAIL").with_use("CLI:EMAIL").with_picture("@s255").at(88, 48, 270, 10),
-                    rt::list("?ListEmails").with_format("238L(2)|M~Email~@s100@").at(14, 64, 250, 140),
-                    button("?Agregar", "Agregar").at(270, 64, 50, 14),
-                    button("?Cambiar", "Cambiar").at(270, 82, 50, 14),
-                    button("?Borrar", "Borrar").at(270, 100, 50, 14),
-                }),
+                clients::email_group(8, 36, 360, 140),
             }),
             rt::tab("?Tab:Observaciones", "&5) Observaciones").with({
                 text_box("?CLI:OBSERVACION", 10, 40, 356, 176),
@@ -136,34 +123,23 @@ namespace {
 
 using reference::lookup;
 
-template <void (*Picker)()>
-void pick(reference::RecordForm&) {
-    Picker();
-}
-
 const reference::MasterDetailDesc kFichaRed{
     .form = {.procedure = "Clientes:Ficha:Red",
              .window = &resources::CLIENTES_FICHA_RED,
              .table = &Clientes,
              .more_tables = clients::reduced_form_tables(),
              .ditto_record = reference::ditto_record<Clientes_Record>,
-             .lookups = {lookup("?CLI:ID_TIPO_CLI", "?LookupTipo", CLIT_PORID)
-                             .copy("CLI:ID_TIPO_CLI", "CLIT:ID_TIPO_CLI")
-                             .picker(1, pick<Clientes_Tipos_Elegir>),
-                         lookup("?CLI:ID_TIPO_DOC", "?LookupDoc", DOCTIP_PORID)
-                             .copy("CLI:ID_TIPO_DOC", "DOCTIP:ID_TIPO_DOC")
-                             .picker(2, pick<Documentos_Tipos_Elegir>),
-                         lookup("?CLI:ID_PAIS", "?LookupPais", PAI_PORID).copy("CLI:ID_PAIS", "PAI:ID_PAIS").picker(3, pick<Tab_Paises_Elegir>),
-                         lookup("?CLI:ID_PROVINCIA", "?LookupProv", PROV_PORID)
-                             .copy("CLI:ID_PAIS", "PROV:ID_PAIS")
-                             .copy("CLI:ID_PROVINCIA", "PROV:ID_PROVINCIA")
-                             .picker(4, pick<Tab_Provincias_Elegir>),
-                         lookup("?CLI:ID_LOCALIDAD", "?LookupLoc", LOC_PORID)
-                             .copy("CLI:ID_LOCALIDAD", "LOC:ID_LOCALIDAD")
-                             .picker(5, pick<Tab_Localidades_Elegir>)},
-             .new_key = reference::NewKey{"CLI:ID_CLIENTE", "SELECT MAX(Id_Cliente) FROM Clientes "},
-             .actions = {.view = "View Record", .insert = "Agregando un Registro a Clientes",
-                         .change = "Cambiando un Registro de Clientes", .zone = 1},
+             .lookups = [] {
+                 std::vector<reference::LookupDesc> l{lookup("?CLI:ID_TIPO_CLI", "?LookupTipo", CLIT_PORID)
+                                                          .copy("CLI:ID_TIPO_CLI", "CLIT:ID_TIPO_CLI")
+                                                          .picker(1, clients::pick<Clientes_Tipos_Elegir>),
+                                                      clients::document_lookup(2, "?LookupDoc")};
+                 for (reference::LookupDesc& p : clients::place_lookups(3, "?LookupPais", "?LookupProv", "?LookupLoc"))
+                     l.push_back(std::move(p));
+                 return l;
+             }(),
+             .new_key = clients::kNewClientKey,
+             .actions = clients::kClientActions,
              .first_field = "?CLI:RAZON_SOCIAL"},
     .history = {"?CLI:RAZON_SOCIAL", "?CLI:NOMBRE_FANTASIA", "?CLI:ID_TIPO_CLI", "?CLI:TIPO_PERSONA", "?CLI:APELLIDO",
                 "?CLI:NOMBRE", "?CLI:FECHA_NAC_D", "?CLI:SEXO", "?CLI:ID_TIPO_DOC", "?CLI:DOC_NRO", "?CLI:DIRECCION",

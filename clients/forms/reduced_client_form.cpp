@@ -20,6 +20,8 @@
 #include "outside/runtime/opener.h"
 #include "outside/runtime/text.h"
 #include "reference/pickers/company.h"
+#include "reference/pickers/personal_data.h"
+#include "reference/pickers/places.h"
 
 namespace clients {
 namespace {
@@ -41,6 +43,52 @@ bool fetched(const datos::TableDef& table, const datos::Key& key) { return table
 void append_tip(std::string& text) { text = text.empty() ? std::string(kCalendarTip) : text + " - " + std::string(kCalendarTip); }
 
 }  // namespace
+
+rt::ControlDecl email_group(int x, int y, int width, int list_height) {
+    return rt::group("?Group:Emails", "Emails").at(x, y, width, list_height + 40).with({
+        rt::prompt("?Prompt:Email", "Email por Defecto:").at(x + 6, y + 12, 70, 10),
+        rt::entry("?CLI:EMAIL").with_use("CLI:EMAIL").with_picture("@s255").at(x + 80, y + 12, width - 90, 10),
+        rt::list("?ListEmails").with_format("238L(2)|M~Email~@s100@").at(x + 6, y + 28, 250, list_height),
+        rt::button("?Agregar", "Agregar").at(x + 262, y + 28, 50, 14),
+        rt::button("?Cambiar", "Cambiar").at(x + 262, y + 46, 50, 14),
+        rt::button("?Borrar", "Borrar").at(x + 262, y + 64, 50, 14),
+    });
+}
+
+rt::ControlDecl sex_option(int x, int y, int width, int radio_x, int step) {
+    return rt::option("?CLI:SEXO", "Sexo:").with_use("CLI:SEXO").at(x, y, width, 12).with({
+        rt::radio("?Radio:Masculino", "Masculino").with_value("M").at(radio_x, y + 1, step, 10),
+        rt::radio("?Radio:Femenino", "Femenino").with_value("F").at(radio_x + step, y + 1, step, 10),
+        rt::radio("?Radio:NoEspecificado", "No Especificado").with_value("N").at(radio_x + 2 * step, y + 1, step + 20, 10),
+    });
+}
+
+rt::ControlDecl description(const char* label, int x, int y, int width) {
+    return rt::string_ctl(label, "").with_use(std::string_view(label).substr(1)).with_picture("@s50").at(x, y, width, 10);
+}
+
+rt::ControlDecl look_up_button(const char* label, int x, int y) {
+    return rt::button(label, "...").with_icon("lookup.ico").at(x, y, 12, 12);
+}
+
+reference::LookupDesc document_lookup(int picker, std::string_view button) {
+    return reference::lookup("?CLI:ID_TIPO_DOC", button, DOCTIP_PORID)
+        .copy("CLI:ID_TIPO_DOC", "DOCTIP:ID_TIPO_DOC")
+        .picker(picker, pick<Documentos_Tipos_Elegir>);
+}
+
+std::vector<reference::LookupDesc> place_lookups(int first_picker, std::string_view country_button,
+                                                 std::string_view province_button, std::string_view locality_button) {
+    using reference::lookup;
+    return {lookup("?CLI:ID_PAIS", country_button, PAI_PORID).copy("CLI:ID_PAIS", "PAI:ID_PAIS").picker(first_picker, pick<Tab_Paises_Elegir>),
+            lookup("?CLI:ID_PROVINCIA", province_button, PROV_PORID)
+                .copy("CLI:ID_PAIS", "PROV:ID_PAIS")
+                .copy("CLI:ID_PROVINCIA", "PROV:ID_PROVINCIA")
+                .picker(first_picker + 1, pick<Tab_Provincias_Elegir>),
+            lookup("?CLI:ID_LOCALIDAD", locality_button, LOC_PORID)
+                .copy("CLI:ID_LOCALIDAD", "LOC:ID_LOCALIDAD")
+                .picker(first_picker + 2, pick<Tab_Localidades_Elegir>)};
+}
 
 reference::ChildListDesc email_list() {
     return {.list = "?ListEmails",

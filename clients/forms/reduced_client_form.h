@@ -6,10 +6,38 @@
 // opening, run the same save checks, and after the commit offer the contracts window, end the
 // contracts of a client who left and check a new client against the black list.
 #include <string_view>
+#include <vector>
 
 #include "reference/families/master_detail_form.h"
 
 namespace clients {
+
+// ---- What the two windows and descriptions share ----
+
+// The group "Emails": "Email por Defecto:" ?CLI:EMAIL, the list ?ListEmails and its buttons
+// ?Agregar, ?Cambiar, ?Borrar, from (x, y) with the list's height.
+rt::ControlDecl email_group(int x, int y, int width, int list_height);
+// "Sexo:" ?CLI:SEXO with "Masculino", "Femenino", "No Especificado" (M, F, N) from radio_x on.
+rt::ControlDecl sex_option(int x, int y, int width, int radio_x, int step);
+// A looked-up description beside its code (a string on the field the label names).
+rt::ControlDecl description(const char* label, int x, int y, int width);
+rt::ControlDecl look_up_button(const char* label, int x, int y);
+
+template <void (*Picker)()>
+void pick(reference::RecordForm&) {
+    Picker();
+}
+// The document type, and the country, province and locality (a province brings its country);
+// their pickers are numbered from `document` and `first_place`; empty button labels for none.
+reference::LookupDesc document_lookup(int picker, std::string_view button);
+std::vector<reference::LookupDesc> place_lookups(int first_picker, std::string_view country_button,
+                                                 std::string_view province_button, std::string_view locality_button);
+
+inline constexpr reference::NewKey kNewClientKey{"CLI:ID_CLIENTE", "SELECT MAX(Id_Cliente) FROM Clientes "};
+inline constexpr reference::ActionTexts kClientActions{.view = "View Record",
+                                                      .insert = "Agregando un Registro a Clientes",
+                                                      .change = "Cambiando un Registro de Clientes",
+                                                      .zone = 1};
 
 // The e-mail list of a client: one column edited as text, lines numbered over all clients.
 reference::ChildListDesc email_list();

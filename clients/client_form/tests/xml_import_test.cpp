@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "clients/client_form/tests/client_form_fixture.h"
+#include "testing/shell_run.h"
 
 namespace {
 
@@ -140,6 +141,24 @@ TEST_F(XmlImport, TheButtonImportsTheChosenFileAndTellsWhatWentWrong) {
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(core::Json(scripted::control(shots[0], "?CLI:APELLIDO:2"))["text"], c.surname);
     }
+}
+
+TEST_F(XmlImport, FromTheShellTheScriptAnswersTheFileDialog) {
+    if (moltra_program().empty()) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
+    for (const char* p : {"Idioma", "Browse_Alto_Fila"}) ASSERT_EQ(core::set_parameter(p, p[0] == 'I' ? "0" : ""), "");
+    const std::string xml = file("alta.xml", record("<Apellido>García</Apellido><Email>juan@correo.com.ar</Email>"));
+    const std::string script = file("importar.txt", "press ?XMLIMPORT\nfile \"" + xml +
+                                                        "\"\nsnapshot\npress ?Cancel\nanswer \"Yes\"\n");
+    const ShellRun run = run_moltra({"call", "CLIENTES:FICHA@F", "--request", "2", "--fetch", "CLI:ID_CLIENTE=7", "--db",
+                                     db.path(), "--script", script});
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const core::Json transcript = core::Json::parse(run.out);
+    core::Json shot;
+    for (const core::Json& e : transcript["events"])
+        if (e["kind"] == "snapshot") shot = e;
+    EXPECT_EQ(core::Json(scripted::control(shot, "?CLI:APELLIDO:2"))["text"], "García");
+    EXPECT_EQ(core::Json(scripted::control(shot, "?CLI:NOMBRE:2"))["text"], "Tomás");   // no Nombre in the file
+    EXPECT_EQ(stored("APELLIDO"), "Paz");   // cancelled: nothing saved
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -351,6 +353,111 @@ TEST_F(Firebird, TheLoginNeverAppearsInErrorsOrTheStatementLog) {
     thread_statement_log().clear();
     EXPECT_THROW(c->execute("SELECT * FROM NO_EXISTE"), Error);
     for (const LoggedStatement& s : thread_statement_log()) EXPECT_EQ(s.sql.find(real), std::string::npos);
+}
+
+// ---- Many workstations on one database.
+
+namespace workstations {
+
+constexpr int kStations = 8, kSaves = 6, kLines = 3, kTagKeys = 4, kTries = 200;
+
+void create(Connection& c) {
+    c.execute("CREATE TABLE CAB (ID INTEGER NOT NULL PRIMARY KEY, PUESTO INTEGER)");
+    c.execute("CREATE TABLE DET (CAB_ID INTEGER NOT NULL, LINEA INTEGER NOT NULL, PRIMARY KEY (CAB_ID, LINEA))");
+    c.execute("CREATE TABLE MARCAS (NRO INTEGER NOT NULL, CLAVE INTEGER NOT NULL, PRIMARY KEY (NRO, CLAVE))");
+}
+
+// One save as a record form makes it: the header under MAX+1, its lines, and a mark in tag set
+// 400, all or nothing. A save that meets another's key or lock starts again.
+int save(Connection& c, int station) {
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        c.begin();
+        try {
+            long long id = c.first_row("SELECT ISNULL(MAX(ID), 0) + 1 FROM CAB").at(0).integer();
+            c.execute("INSERT INTO CAB (ID, PUESTO) VALUES (?, ?)", {std::int64_t{id}, std::int64_t{station}});
+            for (int line = 1; line <= kLines; ++line)
+                c.execute("INSERT INTO DET (CAB_ID, LINEA) VALUES (?, ?)", {std::int64_t{id}, std::int64_t{line}});
+            c.execute("INSERT INTO MARCAS (NRO, CLAVE) SELECT 400, ? WHERE NOT EXISTS "
+                      "(SELECT 1 FROM MARCAS WHERE NRO = 400 AND CLAVE = ?)",
+                      {std::int64_t{id % kTagKeys}, std::int64_t{id % kTagKeys}});
+            c.commit();
+            return attempt;
+        } catch (const Error&) {
+            c.rollback();
+        }
+    }
+    return 0;
+}
+
+}  // namespace workstations
+
+// Run by MaxPlusOneSavesFromEightProcesses in each of its processes, never on its own.
+TEST(FirebirdWorkstation, DISABLED_OneStation) {
+    const char* station = std::getenv("MOLTRA_FB_STATION");
+    const char* database = std::getenv("MOLTRA_FB_STATION_DB");
+    ASSERT_TRUE(station && database);
+    Settings s;
+    s.backend = Backend::Firebird;
+    s.firebird_database = database;
+    FirebirdLogin login = firebird_login();
+    s.firebird_user = login.user;
+    s.firebird_password = login.password;
+    std::unique_ptr<Connection> c = open(s);
+    c->execute("SET TRANSACTION LOCK TIMEOUT 2");   // as a window's frame sets it
+    for (int i = 0; i < workstations::kSaves; ++i) ASSERT_GT(workstations::save(*c, std::atoi(station)), 0);
+}
+
+TEST_F(Firebird, MaxPlusOneSavesFromEightProcesses) {
+    FirebirdTempDb shared(workstations::create);
+    shared.connection();   // its schema
+    db::close_thread_connection();
+    // Everything the child needs is made before fork: it only execs (the client library keeps
+    // threads of its own in this process).
+    std::vector<std::vector<std::string>> environments;
+    for (int station = 1; station <= workstations::kStations; ++station) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string_view v(*e);
+            if (!v.starts_with("MOLTRA_FIREBIRD_USER=") && !v.starts_with("MOLTRA_FIREBIRD_PASSWORD=")) env.emplace_back(v);
+        }
+        env.push_back("MOLTRA_FB_STATION=" + std::to_string(station));
+        env.push_back("MOLTRA_FB_STATION_DB=" + shared.settings().firebird_database);
+        env.push_back("MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file());
+        environments.push_back(std::move(env));
+    }
+    std::vector<pid_t> children;
+    for (auto& env : environments) {
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe", name[] = "firebird-station", all[] = "--gtest_also_run_disabled_tests",
+             filter[] = "--gtest_filter=FirebirdWorkstation.DISABLED_OneStation";
+        char* argv[] = {name, all, filter, nullptr};
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(120);   // bounded whatever happens
+            execve(self, argv, envp.data());
+            _exit(127);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed: status " << status;
+    }
+    db::Connection& c2 = shared.connection();
+    auto count = [&](std::string_view sql) { return c2.first_row(sql).at(0).integer(); };
+    constexpr long long kHeaders = workstations::kStations * workstations::kSaves;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CAB"), kHeaders);
+    EXPECT_EQ(count("SELECT MAX(ID) FROM CAB"), kHeaders);   // 1 … n, none given twice, none lost
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DET"), kHeaders * workstations::kLines);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CAB C WHERE (SELECT COUNT(*) FROM DET D WHERE D.CAB_ID = C.ID) <> 3"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MARCAS"), workstations::kTagKeys);
+    for (int station = 1; station <= workstations::kStations; ++station)
+        EXPECT_EQ(c2.first_row("SELECT COUNT(*) FROM CAB WHERE PUESTO = ?", {std::int64_t{station}}).at(0).integer(),
+                  workstations::kSaves);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include "outside/datos/tests/fixture.h"
 #include "outside/datos/tests/fixture_tables.h"
+#include "testing/firebird_db.h"
 
 namespace {
 
@@ -186,7 +188,7 @@ TEST_F(ViewTest, DatabaseErrorsAnswer90WithTheDriversText) {
 }
 
 // Many rows sharing few sort values, read in small pages: every row once, in the full order.
-class PagingTest : public DatosFixture {
+class PagingRows : public DatosFixture {
 protected:
     struct Row {
         int id, pais, habitantes;
@@ -215,7 +217,29 @@ protected:
     }
 };
 
-TEST_F(PagingTest, EveryRowOnceInOrderAcrossPageBoundaries) {
+class PagingTest : public PagingRows {};
+
+// The same rows on the embedded database and on a Firebird server: the same pages in the same order.
+class Paging : public PagingRows, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            MOLTRA_REQUIRE_FIREBIRD();
+            fb.emplace([](db::Connection& c) { datos::create_schema(c); });
+        }
+        PagingRows::SetUp();
+    }
+    void TearDown() override {
+        PagingRows::TearDown();
+        fb.reset();
+    }
+    std::optional<FirebirdTempDb> fb;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, Paging, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Firebird" : "Native"; });
+
+TEST_P(Paging, EveryRowOnceInOrderAcrossPageBoundaries) {
     std::vector<Row> by_hab = data;
     std::sort(by_hab.begin(), by_hab.end(), [](const Row& a, const Row& b) {
         return std::tuple(-a.habitantes, -a.id) < std::tuple(-b.habitantes, -b.id);
@@ -241,7 +265,7 @@ TEST_F(PagingTest, EveryRowOnceInOrderAcrossPageBoundaries) {
     }
 }
 
-TEST_F(PagingTest, PositionedResetStartsAtTheBufferValues) {
+TEST_P(Paging, PositionedResetStartsAtTheBufferValues) {
     ViewManager v(TST_CIUDADES);
     v.SetPageSize(2);
     v.SetOrder(TCIU_PORPAIS);

@@ -349,6 +349,10 @@ bool child_lists_changed(ClientForm& f) {
     return false;
 }
 
+classlib::BrowseClass& branches_browse(ClientForm& f) { return f.Browses->branches; }
+classlib::BrowseQueue& branches_queue(ClientForm& f) { return f.Browses->branches_rows; }
+datos::ViewManager& branches_view(ClientForm& f) { return f.Browses->branches_view; }
+
 // The family's Kill releases the child lists; the browses' tables are closed here.
 void kill_child_lists(ClientForm& f) { close_browses(f); }
 

@@ -4,7 +4,10 @@
 
 #include "clients/client_form/form.h"
 #include "clients/client_form/lookups.h"
+#include "core/controls/sort_header.h"
 #include "core/services/trace.h"
+#include "outside/classlib/browse.h"
+#include "outside/datos/tables/client_children.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/personal.h"
 #include "outside/kits/security.h"
@@ -42,9 +45,52 @@ constexpr std::pair<std::string_view, std::string_view> kCalendars[] = {
 
 }  // namespace
 
+// The branches' queue as the header sort reads it: the browse keeps the names of its row fields.
+class BranchesQueue final : public core::ListQueue {
+public:
+    explicit BranchesQueue(classlib::BrowseQueue& rows) : rows_(rows) {}
+    std::string Who(int field) const override { return rows_.Who(field); }
+    void Sort(std::string_view) override {}   // the view sorts the list
+
+private:
+    classlib::BrowseQueue& rows_;
+};
+
+// SortHeader of the form: a header click orders the branches, a cleared sort gives them back
+// their own order (by description); either way the locator follows the new first column.
+class BranchesSortHeader final : public core::SortHeaderClass {
+public:
+    BranchesSortHeader(classlib::BrowseClass& browse, classlib::BrowseQueue& rows) : browse_(browse), queue_(rows) {}
+    core::ListQueue& queue() { return queue_; }
+    void ApplyOrder(std::string_view order) override {
+        browse_.ReplaceSort(order);
+        browse_.ResetFromView();
+    }
+
+private:
+    classlib::BrowseClass& browse_;
+    BranchesQueue queue_;
+};
+
+// The frame's objects of the two browses, once the window is complete.
+void ClientForm::start_list_objects() {
+    AutoSizeHistorial.Init();
+    AutoSizeHistorial.AddListBox(control("?LIST"));
+    AutoSizeSucursales.Init();
+    AutoSizeSucursales.AddListBox(control("?LIST:2"));
+    if (!Browses) return;
+    SortHeader = std::make_shared<BranchesSortHeader>(branches_browse(*this), branches_queue(*this));
+    SortHeader->Init(SortHeader->queue(), control("?LIST:2"), &CLIS_PORCLISUC, &branches_view(*this));
+    SortHeader->UseSortColors = true;
+    SortHeader->HdrSortBackColorAsc = SortHeader->HdrSortBackColorDec = 0xA09E5F;
+    SortHeader->ColSortBackColorAsc = SortHeader->ColSortBackColorDec = 0xE6D8AD;
+}
+
 int ClientForm::TakeEvent() {
     rt::Window& w = procedure_window();
     if (Security_.TakeViewWindowEvent(ViewFlag, control("?Cancel")) != 0) return kLevelNotify;
+    if (SortHeader && SortHeader->TakeEvents()) return kLevelNotify;
+    if (AutoSizeHistorial.TakeEvent() || AutoSizeSucursales.TakeEvent()) return kLevelNotify;
     Dbg_Traza(std::string(kTrace) + "Ingreso al Procedimiento.");
     const bool has_email = !rt::clip(std::string_view(CLI.EMAIL)).empty();
     for (std::string_view l : {"?CHILDLIST", "?INSERTCHILDBUTTON", "?CHANGECHILDBUTTON", "?DELETECHILDBUTTON"})
@@ -174,6 +220,9 @@ void ClientForm::Ask() {
 
 int ClientForm::Kill() {
     kill_child_lists(*this);
+    if (SortHeader) SortHeader->Kill();
+    AutoSizeHistorial.Kill();
+    AutoSizeSucursales.Kill();
     return FormBase::Kill();
 }
 

@@ -28,8 +28,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/controls/autosize.h"
 #include "outside/datos/tables/clients.h"
 #include "reference/families/master_detail_form.h"
+
+namespace classlib {
+class BrowseClass;
+class BrowseQueue;
+}  // namespace classlib
 
 namespace resources {
 extern const rt::WindowDecl CLIENTES_FICHA;
@@ -135,6 +141,9 @@ public:
     Clientes_Record Snapshot{"SNAPSHOT"};
     // The change history and the branches (child_lists.cpp).
     std::shared_ptr<struct ClientBrowses> Browses;
+    // The header-click order of the branches and the column fit of both browses (events.cpp).
+    std::shared_ptr<class BranchesSortHeader> SortHeader;
+    core::AutoSizeListBoxClass AutoSizeHistorial, AutoSizeSucursales;
 
 protected:
     void BeforeInit() override;
@@ -160,6 +169,7 @@ private:
     void show_fingerprints();
     void set_request_states();
     void set_list_rows();
+    void start_list_objects();
 
     std::vector<Bound> handlers_;
     // A required place entry the person entered: leaving it runs its look-up even untyped.
@@ -179,6 +189,9 @@ int load_child_lists(ClientForm& f);        // rows of the client; 0 or the fail
 bool child_lists_changed(ClientForm& f);    // any row added, changed or deleted since loading
 void kill_child_lists(ClientForm& f);
 void init_browses(ClientForm& f);           // history and branches browses
+classlib::BrowseClass& branches_browse(ClientForm& f);   // once init_browses ran
+classlib::BrowseQueue& branches_queue(ClientForm& f);
+datos::ViewManager& branches_view(ClientForm& f);
 // Lines a form of their own left in the child's buffer, appended to their list (saved with the
 // client): a contact (AgregarContactoFila) and a collection timetable.
 void append_contact(ClientForm& f);

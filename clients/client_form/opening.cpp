@@ -162,6 +162,7 @@ int ClientForm::open_window_steps() {
         if (ask("¿ Desea copiar el domicilio desde el Cliente Referenciado ?")) copy_reference_address();
     }
     if (Request == ViewRecord) show("?OK", false);
+    start_list_objects();
     w.display();
     w.refresh();
     Dbg_Traza("Fin del init de Clientes:Ficha");

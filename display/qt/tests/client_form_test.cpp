@@ -1,6 +1,8 @@
 // The full client form on the desktop over the demo database: a client opened by id, every tab
 // shown and photographed, and a change a person types saved.
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QMessageBox>
 #include <QTest>
 
@@ -38,6 +40,16 @@ TEST_F(ClientFormOnTheDesktop, AClientOpensByIdShowsEveryTabAndSavesAChange) {
         play("tab ?CurrentTab " + std::to_string(tab));
         EXPECT_FALSE(deskwin::save_screenshot(v->top(), "client-form-tab-" + std::to_string(tab)).empty()) << tab;
     }
+    // A click on a header of the branches orders them by that column, and the header says so.
+    play("tab ?CurrentTab 7");
+    auto* branches = static_cast<QTableWidget*>(v->widget(deskwin::find_control(v->shown(), "?LIST:2")));
+    ASSERT_NE(branches, nullptr);
+    QHeaderView* header = branches->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+    EXPECT_TRUE(deskwin::spin_until([&] {
+        return branches->horizontalHeaderItem(3) && branches->horizontalHeaderItem(3)->text().contains("[+]");
+    }));
     play("tab ?CurrentTab 1\ntype ?CLI:NOMBRE_FANTASIA:2 \"Marilú\"\npress ?OK");
     deskwin::spin_until([&] { return done->load() || deskwin::shown_box() != nullptr; });
     if (QMessageBox* box = deskwin::shown_box()) {

@@ -23,13 +23,7 @@ protected:
                 "DOC_NRO, ID_TIPO_CLI, ACTIVO, MERCADO) VALUES (7, 'Paz, Tomás', 'Paz', 'Tomás', 'F', '', '96', "
                 "23584570, 1, 1, 'I')");
     }
-    void fetch(int id) {
-        CLI.clear();
-        CLI.ID_CLIENTE = id;
-        ASSERT_EQ(Access_Clientes.Open(), 0);
-        ASSERT_EQ(Access_Clientes.Fetch(CLI_PORID), 0);
-        Access_Clientes.Close();
-    }
+    void fetch(int id) { fetch_client(id); }
     std::string stored(const std::string& column, int id = 7) {
         return db.connection()
             .first_row("SELECT " + column + " FROM Clientes WHERE ID_CLIENTE = ?", {std::int64_t{id}})[0]

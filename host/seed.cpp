@@ -4,6 +4,7 @@
 
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/text.h"
 
 namespace host {
 namespace {
@@ -167,6 +168,16 @@ db::Param param_for(const datos::FieldInfo& f, const std::string& text) {
             if (ec == std::errc() && end == text.data() + text.size()) return n;
             return text;
         }
+        // No date is NULL, as a record buffer binds it; a server's date column takes no "".
+        case datos::FieldType::Date:
+        case datos::FieldType::Time:
+        case datos::FieldType::DateTime:
+            if (text.empty()) return db::Null{};
+            return text;
+        // As a record buffer holds it: a server's column takes no longer text.
+        case datos::FieldType::String: return std::string(rt::first_chars(text, static_cast<std::size_t>(f.size)));
+        case datos::FieldType::CString:
+            return std::string(rt::first_chars(text, static_cast<std::size_t>(std::max(f.size - 1, 0))));
         default:
             return text;
     }

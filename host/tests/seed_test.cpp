@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "outside/datos/table.h"
+#include "testing/firebird_db.h"
 #include "testing/temp_db.h"
 
 namespace {
@@ -14,9 +15,7 @@ long long count(db::Connection& c, const std::string& table) {
     return c.first_row("SELECT COUNT(*) FROM " + table).at(0).integer();
 }
 
-TEST(DemoData, ANewDatabaseGetsTheRowsOfEveryDeclaredTable) {
-    TempDb temp(host::create_demo_database);
-    db::Connection& c = temp.connection();
+void expect_every_demo_row(db::Connection& c) {
     int declared = 0;
     for (const host::SeedTable& t : host::demo_data()) {
         SCOPED_TRACE(t.table);
@@ -29,6 +28,17 @@ TEST(DemoData, ANewDatabaseGetsTheRowsOfEveryDeclaredTable) {
     db::Row celular = c.first_row("SELECT DESCRIPCION FROM TAB_TEL_TIPOS WHERE ID_TIPO_TEL = ?", {std::int64_t{2}});
     ASSERT_FALSE(celular.empty());
     EXPECT_EQ(celular[0].text(), "Celular");
+}
+
+TEST(DemoData, ANewDatabaseGetsTheRowsOfEveryDeclaredTable) {
+    TempDb temp(host::create_demo_database);
+    expect_every_demo_row(temp.connection());
+}
+
+TEST(DemoData, AnEmptyFirebirdDatabaseGetsThemToo) {
+    MOLTRA_REQUIRE_FIREBIRD();
+    FirebirdTempDb temp(host::create_demo_database);
+    expect_every_demo_row(temp.connection());
 }
 
 TEST(DemoData, EveryColumnItNamesIsAColumnOfItsDeclaredTable) {

@@ -60,8 +60,10 @@ Count count_others(std::string_view condition, const db::Params& values) {
 
 // A count that could not run does not let a duplicate through unseen: the save stays, saying why.
 Finding count_failed() {
-    return refuse("No se pudo verificar si el cliente ya existe en la Base de Datos.|" + rt::error_state().text, kError,
-                  rt::Icon::Stop);
+    const rt::ErrorState& e = rt::error_state();
+    return refuse("No se pudo verificar si el cliente ya existe en la Base de Datos.|" +
+                      (e.file_text.empty() ? e.text : e.file_text),
+                  kError, rt::Icon::Stop);
 }
 
 // ---- The steps ----
@@ -134,7 +136,7 @@ Finding holder(const CheckInput& in, const HolderCheck& c) {
         if (XRESP(sql, {std::int64_t{self}}) == 0) {
             if (rt::Value(std::string(rt::clip(XR.COL1))).integer() != 0) return stop(c.holds_others);
         } else {
-            Dbg_Traza(std::string(kStep8) + "No se pudo contar los integrantes: " + rt::error_state().text);
+            Dbg_Traza(std::string(kStep8) + "No se pudo contar los integrantes: " + rt::error_state().file_text);
         }
     }
     return pass();

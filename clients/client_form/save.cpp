@@ -46,8 +46,11 @@ bool yes(std::string_view question, std::string_view caption, int default_button
            rt::kButtonYes;
 }
 
-// What the statements of a failed step said, for the person and the trace.
-std::string why() { return rt::error_state().text; }
+// What the database said of a failed statement, for the person.
+std::string why() {
+    const rt::ErrorState& e = rt::error_state();
+    return e.file_text.empty() ? e.text : e.file_text;
+}
 
 // The description of the place the client names, read again by its code so that a look-up that
 // failed earlier never leaves another place's name behind; blank when there is none.

@@ -158,11 +158,17 @@ int FileManager::TryFetch(const Key& key) {
 
 int FileManager::Fetch(const Key& key) { return report("Fetch", TryFetch(key)); }
 
-bool FileManager::duplicate_key() {
+bool FileManager::duplicate_key(const Key* own) {
     const Record& b = buffer();
     for (const Key* k : table_->keys()) {
-        if (!k->unique()) continue;
+        if (!k->unique() || k == own) continue;
         SqlPart where = key_condition(*k, b);
+        // An updated row holds its own keys: only another row holding one is a duplicate.
+        if (own) {
+            const SqlPart self = key_condition(*own, b);
+            where.sql = "(" + where.sql + ") AND NOT (" + self.sql + ")";
+            where.params.insert(where.params.end(), self.params.begin(), self.params.end());
+        }
         try {
             auto cursor = db::thread_connection().query("SELECT TOP 1 1 FROM " + table_->sql_name() + " WHERE " + where.sql,
                                                         where.params);
@@ -229,7 +235,7 @@ int FileManager::write_by_primary(bool remove) {
         if (db::thread_connection().execute(sql, params) == 0)
             return fail(rt::kRecordNotAvailable, {}, "no row of " + table_->name() + " has that primary key");
     } catch (const std::exception& e) {
-        if (!remove && duplicate_key()) return fail(rt::kDuplicateKey, {}, e.what());
+        if (!remove && duplicate_key(pk)) return fail(rt::kDuplicateKey, {}, e.what());
         return fail(e);
     }
     return succeed();

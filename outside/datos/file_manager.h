@@ -108,7 +108,8 @@ private:
     int report(std::string_view operation, int code);
     int read(bool forward);
     int read_sql_row();
-    bool duplicate_key();
+    // Whether another row holds a unique key of the buffer; `own` is the key of the row being updated.
+    bool duplicate_key(const Key* own = nullptr);
     int write_by_primary(bool remove);
 
     const TableDef* table_;

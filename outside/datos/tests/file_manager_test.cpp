@@ -66,6 +66,19 @@ TEST_F(FileManagerTest, FailuresAnswerTheRuntimeCodes) {
     EXPECT_EQ(Access_TST_PAISES.GetError(), 90);
 }
 
+// An update the database refuses for another reason is no duplicate: the row holds its own key.
+TEST_F(FileManagerTest, AnUpdateTheDatabaseRefusesIsNoDuplicate) {
+    add_pais(2, "Uruguay");
+    TPAI.clear();
+    TPAI.ID_PAIS = 2;
+    db.connection().execute("CREATE TRIGGER no_change BEFORE UPDATE ON TST_PAISES BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    TPAI.NOMBRE = "Paraguay";
+    const int rc = Access_TST_PAISES.TryUpdate();
+    EXPECT_NE(rc, rt::kDuplicateKey);
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(Access_TST_PAISES.LastError().file_text.find("bloqueado"), std::string::npos);
+}
+
 TEST_F(FileManagerTest, FetchNotFoundKeepsTheKeyAndClearsTheRest) {
     TPAI.ID_PAIS = 5;
     TPAI.NOMBRE = "resto";

@@ -18,7 +18,7 @@ protected:
         ClientFormTest::SetUp();
         for (const char* p : {"Fac_Lote_Val_Cli", "Tipo_Juri_Cuit_Req", "Val_dupl_Doc_clte", "Cli_Cod_Ant_Null",
                               "Nun_Clie_Auto", "Cli_Fotos_Base", "Cli_Fotos_Dir", "Cli_Fotos_Dir_Loc", "Cli_Pregunt_Cont",
-                              "Cli_Renum_Al_React", "Cli_Pregunt_Foto", "Id_Email_Cli_Alta", "Cli_Baja_Tit"})
+                              "Cli_Renum_Al_React", "Cli_Pregunt_Foto", "Id_Email_Cli_Alta", "Cli_Baja_Tit", "Grab_cod_ant_doc", "CP_Web"})
             ASSERT_EQ(core::set_parameter(p, ""), "");
         execute("INSERT INTO CBTES_RETEN_TIPOS (ID_TIPO_RETEN, DESCRIPCION, TIPO) VALUES ('IIBB', 'Ingresos Brutos', 'P'), "
                 "('GAN', 'Ganancias', 'R')");

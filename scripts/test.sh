@@ -31,6 +31,8 @@ run_suite "$root/build" --timeout 300
 
 # Any sanitizer report fails the run: ASan aborts, UBSan is built not to recover.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+# Leaks of the outside libraries named there are not reports about this code.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" build-asan -DMOLTRA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 run_suite "$root/build-asan" --timeout 600

@@ -316,11 +316,19 @@ void init_branches(ClientForm& f, ClientBrowses& b) {
 }  // namespace
 
 void init_browses(ClientForm& f) {
-    auto b = std::make_shared<ClientBrowses>();
-    open_tables(*b, {&CLIENTES_HIST, &CLIENTES_SUC, &PROVEEDORES2, &TAB_PUERTOS2, &TAB_ZONAS2});
-    init_history(f, *b);
-    init_branches(f, *b);
-    f.Browses = std::move(b);
+    if (!f.Browses) f.Browses = std::make_shared<ClientBrowses>();
+    ClientBrowses& b = *f.Browses;
+    open_tables(b, {&CLIENTES_HIST, &CLIENTES_SUC, &PROVEEDORES2, &TAB_PUERTOS2, &TAB_ZONAS2});
+    init_history(f, b);
+    init_branches(f, b);
+}
+
+// The family binds the lists to their controls and loads them as the form opens; the rows the
+// contacts and timetables point to without a look-up column are read from tables opened here.
+int bind_child_lists(ClientForm& f) {
+    if (!f.Browses) f.Browses = std::make_shared<ClientBrowses>();
+    open_tables(*f.Browses, {&TAB_MOTIVOS_EST2, &TAB_MES_TRAMOS});
+    return 0;
 }
 
 void close_browses(ClientForm& f) {
@@ -333,9 +341,6 @@ const reference::MasterDetailDesc& client_master_detail_desc() {
     static const reference::MasterDetailDesc desc{.form = client_form_desc(), .children = child_lists()};
     return desc;
 }
-
-// The family binds the lists to their controls and loads them as the form opens.
-int bind_child_lists(ClientForm&) { return 0; }
 
 int load_child_lists(ClientForm& f) {
     for (std::size_t i = 0; i < f.child_count(); ++i)

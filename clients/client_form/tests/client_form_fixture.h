@@ -7,6 +7,14 @@
 #include "clients/tests/clients_fixture.h"
 #include "core/services/parameters.h"
 
+// The parameters the save's checks and follow-ups read, unset, so that nothing asks for them.
+inline void quiet_save_parameters() {
+    for (const char* p : {"Fac_Lote_Val_Cli", "Tipo_Juri_Cuit_Req", "Val_dupl_Doc_clte", "Cli_Cod_Ant_Null", "Nun_Clie_Auto",
+                          "Cli_Fotos_Base", "Cli_Fotos_Dir", "Cli_Fotos_Dir_Loc", "Cli_Pregunt_Cont", "Cli_Renum_Al_React",
+                          "Cli_Pregunt_Foto", "Id_Email_Cli_Alta", "Cli_Baja_Tit", "Grab_cod_ant_doc", "CP_Web"})
+        ASSERT_EQ(core::set_parameter(p, ""), "");
+}
+
 class ClientFormTest : public ClientsTest {
 protected:
     void SetUp() override {

@@ -16,10 +16,7 @@ class ClientSave : public ClientFormTest {
 protected:
     void SetUp() override {
         ClientFormTest::SetUp();
-        for (const char* p : {"Fac_Lote_Val_Cli", "Tipo_Juri_Cuit_Req", "Val_dupl_Doc_clte", "Cli_Cod_Ant_Null",
-                              "Nun_Clie_Auto", "Cli_Fotos_Base", "Cli_Fotos_Dir", "Cli_Fotos_Dir_Loc", "Cli_Pregunt_Cont",
-                              "Cli_Renum_Al_React", "Cli_Pregunt_Foto", "Id_Email_Cli_Alta", "Cli_Baja_Tit", "Grab_cod_ant_doc", "CP_Web"})
-            ASSERT_EQ(core::set_parameter(p, ""), "");
+        quiet_save_parameters();
         execute("INSERT INTO CBTES_RETEN_TIPOS (ID_TIPO_RETEN, DESCRIPCION, TIPO) VALUES ('IIBB', 'Ingresos Brutos', 'P'), "
                 "('GAN', 'Ganancias', 'R')");
         execute("INSERT INTO VENDEDORES (ID_VENDEDOR, DESCRIPCION, ACTIVO) VALUES ('V1', 'Vendedora Uno', 1)");

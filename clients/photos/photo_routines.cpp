@@ -7,6 +7,7 @@
 #include "core/services/trace.h"
 #include "core/startup/startup.h"
 #include "outside/datos/client_services.h"
+#include "outside/datos/globals.h"
 #include "outside/datos/sql_odbc.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/datos/transactions.h"
@@ -343,12 +344,17 @@ void PhotoRoutines::store(const std::string& path, bool stamp) {
     }
     datos::FileManager& photos = Access_CLIENTES_FOTOS;
     photos.Open();
-    bool ok = TRANS_ABRIR() == 0;
-    if (ok && SQL_.EXEC("DELETE FROM Clientes_Fotos WHERE ID_CLIENTE = ? AND NRO = 1",
-                        {std::int64_t{static_cast<std::int32_t>(CLI.ID_CLIENTE)}}) != 0) {
+    if (TRANS_ABRIR() != 0) {
+        rt::message("Error al cargar la foto en la base.|" + std::string(GLO.TRANSERROR.get()), caption);
+        photos.Close();
+        return;
+    }
+    bool ok = true;
+    if (SQL_.EXEC("DELETE FROM Clientes_Fotos WHERE ID_CLIENTE = ? AND NRO = 1",
+                  {std::int64_t{static_cast<std::int32_t>(CLI.ID_CLIENTE)}}) != 0) {
         ok = false;
-        if (form) rt::message("Error al tratar de borrar la foto anterior.");
-    } else if (ok) {
+        rt::message("Error al tratar de borrar la foto anterior.", caption);
+    } else {
         SQL_.CLOSE();
         CLIFOT.clear();
         CLIFOT.ID_CLIENTE = static_cast<std::int32_t>(CLI.ID_CLIENTE);

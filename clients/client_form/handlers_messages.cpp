@@ -9,6 +9,8 @@
 #include "outside/datos/tables/crm.h"
 #include "outside/datos/transactions.h"
 #include "outside/runtime/date_time.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 
 namespace clients::client_form {
@@ -75,7 +77,13 @@ void send_message(Channel channel) {
 }
 
 int record_crm_contact(std::string_view text) {
-    if (TRANS_ABRIR() != 0) return 1;
+    // The table manager's insert shows its own failure; the transaction's are shown here.
+    auto tell = [](int rc) {
+        rt::message("No se pudo registrar el contacto en el CRM.|" + rt::error_state().file_text, "Error",
+                    rt::Icon::Exclamation);
+        return rc;
+    };
+    if (const int rc = TRANS_ABRIR(); rc != 0) return tell(rc);
     // Read and written in one transaction, so that no other contact takes the same number.
     const std::string highest = SQL_.FETCH("select isnull(max(id_contacto),0) from crm_contactos");
     CRMC.clear();
@@ -95,7 +103,8 @@ int record_crm_contact(std::string_view text) {
     const int inserted = opened ? Access_CRM_CONTACTOS.Insert() : 1;
     if (opened) Access_CRM_CONTACTOS.Close();
     const int closed = TRANS_CERRAR(inserted == 0 ? 0 : 1);
-    return inserted != 0 ? inserted : closed;
+    if (inserted != 0) return inserted;
+    return closed != 0 ? tell(closed) : 0;
 }
 
 bool fill_emails_from_main() {

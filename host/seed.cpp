@@ -70,6 +70,12 @@ const std::vector<SeedTable> kDemoData = {
       {"1", "Cli_Pregunt_Cont", "Ofrecer un contrato al cliente nuevo (0: no)", "INTEGER", "0", ""},
       {"1", "Id_Email_Cli_Alta", "Correo de bienvenida del cliente nuevo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""},
+      // … and what its message and portal buttons read.
+      {"1", "CRM_Tipo_Sms", "Tipo de contacto CRM de los mensajes", "INTEGER", "0", ""},
+      {"1", "CRM_Mot_Sms", "Motivo CRM de los mensajes (0: no se registran)", "INTEGER", "0", ""},
+      {"1", "CRM_SubMot_Sms", "Submotivo CRM de los mensajes", "INTEGER", "0", ""},
+      {"1", "CRM_Obj_Sms", "Objetivo CRM de los mensajes", "INTEGER", "0", ""},
+      {"1", "Portal_Autogestion", "Dirección del portal de autogestión de los clientes", "STRING", "0", ""},
       {"1", "Cli_Foto_Formato", "Nombre de la foto: 0 nro. de cliente, 1 documento, 2 legajo", "INTEGER", "0", ""}}},
     // The company, its units, branches, sites and sectors: a small plausible structure.
     {"EMPRESAS", {"ID_EMPRESA", "RAZON_SOCIAL"}, {{"1", "Empresa Demostración S.A."}}},

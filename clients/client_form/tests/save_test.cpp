@@ -148,6 +148,23 @@ TEST_F(ClientSave, AFailureAtAnyWriteOfTheSaveLeavesNothingBehind) {
     }
 }
 
+// Contacts and timetables come from their own forms; a new client's carry the number it gets.
+TEST_F(ClientSave, ANewClientsContactAndTimetableAreStoredUnderItsNumber) {
+    CLI.clear();
+    const auto r = run(InsertRecord,
+                       std::string(kNewClient) +
+                           "press ?AGRE_ADHE\ntype ?CADE:RAZON_SOCIAL \"Gómez Ana\"\npress ?Aceptar\n"
+                           "press ?AGRHOR\npress ?CHC:SABADO\npress ?OK:2\n"
+                           "press ?OK\n",
+                       Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_EQ(rows_text("SELECT ID_CLIENTE, ID_ADHERENTE, RAZON_SOCIAL FROM Clientes_Adherentes WHERE ID_CLIENTE <> 7"),
+              "8 1 Gómez Ana");
+    // The form offers Monday to Friday; Saturday was added.
+    EXPECT_EQ(rows_text("SELECT ID_CLIENTE, VIERNES, SABADO FROM Clientes_Horarios_Cob WHERE ID_CLIENTE <> 7"), "8 1 1");
+}
+
 TEST_F(ClientSave, ANewClientsFailedSaveLeavesNoClientAndNoLine) {
     execute("CREATE TRIGGER fail_here BEFORE INSERT ON Clientes_Vend BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     const std::vector<std::string> before = stored_state();

@@ -1,5 +1,6 @@
 // The client form's lists: six child lists saved with the client, the branches edited in place
 // and written row by row, and the read-only change history.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -221,6 +222,14 @@ ClientChildList& list_of(ClientForm& f, List which) { return static_cast<ClientC
 // its edit in place is accepted.
 class BranchesBrowse : public classlib::BrowseClass {
 public:
+    // A new order of the browse's own ends any header sort (the form's SortHeader).
+    bool SetSort(int order, bool force) override {
+        const bool changed = BrowseClass::SetSort(order, force);
+        if (changed && on_sort_change) on_sort_change();
+        return changed;
+    }
+    std::function<void()> on_sort_change;
+
     int PrimeRecord(bool suppress_clear) override {
         const int rc = BrowseClass::PrimeRecord(suppress_clear);
         CLIS.ID_CLIENTE = static_cast<std::int32_t>(CLI.ID_CLIENTE);
@@ -356,6 +365,7 @@ bool child_lists_changed(ClientForm& f) {
 
 classlib::BrowseClass& branches_browse(ClientForm& f) { return f.Browses->branches; }
 classlib::BrowseQueue& branches_queue(ClientForm& f) { return f.Browses->branches_rows; }
+void on_branches_sort_change(ClientForm& f, std::function<void()> then) { f.Browses->branches.on_sort_change = std::move(then); }
 datos::ViewManager& branches_view(ClientForm& f) { return f.Browses->branches_view; }
 
 // The family's Kill releases the child lists; the browses' tables are closed here.

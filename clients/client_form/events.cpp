@@ -84,6 +84,7 @@ void ClientForm::start_list_objects() {
     SortHeader->UseSortColors = true;
     SortHeader->HdrSortBackColorAsc = SortHeader->HdrSortBackColorDec = 0xA09E5F;
     SortHeader->ColSortBackColorAsc = SortHeader->ColSortBackColorDec = 0xE6D8AD;
+    on_branches_sort_change(*this, [sort = SortHeader.get()] { sort->ClearSort(); });
 }
 
 int ClientForm::TakeEvent() {
@@ -91,6 +92,12 @@ int ClientForm::TakeEvent() {
     if (Security_.TakeViewWindowEvent(ViewFlag, control("?Cancel")) != 0) return kLevelNotify;
     if (SortHeader && SortHeader->TakeEvents()) return kLevelNotify;
     if (AutoSizeHistorial.TakeEvent() || AutoSizeSucursales.TakeEvent()) return kLevelNotify;
+    if (event().event == rt::event::AlertKey && keycode() == rt::F3Key)
+        for (const auto& [entry, button] : kCalendars)
+            if (control(entry) == WindowManager::field()) {
+                w.post(rt::event::Accepted, control(button));
+                return kLevelNotify;
+            }
     Dbg_Traza(std::string(kTrace) + "Ingreso al Procedimiento.");
     const bool has_email = !rt::clip(std::string_view(CLI.EMAIL)).empty();
     for (std::string_view l : {"?CHILDLIST", "?INSERTCHILDBUTTON", "?CHANGECHILDBUTTON", "?DELETECHILDBUTTON"})
@@ -134,12 +141,9 @@ int ClientForm::TakeEvent() {
 int ClientForm::TakeSelected() {
     const int rc = FormBase::TakeSelected();
     const int selected = WindowManager::field();
-    for (const auto& [entry, button] : kCalendars) {
-        rt::Control* b = control_of(button);
-        if (!b) continue;
-        if (control(entry) == selected) b->alerts.insert(rt::F3Key);
-        else b->alerts.erase(rt::F3Key);
-    }
+    // F3 in a date entry presses the calendar button beside it (TakeEvent).
+    for (const auto& [entry, button] : kCalendars)
+        if (rt::Control* e = control_of(entry); e && e->number == selected) e->alerts.insert(rt::F3Key);
     if (touched_ != 0 && touched_ != selected) {
         // Going to "Cancelar" leaves the form, not the place: nothing to look up then.
         if (selected != control("?Cancel")) procedure_window().post(rt::event::Accepted, touched_);

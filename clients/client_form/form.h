@@ -22,6 +22,7 @@
 // The save and the child lists are entry points of their own (below): the form calls them at
 // the points of its opening, its events and its completion.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -191,6 +192,7 @@ void kill_child_lists(ClientForm& f);
 void init_browses(ClientForm& f);           // history and branches browses
 classlib::BrowseClass& branches_browse(ClientForm& f);   // once init_browses ran
 classlib::BrowseQueue& branches_queue(ClientForm& f);
+void on_branches_sort_change(ClientForm& f, std::function<void()> then);
 datos::ViewManager& branches_view(ClientForm& f);
 // Lines a form of their own left in the child's buffer, appended to their list (saved with the
 // client): a contact (AgregarContactoFila) and a collection timetable.

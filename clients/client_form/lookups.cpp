@@ -6,6 +6,7 @@
 #include "clients/client_form/form.h"
 #include "clients/forms/child_rows.h"
 #include "clients/pickers/reference_pickers.h"
+#include "core/services/calendar.h"
 #include "clients/placeholders.h"
 #include "outside/datos/tables/client_children.h"
 #include "outside/datos/tables/commercial.h"
@@ -228,5 +229,43 @@ const std::vector<ResetLookup>& reset_lookups() {
     };
     return rows;
 }
+
+}  // namespace clients::client_form
+
+namespace clients::client_form {
+
+namespace {
+
+using classlib::kLevelBenign;
+
+// A calendar button: the screen committed, the calendar on the field's date, the answer written.
+template <datos::Date Clientes_Record::*Field>
+int calendar(ClientForm& f) {
+    f.Update();
+    (CLI.*Field) = Calendario(CLI.*Field, "Calendario");
+    f.procedure_window().display();
+    return kLevelBenign;
+}
+
+// The category shown and used by the save is always the client's current one.
+int refetch_category(ClientForm&) {
+    CLIT.clear();
+    CLIT.ID_TIPO_CLI = static_cast<std::int16_t>(CLI.ID_TIPO_CLI);
+    Clientes_Tipos.access().TryFetch(CLIT_PORID);
+    return kLevelBenign;
+}
+
+const bool registered = add_handlers({
+    {"?CALENDARIO:2", rt::event::Accepted, calendar<&Clientes_Record::FECHA_ALTA_D>},
+    {"?CALENDARIO:3", rt::event::Accepted, calendar<&Clientes_Record::FECHA_BAJA_D>},
+    {"?CALENDARIO:4", rt::event::Accepted, calendar<&Clientes_Record::FECHA_VEN_TRIB_D>},
+    {"?CALENDARIO:5", rt::event::Accepted, calendar<&Clientes_Record::FECHA_APORTE_D>},
+    {"?CALENDARIO:INM", rt::event::Accepted, calendar<&Clientes_Record::FECHA_APORTE_D>},
+    {"?CALENDARIO:6", rt::event::Accepted, calendar<&Clientes_Record::FECHA_APORTE_D>},
+    {"?CLI:ID_TIPO_CLI", rt::event::Accepted, refetch_category},
+    {"?CALLLOOKUP:15", rt::event::Accepted, refetch_category},
+});
+
+}  // namespace
 
 }  // namespace clients::client_form

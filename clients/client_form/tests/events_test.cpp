@@ -143,3 +143,16 @@ TEST_F(Events, NoDocumentNumberOrPhoneReachesTheTraceOrTheClipboard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Events, F3InTheBoatsDateOpensItsCalendar) {
+    execute("UPDATE Clientes SET TIPO_PERSONA = 'E' WHERE ID_CLIENTE = 7");
+    fetch(7);
+    const auto r = run(2, "type ?CLI:FECHA_APORTE_D \"01/02/2020\"\nkey F3\nsnapshot\nclose\npress ?Cancel\nanswer \"Yes\"\n",
+                       Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(last_snapshot(r)["title"], "Calendario");
+}
+
+}  // namespace

@@ -97,9 +97,6 @@ TEST_F(Events, TheTitleNamesTheClientOrTheBoat) {
     EXPECT_FALSE(shown(r, "?TAB:PERSONA")["hidden"].get<bool>());
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Events, LeavingARequiredLocalityUntypedLooksItUp) {
     execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION, REQ_DOMICILIO) VALUES (2, 'Con domicilio', 1)");
@@ -117,9 +114,6 @@ TEST_F(Events, LeavingARequiredLocalityUntypedLooksItUp) {
     EXPECT_EQ(shots.at(2)["focus"], locality["number"]);
 }
 
-}  // namespace
-
-namespace {
 
 // Nothing that identifies the person goes to the trace or the clipboard, whatever the trace's
 // settings: neither the document or passport number nor a phone.
@@ -142,9 +136,6 @@ TEST_F(Events, NoDocumentNumberOrPhoneReachesTheTraceOrTheClipboard) {
     EXPECT_FALSE(scripted::of_kind(r.events, "trace").empty());
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Events, F3InTheBoatsDateOpensItsCalendar) {
     execute("UPDATE Clientes SET TIPO_PERSONA = 'E' WHERE ID_CLIENTE = 7");

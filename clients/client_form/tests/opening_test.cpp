@@ -72,9 +72,6 @@ TEST_F(Opening, ByIdTrimsTheTextAndOpensNothingForNoClient) {
     EXPECT_TRUE(scripted::of_kind(r.events, "open").empty());
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Opening, AClientTheUserMayOnlySeeOpensToViewButNotToChange) {
     execute("INSERT INTO CLIENTES_TIPOS_USU (ID_TIPO_CLI, ID_USUARIO, FLAG_ALTA, FLAG_CAMBIO, FLAG_BAJA, FLAG_VER) "
@@ -157,9 +154,6 @@ TEST_F(Opening, ANewClientOpensWithoutWhatNeedsItsNumber) {
     EXPECT_EQ(shown(r, "?CLI:TIPO_PERSONA")["value"], "F");
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Opening, ByIdTwiceGivesTwoFormsOfTheClientOnTwoThreads) {
     const auto r = run(0, "snapshot\npress ?Cancel\nsnapshot\npress ?Cancel\n", [] {

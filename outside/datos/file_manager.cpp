@@ -131,8 +131,11 @@ int FileManager::TryFetch(const Key& key) {
     std::string sql = "SELECT TOP 1 " + column_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + where.sql;
     if (!key.unique()) {
         sql += " ORDER BY ";
-        for (std::size_t i = 0; i < key.parts().size(); ++i)
-            sql += (i ? ", " : "") + key.parts()[i].field + (key.parts()[i].descending ? " DESC" : "");
+        for (std::size_t i = 0; i < key.parts().size(); ++i) {
+            const KeyPart& p = key.parts()[i];
+            const bool upper = p.index >= 0 && order_text_by_upper(b.field(p.index).info());
+            sql += (i ? ", " : "") + (upper ? "UPPER(" + p.field + ")" : p.field) + (p.descending ? " DESC" : "");
+        }
         if (const Key* pk = table_->primary_key()) {   // as the key's index carries it
             const char* direction = !key.parts().empty() && key.parts().back().descending ? " DESC" : "";
             for (const KeyPart& p : pk->parts()) sql += ", " + p.field + direction;

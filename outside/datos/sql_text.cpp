@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "outside/datos/record.h"
+#include "outside/db/connection.h"
 
 namespace datos {
 
@@ -12,6 +13,11 @@ bool same_name(std::string_view a, std::string_view b) {
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return x == y || upper(x) == upper(y); });
+}
+
+bool order_text_by_upper(const FieldInfo& field) {
+    return (field.type == FieldType::String || field.type == FieldType::CString) &&
+           db::thread_connection().backend() == db::Backend::Firebird;
 }
 
 bool is_null(const db::Param& p) {

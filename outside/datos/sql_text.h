@@ -40,6 +40,12 @@ struct SeekTerm {
 SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive,
                        bool row_values = false);
 
+// Firebird sorts the texts of a case-insensitive collation with case as a last tie-break while
+// its = and > ignore case, so a read that went on from "azul" would skip an "Azul" after it and
+// the first of equal names would not be the first by the rest of the key. Text columns ordered
+// by UPPER(column) on it keep order and comparisons in agreement.
+bool order_text_by_upper(const FieldInfo& field);
+
 // The field that holds the column a field reads: itself when stored, else the field it lies over.
 int stored_base(const Record& record, int field);
 

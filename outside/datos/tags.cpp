@@ -203,6 +203,8 @@ public:
           count_("SELECT COUNT(*) FROM " + std::string(table) + owner_where_),
           delete_set_("DELETE FROM " + std::string(table) + owner_where_),
           all_("SELECT CLAVE FROM " + std::string(table) + owner_where_ + " ORDER BY CLAVE") {
+        // CLAVE ends the primary key, so no two marks of a set are equal under its collation: the
+        // order and ">" agree on every server, even one that breaks ties of case in its sorts.
         for (std::size_t i = 0; i < kBatchSizes; ++i) {
             const std::string top = "SELECT TOP " + std::to_string(kWalkBatches[i]) + " CLAVE FROM " + std::string(table);
             first_[i] = top + owner_where_ + " ORDER BY CLAVE";

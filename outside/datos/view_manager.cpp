@@ -287,17 +287,10 @@ int ViewManager::SetOrder(std::string_view order) {
 
 std::vector<ViewManager::Term> ViewManager::full_order() const {
     std::vector<Term> order = order_;
-    // Firebird sorts the texts of a case-insensitive collation with case as a last tie-break while
-    // its = and > ignore case, so a page that went on from "azul" would skip an "Azul" after it.
-    // Ordered by UPPER(text), its order and its comparisons agree.
-    const bool firebird = db::thread_connection().backend() == db::Backend::Firebird;
     // Named now: joins added after the order change how columns are written.
     for (Term& t : order) {
         if (t.field.table < 0) continue;
-        if (firebird && !t.upper) {
-            const FieldType type = table(t.field.table).buffer().field(t.field.field).info().type;
-            t.upper = type == FieldType::String || type == FieldType::CString;
-        }
+        if (!t.upper) t.upper = order_text_by_upper(table(t.field.table).buffer().field(t.field.field).info());
         const std::string col = column(t.field.table, t.field.field);
         t.expr = t.upper ? "UPPER(" + col + ")" : col;
     }

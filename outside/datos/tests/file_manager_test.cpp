@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "outside/datos/tests/backends_fixture.h"
 #include "outside/datos/tests/fixture_tables.h"
 #include "outside/datos/tests/fixture.h"
 
@@ -136,24 +137,58 @@ protected:
     }
 };
 
-TEST_F(OrderedReads, NextFollowsTheKeyWithoutCaseAcrossPages) {
-    TCIU.clear();
-    ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
-    EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_PAIS, &TCIU.NOMBRE, &TCIU.ID_CIUDAD}),
-              "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1");
+// The same reads on the embedded database and on a Firebird server, whose case-insensitive order
+// puts case last while its comparisons ignore it: a page that goes on from "azul" skips no "Azul".
+using OrderedReadsOn = OnBackends<OrderedReads>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, OrderedReadsOn, testing::Bool(), backend_name);
+
+TEST_P(OrderedReadsOn, NextFollowsTheKeyWithoutCaseAcrossPages) {
+    for (int page : {1, 2, 3}) {
+        Access_TST_CIUDADES.SetPageSize(page);
+        TCIU.clear();
+        ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
+        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_PAIS, &TCIU.NOMBRE, &TCIU.ID_CIUDAD}),
+                  "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1")
+            << "page " << page;
+        TCIU.clear();
+        ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
+        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false), "1 | 5 | 3 | 6 | 4 | 2") << "page " << page;
+    }
 }
 
-TEST_F(OrderedReads, SetStartsAtTheKeyValuesInTheBuffer) {
+TEST_P(OrderedReadsOn, SetStartsAtTheKeyValuesInTheBuffer) {
     TCIU.clear();
     TCIU.ID_PAIS = 1;
     TCIU.NOMBRE = "b";
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
     EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "3 | 5 | 1");
 
+    // Whatever its case, a name starts at every row holding it.
+    for (const char* name : {"azul", "AZUL", "Azul"}) {
+        TCIU.clear();
+        TCIU.ID_PAIS = 1;
+        TCIU.NOMBRE = name;
+        ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
+        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "2 | 4 | 6 | 3 | 5 | 1") << name;
+    }
+
     TCIU.clear();
     TCIU.HABITANTES = 500;   // descending: at or after 500 means 500 and fewer
     ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORHABITANTES), 0);
     EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.HABITANTES, &TCIU.ID_CIUDAD}), "500 4 | 500 2 | 300 5 | 100 1");
+}
+
+TEST_P(OrderedReadsOn, FetchByAKeyOfEqualNamesFindsTheFirstByTheRestOfTheKey) {
+    add_ciudad(7, 3, "AZUL", 10);
+    add_ciudad(8, 3, "azul", 20);
+    for (const char* name : {"azul", "Azul"}) {
+        TCIU.clear();
+        TCIU.ID_PAIS = 3;
+        TCIU.NOMBRE = name;
+        ASSERT_EQ(Access_TST_CIUDADES.TryFetch(TCIU_PORPAIS), 0) << name;
+        EXPECT_EQ(int(TCIU.ID_CIUDAD), 7) << name;
+    }
 }
 
 TEST_F(OrderedReads, DescendingKeyReadsBothWays) {

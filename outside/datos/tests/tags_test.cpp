@@ -9,9 +9,11 @@
 
 #include "outside/datos/globals.h"
 #include "outside/datos/tags.h"
+#include "outside/datos/tests/backends_fixture.h"
 #include "outside/datos/tests/services_fixture.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
+#include "outside/runtime/text.h"
 
 namespace {
 
@@ -290,6 +292,33 @@ TEST_F(TagsTest, MemorySetsAreSharedByThreadsMarkingAndWalkingAtOnce) {
     EXPECT_EQ(bad_walks, 0);
     EXPECT_EQ(CNTTAG_PTRM(400), 100 + kThreads * (kPerThread - kPerThread / 3) + kThreads * kPerThread);
     EXPECT_EQ(CNTTAG_POSM(400), kThreads * kPerThread);
+}
+
+// Table sets on the embedded database and on a Firebird server, whose case-insensitive order puts
+// case last while its comparisons ignore it.
+using TableTagsOn = OnBackends<TagsTest>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableTagsOn, testing::Bool(), backend_name);
+
+TEST_P(TableTagsOn, CodesDifferingOnlyInCaseAreOneKeyAndAWalkSkipsNone) {
+    for (const char* k : {"azul", "Azul", "AZUL", "verde", "bahia", "Bahía", "BAHIA", "VERDE"}) SETTAGPOS_(400, k, k);
+    EXPECT_EQ(CNTTAGPOS_(400), 4) << "accents count, case does not";
+    EXPECT_EQ(GETTAGPOS_(400, "AZUL"), 1);
+    EXPECT_EQ(GETTAGPOS_(400, "BAHÍA"), 1);
+
+    // Marking the key just handed back in another case changes nothing, but makes the walk read
+    // on from it: every step is a read after its last key.
+    std::vector<std::string> walked;
+    for (std::string k = FSTTAGPOS_(400); !k.empty(); k = NXTTAGPOS_(400)) {
+        walked.push_back(k);
+        SETTAGPOS_(400, rt::upper(k), k);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"azul", "bahia", "Bahía", "verde"}));
+
+    CLRTAGPOS_(400, "Verde");
+    RVSTAGPOS_(400, "AZUL", "AZUL");
+    EXPECT_EQ(CNTTAGPOS_(400), 2);
+    EXPECT_EQ(GETTAGPOS_(400, "azul"), 0);
 }
 
 }  // namespace

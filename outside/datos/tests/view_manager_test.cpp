@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <tuple>
 
+#include "outside/datos/tests/backends_fixture.h"
 #include "outside/datos/tests/fixture.h"
 #include "outside/datos/tests/fixture_tables.h"
-#include "testing/firebird_db.h"
 
 namespace {
 
@@ -220,24 +219,9 @@ protected:
 class PagingTest : public PagingRows {};
 
 // The same rows on the embedded database and on a Firebird server: the same pages in the same order.
-class Paging : public PagingRows, public testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        if (GetParam()) {
-            MOLTRA_REQUIRE_FIREBIRD();
-            fb.emplace([](db::Connection& c) { datos::create_schema(c); });
-        }
-        PagingRows::SetUp();
-    }
-    void TearDown() override {
-        PagingRows::TearDown();
-        fb.reset();
-    }
-    std::optional<FirebirdTempDb> fb;
-};
+using Paging = OnBackends<PagingRows>;
 
-INSTANTIATE_TEST_SUITE_P(Backends, Paging, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Firebird" : "Native"; });
+INSTANTIATE_TEST_SUITE_P(Backends, Paging, testing::Bool(), backend_name);
 
 TEST_P(Paging, EveryRowOnceInOrderAcrossPageBoundaries) {
     std::vector<Row> by_hab = data;

@@ -29,7 +29,7 @@
 #include "reference/pickers/telephones.h"
 
 #include "bench/support/tables.h"
-#include "bench/support/timed_display.h"
+#include "bench/support/picker_step.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ using bench::seconds;
 using bench::TimedDisplay;
 
 constexpr const char* kSearch = "cel";
-// The picker's list shows 128 / 10 rows.
-constexpr int kPageRows = 12;
+using bench::kCancel;
+using bench::kPageRows;
 
 // ---- The bare queries ----
 
@@ -94,8 +94,7 @@ private:
 // ---- The benchmarks ----
 
 struct Step {
-    std::vector<TimedDisplay::Answer> answers;   // the last one closes the window
-    std::size_t timed;                           // the answer whose step is timed; 0: the opening
+    bench::PickerStep picker;
     std::function<int(Bare&)> bare;
 };
 
@@ -110,45 +109,24 @@ void run_step(benchmark::State& state, const Step& step) {
     for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
         core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
     Bare bare(path);
-    double bare_total = 0, picker_total = 0;
-    for (auto _ : state) {
-        TimedDisplay display(step.answers);
-        const auto start = Clock::now();
-        GlobalRequest = SelectRecord;
-        Tab_Tel_Tipos_Elegir();
-        const double picker = step.timed == 0 ? seconds(start, display.waits.at(0))
-                                              : seconds(display.answered.at(step.timed - 1), display.waits.at(step.timed));
-        state.SetIterationTime(picker);
-        picker_total += picker;
-        db::thread_statement_log().clear();
-
-        const auto bare_start = Clock::now();
-        const int rows = step.bare(bare);
-        bare_total += seconds(bare_start, Clock::now());
-        if (rows != kPageRows) state.SkipWithError("the bare query did not fill a page");
-        if (display.messages != 0) state.SkipWithError("a message box came up");
-    }
-    state.counters["bare_us"] = benchmark::Counter(bare_total * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = bare_total > 0 ? picker_total / bare_total : 0;
+    bench::time_picker_step(state, step.picker, [&] { return step.bare(bare); });
 }
 
-const TimedDisplay::Answer kCancel{rt::Input::Press, "?Cancelar", {}, 0};
-
 void BM_OpenFirstPage(benchmark::State& state) {
-    run_step(state, {{kCancel}, 0, [](Bare& b) {
+    run_step(state, {{{kCancel}, 0}, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS "
                                        "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
                      }});
 }
 
 void BM_SwitchToTab3(benchmark::State& state) {
-    run_step(state, {{{rt::Input::Tab, "?CurrentTab", {}, 3}, kCancel}, 1, [](Bare& b) {
+    run_step(state, {{{{rt::Input::Tab, "?CurrentTab", {}, 3}, kCancel}, 1}, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS ORDER BY ID_TIPO_TEL LIMIT ?");
                      }});
 }
 
 void BM_LocateOnTab1(benchmark::State& state) {
-    run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1, [](Bare& b) {
+    run_step(state, {{{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1}, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION LIKE ? "
                                        "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
                                        {std::string(kSearch) + "%"});
@@ -159,7 +137,7 @@ void BM_LocateOnTab1(benchmark::State& state) {
 // hand-written keyset query would.
 void BM_PageDown(benchmark::State& state) {
     std::vector<std::string> after;
-    run_step(state, {{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1, [&after](Bare& b) {
+    run_step(state, {{{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1}, [&after](Bare& b) {
                          if (after.empty())
                              after = b.last_row("SELECT DESCRIPCION, ID_TIPO_TEL FROM TAB_TEL_TIPOS "
                                                 "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
@@ -171,7 +149,7 @@ void BM_PageDown(benchmark::State& state) {
 
 // The same search as a range of the index: what a hand-written query would send.
 void BM_LocateOnTab1VersusRange(benchmark::State& state) {
-    run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1, [](Bare& b) {
+    run_step(state, {{{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1}, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION >= ? "
                                        "AND DESCRIPCION < ? ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
                                        {kSearch, std::string(kSearch) + "\xF4\x8F\xBF\xBF"});

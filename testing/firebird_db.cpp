@@ -58,14 +58,6 @@ Server& server() {
     return s;
 }
 
-std::string status_text(const ISC_STATUS* status) {
-    const ISC_STATUS* p = status;
-    char buffer[512];
-    std::string out;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) out += std::string(out.empty() ? "" : "; ") + buffer;
-    return out;
-}
-
 std::atomic<int> databases{0};
 
 }  // namespace
@@ -73,6 +65,14 @@ std::atomic<int> databases{0};
 namespace testing_firebird {
 
 std::string unavailable() { return server().why; }
+
+std::string status_text(const intptr_t* status) {
+    const ISC_STATUS* p = status;
+    char buffer[512];
+    std::string out;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) out += std::string(out.empty() ? "" : "; ") + buffer;
+    return out;
+}
 
 bool required() {
     const char* ci = std::getenv("CI");
@@ -119,7 +119,7 @@ FirebirdTempDb::FirebirdTempDb(std::function<void(db::Connection&)> on_create) :
     isc_db_handle handle = 0;
     if (isc_create_database(status, 0, settings_.firebird_database.c_str(), &handle, static_cast<short>(dpb.size()),
                             dpb.data(), 0))
-        throw std::runtime_error("FirebirdTempDb: cannot create " + path + ": " + status_text(status));
+        throw std::runtime_error("FirebirdTempDb: cannot create " + path + ": " + testing_firebird::status_text(status));
     isc_detach_database(status, &handle);
 
     db::close_thread_connection();

@@ -3,6 +3,7 @@
 // configured as every thread's database while the object lives. ctest starts the server for the
 // whole run and names its folder in MOLTRA_FIREBIRD_TEST_DIR; a test program run by hand starts
 // one of its own and stops it as it exits.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace testing_firebird {
 std::string unavailable();
 // Under CI a missing server fails the test; elsewhere it is skipped with the reason.
 bool required();
+// The texts of a client API status vector (ISC_STATUS is an intptr_t), joined by "; ".
+std::string status_text(const intptr_t* status);
 
 }  // namespace testing_firebird
 

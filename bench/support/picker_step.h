@@ -1,0 +1,52 @@
+#pragma once
+// One step of the telephone-type picker, timed in the same iterations as the bare query that
+// shows the same page; shared by the benchmarks of each backend.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+#include "outside/datos/globals.h"
+#include "outside/db/connection.h"
+#include "reference/pickers/telephones.h"
+
+#include "bench/support/timed_display.h"
+
+namespace bench {
+
+// The picker's list shows 128 / 10 rows.
+constexpr int kPageRows = 12;
+
+struct PickerStep {
+    std::vector<TimedDisplay::Answer> answers;   // the last one closes the window
+    std::size_t timed;                           // the answer whose step is timed; 0: the opening
+};
+
+// Runs the picker through the step's answers each iteration, then `bare`, which answers the rows it
+// read; the counters give the bare mean and picker over bare.
+inline void time_picker_step(benchmark::State& state, const PickerStep& step, const std::function<int()>& bare) {
+    double bare_total = 0, picker_total = 0;
+    for (auto _ : state) {
+        TimedDisplay display(step.answers);
+        const auto start = Clock::now();
+        GlobalRequest = SelectRecord;
+        Tab_Tel_Tipos_Elegir();
+        const double picker = step.timed == 0 ? seconds(start, display.waits.at(0))
+                                              : seconds(display.answered.at(step.timed - 1), display.waits.at(step.timed));
+        state.SetIterationTime(picker);
+        picker_total += picker;
+        db::thread_statement_log().clear();
+
+        const auto bare_start = Clock::now();
+        const int rows = bare();
+        bare_total += seconds(bare_start, Clock::now());
+        if (rows != kPageRows) state.SkipWithError("the bare query did not fill a page");
+        if (display.messages != 0) state.SkipWithError("a message box came up");
+    }
+    state.counters["bare_us"] = benchmark::Counter(bare_total * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bare_total > 0 ? picker_total / bare_total : 0;
+}
+
+inline const TimedDisplay::Answer kCancel{rt::Input::Press, "?Cancelar", {}, 0};
+
+}  // namespace bench

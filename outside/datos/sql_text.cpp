@@ -15,10 +15,20 @@ bool same_name(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return x == y || upper(x) == upper(y); });
 }
 
-bool order_text_by_upper(const FieldInfo& field) {
+namespace {
+
+bool text_on_firebird(const FieldInfo& field) {
     return (field.type == FieldType::String || field.type == FieldType::CString) &&
            db::thread_connection().backend() == db::Backend::Firebird;
 }
+
+}  // namespace
+
+std::string case_tie_break(const FieldInfo& field, const std::string& column) {
+    return text_on_firebird(field) ? column + " COLLATE ES_CS_AS" : std::string();
+}
+
+bool order_text_by_upper(const FieldInfo& field) { return text_on_firebird(field); }
 
 bool is_null(const db::Param& p) {
     if (std::holds_alternative<db::Null>(p)) return true;

@@ -40,10 +40,15 @@ struct SeekTerm {
 SqlPart seek_condition(const std::vector<SeekTerm>& terms, const db::Params& values, bool forward, bool inclusive,
                        bool row_values = false);
 
-// Firebird sorts the texts of a case-insensitive collation with case as a last tie-break while
-// its = and > ignore case, so a read that went on from "azul" would skip an "Azul" after it and
-// the first of equal names would not be the first by the rest of the key. Text columns ordered
-// by UPPER(column) on it keep order and comparisons in agreement.
+// Firebird sorts the texts of a case-insensitive collation with case as a last tie-break (its
+// non-unique indexes hold the same keys) while its = and > ignore case. A read that goes on from
+// a row compares such a column once more under the case-exact collation of the same locale, the
+// expression returned here, so it follows the server's order; empty where the two agree.
+std::string case_tie_break(const FieldInfo& field, const std::string& column);
+
+// The first of rows equal by a key that is not unique is the first by the rest of the key, as on
+// the embedded database: on Firebird its text columns are ordered by UPPER(column) (the rows are
+// few, all equal to the key, so nothing is lost by sorting them).
 bool order_text_by_upper(const FieldInfo& field);
 
 // The field that holds the column a field reads: itself when stored, else the field it lies over.

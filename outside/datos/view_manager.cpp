@@ -98,6 +98,8 @@ struct ViewManager::Term {
     Location field;          // the field the term reads, when it reads one
     bool upper = false;      // UPPER(field)
     bool nullable = false;
+    std::string tie;         // the case-exact form a read that goes on compares too (Firebird)
+    bool tie_ordered = false;   // ... and the ORDER BY names
 };
 
 struct ViewManager::Range {
@@ -224,7 +226,7 @@ int ViewManager::SetOrder(const Key& key) {
         if (tables_[pos].def != &key.table()) continue;
         for (const KeyPart& p : key.parts()) {
             const int t = static_cast<int>(pos);
-            terms.push_back({column(t, p.index), p.descending, {t, p.index}, false, may_be_null({t, p.index})});
+            terms.push_back({column(t, p.index), p.descending, {t, p.index}, false, may_be_null({t, p.index}), {}, false});
         }
         order_ = std::move(terms);
         return 0;
@@ -290,7 +292,6 @@ std::vector<ViewManager::Term> ViewManager::full_order() const {
     // Named now: joins added after the order change how columns are written.
     for (Term& t : order) {
         if (t.field.table < 0) continue;
-        if (!t.upper) t.upper = order_text_by_upper(table(t.field.table).buffer().field(t.field.field).info());
         const std::string col = column(t.field.table, t.field.field);
         t.expr = t.upper ? "UPPER(" + col + ")" : col;
     }
@@ -313,10 +314,39 @@ std::vector<ViewManager::Term> ViewManager::full_order() const {
         for (const KeyPart& p : pk->parts()) {
             Location at{static_cast<int>(pos), p.index};
             if (has(at)) continue;
-            order.push_back({column(at.table, at.field), descending, at, false, may_be_null(at)});
+            order.push_back({column(at.table, at.field), descending, at, false, may_be_null(at), {}, false});
         }
     }
+    add_case_ties(order);
     return order;
+}
+
+// A unique index holds its texts without case, so where one could serve the order it would read
+// rows equal but for case in another order than the server's sort and its other indexes; such an
+// order names the tie-breaks too, and the server sorts.
+bool ViewManager::unique_index_could_serve(const std::vector<Term>& order) const {
+    if (order.empty() || std::any_of(order.begin(), order.end(), [](const Term& t) { return t.field.table != 0; }))
+        return false;
+    for (const Key* k : tables_[0].def->keys()) {
+        if (!k->unique() || k->parts().size() < order.size()) continue;
+        bool prefix = true;
+        for (std::size_t i = 0; i < order.size() && prefix; ++i) prefix = k->parts()[i].index == order[i].field.field;
+        if (prefix) return true;
+    }
+    return false;
+}
+
+void ViewManager::add_case_ties(std::vector<Term>& order) const {
+    bool any = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Term& t = order[i];
+        if (t.upper || t.field.table < 0) continue;
+        t.tie = case_tie_break(table(t.field.table).buffer().field(t.field.field).info(), t.expr);
+        any = any || (!t.tie.empty() && i + 1 < order.size());
+    }
+    if (any && unique_index_could_serve(order)) {
+        for (Term& t : order) t.tie_ordered = !t.tie.empty();
+    }
 }
 
 void ViewManager::AddRange(const Field& field) { AddRange(field, field); }
@@ -429,15 +459,26 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
         if (!text.empty()) parts.push_back({"(" + std::string(text) + ")", sql_filter_params_});
     }
 
-    std::vector<SeekTerm> seek_terms;
-    for (const Term& t : order) seek_terms.push_back({t.expr, t.descending, t.nullable});
     // Row values are SQLite's; other servers get the expanded form.
     const bool row_values = db::thread_connection().backend() == db::Backend::Sqlite;
     if (!last_position_.empty()) {
+        // Strictly after the last row read, in the order the server gives, case tie-breaks included.
+        std::vector<SeekTerm> seek_terms;
         db::Params values;
-        for (const db::Cell& c : last_position_) values.push_back(param_of_cell(c));
+        for (std::size_t i = 0; i < order.size() && i < last_position_.size(); ++i) {
+            const Term& t = order[i];
+            const db::Param v = param_of_cell(last_position_[i]);
+            seek_terms.push_back({t.expr, t.descending, t.nullable});
+            values.push_back(v);
+            if (t.tie.empty()) continue;
+            seek_terms.push_back({t.tie, t.descending, t.nullable});
+            values.push_back(v);
+        }
         parts.push_back(seek_condition(seek_terms, values, forward, false, row_values));
     } else if (!start_.empty()) {
+        // A start holds every row equal to it whatever the case.
+        std::vector<SeekTerm> seek_terms;
+        for (const Term& t : order) seek_terms.push_back({t.expr, t.descending, t.nullable});
         parts.push_back(seek_condition(seek_terms, start_, forward, true, row_values));
     }
 
@@ -500,7 +541,9 @@ int ViewManager::fetch_page(bool forward) {
     sql += where_clause(order, forward, params);
     sql += " ORDER BY ";
     for (std::size_t i = 0; i < order.size(); ++i) {
-        sql += (i ? ", " : "") + order[i].expr + (order[i].descending == forward ? " DESC" : "");
+        const char* direction = order[i].descending == forward ? " DESC" : "";
+        sql += (i ? ", " : "") + order[i].expr + direction;
+        if (order[i].tie_ordered) sql += ", " + order[i].tie + direction;
     }
     last_statement_ = sql;
 

@@ -111,6 +111,8 @@ private:
     std::string column(int table, int field) const;
     std::vector<int> read_fields(int table) const;
     std::vector<Term> full_order() const;
+    void add_case_ties(std::vector<Term>& order) const;
+    bool unique_index_could_serve(const std::vector<Term>& order) const;
     std::string where_clause(const std::vector<Term>& order, bool forward, db::Params& params) const;
     int batch_rows() const;
     int fetch_page(bool forward);

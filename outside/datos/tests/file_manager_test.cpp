@@ -138,7 +138,8 @@ protected:
 };
 
 // The same reads on the embedded database and on a Firebird server, whose case-insensitive order
-// puts case last while its comparisons ignore it: a page that goes on from "azul" skips no "Azul".
+// puts case last while its comparisons ignore it (names equal but for case list lower case first,
+// then by the rest of the key): a page that goes on from "azul" skips no "Azul".
 using OrderedReadsOn = OnBackends<OrderedReads>;
 
 INSTANTIATE_TEST_SUITE_P(Backends, OrderedReadsOn, testing::Bool(), backend_name);
@@ -149,11 +150,14 @@ TEST_P(OrderedReadsOn, NextFollowsTheKeyWithoutCaseAcrossPages) {
         TCIU.clear();
         ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
         EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_PAIS, &TCIU.NOMBRE, &TCIU.ID_CIUDAD}),
-                  "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1")
+                  GetParam() ? "1 azul 2 | 1 Azul 6 | 1 AZUL 4 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1"
+                             : "1 azul 2 | 1 AZUL 4 | 1 Azul 6 | 1 Bahía 3 | 2 Colonia 5 | 2 Salto 1")
             << "page " << page;
         TCIU.clear();
         ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
-        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false), "1 | 5 | 3 | 6 | 4 | 2") << "page " << page;
+        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}, false),
+                  GetParam() ? "1 | 5 | 3 | 4 | 6 | 2" : "1 | 5 | 3 | 6 | 4 | 2")
+            << "page " << page;
     }
 }
 
@@ -170,7 +174,8 @@ TEST_P(OrderedReadsOn, SetStartsAtTheKeyValuesInTheBuffer) {
         TCIU.ID_PAIS = 1;
         TCIU.NOMBRE = name;
         ASSERT_EQ(Access_TST_CIUDADES.Set(TCIU_PORPAIS), 0);
-        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), "2 | 4 | 6 | 3 | 5 | 1") << name;
+        EXPECT_EQ(read_all(Access_TST_CIUDADES, {&TCIU.ID_CIUDAD}), GetParam() ? "2 | 6 | 4 | 3 | 5 | 1" : "2 | 4 | 6 | 3 | 5 | 1")
+            << name;
     }
 
     TCIU.clear();

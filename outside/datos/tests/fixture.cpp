@@ -7,7 +7,7 @@ void DatosFixture::SetUp() {
 
 void DatosFixture::TearDown() {
     // Managers are per thread and outlive the test: leave them closed for the next one.
-    for (const datos::TableDef* t : {&TST_PAISES, &TST_PAISES2, &TST_CIUDADES, &TST_MOVIMIENTOS}) {
+    for (const datos::TableDef* t : {&TST_PAISES, &TST_PAISES2, &TST_CIUDADES, &TST_CODIGOS, &TST_MOVIMIENTOS}) {
         while (t->access().opened()) t->access().Close();
         t->access().SetPageSize(100);
         t->buffer().clear();

@@ -22,6 +22,15 @@ struct TST_CIUDADES_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(TST_CIUDADES, TCIU, TST_CIUDADES_Record)
 extern const datos::Key TCIU_PORID, TCIU_PORPAIS, TCIU_PORHABITANTES;
 
+// Codes whose primary key starts with a text: its unique index holds the texts without case.
+struct TST_CODIGOS_Record : datos::Record {
+    using Record::Record;
+    datos::String CODIGO{this, "CODIGO", 10};
+    datos::Long NRO{this, "NRO"};
+};
+MOLTRA_DECLARE_TABLE(TST_CODIGOS, TCOD, TST_CODIGOS_Record)
+extern const datos::Key TCOD_PORID;
+
 // Every kind of field, overlays and groups included.
 struct TST_MOVIMIENTOS_Record : datos::Record {
     using Record::Record;

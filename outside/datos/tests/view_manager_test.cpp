@@ -228,9 +228,14 @@ TEST_P(Paging, EveryRowOnceInOrderAcrossPageBoundaries) {
     std::sort(by_hab.begin(), by_hab.end(), [](const Row& a, const Row& b) {
         return std::tuple(-a.habitantes, -a.id) < std::tuple(-b.habitantes, -b.id);
     });
-    std::vector<Row> by_name = data;   // names fold case only; no two differ by an accent here
-    std::sort(by_name.begin(), by_name.end(), [](const Row& a, const Row& b) {
-        return std::tuple(a.pais, lower_ascii(a.nombre), a.id) < std::tuple(b.pais, lower_ascii(b.nombre), b.id);
+    // Names fold case only (no two differ by an accent here); on Firebird names equal but for case
+    // come lower case first, as the server sorts them.
+    const bool case_last = GetParam();
+    std::vector<Row> by_name = data;
+    std::sort(by_name.begin(), by_name.end(), [&](const Row& a, const Row& b) {
+        const std::string case_a = case_last ? a.nombre : "", case_b = case_last ? b.nombre : "";
+        return std::tuple(a.pais, lower_ascii(a.nombre), case_b, a.id) <
+               std::tuple(b.pais, lower_ascii(b.nombre), case_a, b.id);
     });
     std::vector<Row> by_hab_reversed(by_hab.rbegin(), by_hab.rend());
 
@@ -268,6 +273,45 @@ TEST_P(Paging, PositionedResetStartsAtTheBufferValues) {
     ASSERT_EQ(v.Previous(), 0);
     EXPECT_EQ(int(TCIU.ID_PAIS), 2);
     EXPECT_EQ(lower_ascii(TCIU.NOMBRE.text()), "azul");
+}
+
+// Codes equal but for case under a primary key that goes on after them: whatever index or sort
+// the server reads them by, paged reads give every row once, in one order both ways.
+using CaseVariantsInAKey = OnBackends<DatosFixture>;
+
+INSTANTIATE_TEST_SUITE_P(Backends, CaseVariantsInAKey, testing::Bool(), backend_name);
+
+TEST_P(CaseVariantsInAKey, EveryRowOnceInOneOrderAtEveryPageSize) {
+    ASSERT_EQ(Access_TST_CODIGOS.Open(), datos::kLevelBenign);
+    const char* codes[] = {"PC1", "pc1", "Pc1", "pC1", "b", "B", "Ñu", "ñu", "nz"};
+    int nro = 9;
+    for (const char* code : codes) {
+        for (int copy = 0; copy < 2; ++copy) {
+            TCOD.CODIGO = code;
+            TCOD.NRO = nro--;   // against the codes' order, so ties show
+            ASSERT_EQ(Access_TST_CODIGOS.TryInsert(), 0) << rt::error_state().file_text;
+        }
+    }
+    auto walk = [](int page, bool forward) {
+        ViewManager v(TST_CODIGOS);
+        v.SetPageSize(page);
+        v.SetOrder(TCOD_PORID);
+        EXPECT_EQ(v.Open(), 0);
+        return read_view(v, {&TCOD.CODIGO, &TCOD.NRO}, forward);
+    };
+    const std::string whole = walk(100, true);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '|'), 17) << whole;
+    std::string reversed;
+    for (std::size_t end = whole.size(); end != std::string::npos && end > 0;) {
+        const std::size_t bar = whole.rfind(" | ", end - 1);
+        const std::size_t from = bar == std::string::npos ? 0 : bar + 3;
+        reversed += (reversed.empty() ? "" : " | ") + whole.substr(from, end - from);
+        end = bar == std::string::npos ? std::string::npos : bar;
+    }
+    for (int page : {1, 2, 3, 5}) {
+        EXPECT_EQ(walk(page, true), whole) << "page " << page;
+        EXPECT_EQ(walk(page, false), reversed) << "page " << page;
+    }
 }
 
 TEST_F(PagingTest, TheFirstPageIsOneStatementOfOnePage) {

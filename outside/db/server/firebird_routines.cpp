@@ -11,6 +11,11 @@ namespace {
 [[maybe_unused]] const bool collation = db::server::add_psql_routine(
     {"ES_CI_AS", "CREATE COLLATION ES_CI_AS FOR UTF8 FROM UNICODE PAD SPACE CASE INSENSITIVE 'LOCALE=es_ES'"});
 
+// The same order with case kept: the server sorts ES_CI_AS texts that differ only in case by it,
+// and reads that go on from a row follow that order with it.
+[[maybe_unused]] const bool case_exact = db::server::add_psql_routine(
+    {"ES_CS_AS", "CREATE COLLATION ES_CS_AS FOR UTF8 FROM UNICODE PAD SPACE 'LOCALE=es_ES'"});
+
 [[maybe_unused]] const bool like = db::server::add_psql_routine({"MOLTRA_LIKE", R"(
 CREATE OR ALTER FUNCTION MOLTRA_LIKE (P VARCHAR(8191)) RETURNS VARCHAR(8191) AS
   DECLARE I INTEGER = 1;

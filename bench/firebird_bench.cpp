@@ -191,16 +191,6 @@ void BM_PageDown(benchmark::State& state) {
     });
 }
 
-// The opening against the statement the picker itself sends: on Firebird a text term is ordered by
-// UPPER(col), so that the order agrees with the case-blind comparisons of keyset paging; the server
-// then sorts the table for every page instead of walking an index.
-void BM_OpenFirstPageVersusSameSql(benchmark::State& state) {
-    run_step(state, {{kCancel}, 0}, [](Bare& b) {
-        return b.page("SELECT FIRST 12 ID_TIPO_TEL, DESCRIPCION, UPPER(DESCRIPCION), UPPER(ID_TIPO_TEL) FROM "
-                      "TAB_TEL_TIPOS A ORDER BY UPPER(DESCRIPCION), UPPER(ID_TIPO_TEL), ID_TIPO_TEL");
-    });
-}
-
 void steps(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }
@@ -209,7 +199,6 @@ BENCHMARK(BM_OpenFirstPage)->Apply(steps);
 BENCHMARK(BM_SwitchToTab3)->Apply(steps);
 BENCHMARK(BM_LocateOnTab1)->Apply(steps);
 BENCHMARK(BM_PageDown)->Apply(steps);
-BENCHMARK(BM_OpenFirstPageVersusSameSql)->Apply(steps);
 
 }  // namespace
 

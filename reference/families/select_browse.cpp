@@ -264,8 +264,10 @@ bool SelectBrowseList::ResetSort(bool force) {
 }
 
 // A search that begins with its text also bounds the order's index: the embedded database runs
-// the server's LIKE as a function, which would read the index from its start to the first match.
-// The LIKE stays, so the range only narrows what the database reads.
+// the server's LIKE as a function, and Firebird cannot start an index at a bound pattern, so
+// either would read the index from its start to the first match. The LIKE stays, so the range
+// only narrows what the database reads; its top is a character sorting after every other, in
+// the embedded collation U+10FFFF, in the server's (ICU's) U+FFFF.
 void SelectBrowseList::ApplyFilter() {
     BrowseClass::ApplyFilter();
     const auto* l = dynamic_cast<const classlib::FilterLocatorClass*>(Locator());
@@ -273,9 +275,10 @@ void SelectBrowseList::ApplyFilter() {
     const datos::FieldType type = l->FreeElement->info().type;
     if (type != datos::FieldType::String && type != datos::FieldType::CString) return;
     const std::string text(rt::clip(l->Shadow));
-    if (text.empty() || db::thread_connection().backend() != db::Backend::Sqlite) return;
-    std::string high = text;
-    rt::append_utf8(high, U'\U0010FFFF');   // after every text that begins with `text`
+    const db::Backend backend = db::thread_connection().backend();
+    if (text.empty() || (backend != db::Backend::Sqlite && backend != db::Backend::Firebird)) return;
+    std::string high = text;   // after every text that begins with `text`
+    rt::append_utf8(high, backend == db::Backend::Sqlite ? U'\U0010FFFF' : U'\uFFFF');
     ViewOf().AddRange(*l->FreeElement, rt::Value(text), rt::Value(high));
 }
 

@@ -261,6 +261,16 @@ TEST_F(TelTiposList, BeginningIgnoresCapitalsButNotAccents) {
     }
 }
 
+// The whole description typed: as long as its column, the search still finds it.
+TEST_F(TelTiposList, BeginningWithTheWholeDescriptionFindsIt) {
+    const std::string whole = "Celular de guardia de la sucursal del centro, 24 h";   // 50 characters
+    ASSERT_EQ(whole.size(), 50u);
+    db.connection().execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {"G", whole});
+    Outcome r = run(SelectRecord, "type ?TTEL:DESCRIPCION \"" + whole + "\"\nsnapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(column(of_kind(r.events, "snapshot").at(0), 1), ">" + whole);
+}
+
 TEST_F(TelTiposList, CodeTabMovesToTheFirstCodeAtOrAfterTheAcceptedEntry) {
     const struct {
         const char* typed;

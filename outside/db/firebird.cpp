@@ -56,14 +56,27 @@ Error failure(const Status& s, std::string_view what, std::string_view written, 
     return e;
 }
 
+// Saves take turns, as the embedded database's writers do (each holds the file from its BEGIN):
+// every explicit transaction reserves this table for itself as it starts, so that a key read as
+// MAX + 1 inside a save is still free when the save writes it. One that meets another's turn
+// waits up to the lock time-out and then fails before it has done anything.
+constexpr std::string_view kSaveTurn = "MOLTRA_SAVE_TURN";
+
 // A transaction's parameters: isolation and lock wait as the session statements set them.
 struct TransactionKind {
     std::string isolation = "READ COMMITTED";
     long long lock_timeout_ms = 15000;   // negative: wait without end; 0: do not wait
     bool read_only = false;
+    bool save_turn = false;              // reserves kSaveTurn
 
     std::vector<char> tpb() const {
         std::vector<char> b{isc_tpb_version3, read_only ? char(isc_tpb_read) : char(isc_tpb_write)};
+        if (save_turn) {
+            b.push_back(isc_tpb_lock_write);
+            b.push_back(static_cast<char>(kSaveTurn.size()));
+            b.insert(b.end(), kSaveTurn.begin(), kSaveTurn.end());
+            b.push_back(isc_tpb_protected);
+        }
         if (isolation == "REPEATABLE READ" || isolation == "SNAPSHOT") {
             b.push_back(isc_tpb_concurrency);
         } else if (isolation == "SERIALIZABLE") {
@@ -495,7 +508,11 @@ protected:
         return last ? std::move(last) : no_rows();
     }
 
-    void begin_outer() override { start(&main_, kind_); }
+    void begin_outer() override {
+        TransactionKind k = kind_;
+        k.save_turn = true;
+        start(&main_, k);
+    }
     void commit_outer() override {
         buffer_cursors_of(&main_);
         Status s;
@@ -812,15 +829,26 @@ private:
         return answer;
     }
 
-    // The PSQL functions the translation and the server stand-ins call, where the database lacks them.
+    // The PSQL functions the translation and the server stand-ins call, and the table of the
+    // saves' turn, where the database lacks them.
     void install_routines() {
         std::vector<std::string> have;
         {
             auto c = send_query("SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS UNION ALL "
                                 "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES UNION ALL "
-                                "SELECT TRIM(RDB$COLLATION_NAME) FROM RDB$COLLATIONS",
-                                {}, {});
+                                "SELECT TRIM(RDB$COLLATION_NAME) FROM RDB$COLLATIONS UNION ALL "
+                                "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                                {std::string(kSaveTurn)}, {});
             while (c->next()) have.push_back(c->column(0).text());
+        }
+        if (std::find(have.begin(), have.end(), kSaveTurn) == have.end()) {
+            std::size_t used = 0;
+            try {
+                run("CREATE TABLE " + std::string(kSaveTurn) + " (N INTEGER)", {}, used, {}, true, nullptr);
+            } catch (const Error&) {
+                auto c = send_query("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {std::string(kSaveTurn)}, {});
+                if (!c->next()) throw;
+            }
         }
         for (const server::PsqlRoutine& r : server::psql_routines()) {
             if (std::find(have.begin(), have.end(), r.name) != have.end()) continue;
@@ -838,7 +866,9 @@ private:
     }
 
     bool schema_empty() {
-        auto c = send_query("SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", {}, {});
+        auto c = send_query("SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                            "AND RDB$RELATION_NAME <> ?",
+                            {std::string(kSaveTurn)}, {});
         return !c->next();
     }
 

@@ -9,6 +9,10 @@ namespace {
 
 long long count(db::Connection& c, std::string_view sql) { return c.first_row(sql).at(0).integer(); }
 
+// Besides the table the backend keeps for the saves' turn.
+constexpr std::string_view kOwnTables =
+    "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> 'MOLTRA_SAVE_TURN'";
+
 TEST(FirebirdSchema, EveryDeclaredTableAndIndexIsCreatedOnce) {
     MOLTRA_REQUIRE_FIREBIRD();
     FirebirdTempDb db(create_schema);
@@ -17,13 +21,13 @@ TEST(FirebirdSchema, EveryDeclaredTableAndIndexIsCreatedOnce) {
     for (const TableDef* t : all_tables()) {
         for (const SchemaObject& o : firebird_schema_objects(*t)) (o.index ? indexes : tables)++;
     }
-    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
+    EXPECT_EQ(count(c, kOwnTables),
               static_cast<long long>(tables));
     // Each primary key is an index of its own too.
     EXPECT_GE(count(c, "SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
               static_cast<long long>(indexes));
     create_schema(c);   // a second run changes nothing
-    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
+    EXPECT_EQ(count(c, kOwnTables),
               static_cast<long long>(tables));
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,23 +287,45 @@ TEST_F(Firebird, ACursorKeepsItsRowsWhenItsTransactionEnds) {
     EXPECT_EQ(rest, (std::vector<std::string>{"b", "c"}));
 }
 
-TEST_F(Firebird, ASaveThatMeetsALockWaitsItsTimeOutThenFailsWholly) {
+// Saves take turns, as on the embedded database: one that starts while another workstation's
+// runs waits for it and then reads what it wrote, so a MAX+1 key it reads is still free.
+TEST_F(Firebird, ASaveWaitsForAnotherSavesTurnAndThenSeesItsRows) {
+    people({"a"});
+    std::unique_ptr<Connection> other = open(fb->settings());
+    other->begin();
+    other->execute("INSERT INTO P (ID, NOMBRE) VALUES (2, 'del otro')");
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->commit();
+    });
+    c->execute("SET TRANSACTION LOCK TIMEOUT 10");
+    c->begin();
+    EXPECT_EQ(c->first_row("SELECT MAX(ID) + 1 FROM P").at(0).integer(), 3);
+    c->commit();
+    later.join();
+}
+
+TEST_F(Firebird, ASaveThatMeetsAnotherWaitsItsTimeOutThenFailsBeforeDoingAnything) {
     people({"a"});
     std::unique_ptr<Connection> other = open(fb->settings());
     other->begin();
     other->execute("UPDATE P SET NOMBRE = 'del otro' WHERE ID = 1");
 
     c->execute("SET TRANSACTION LOCK TIMEOUT 1");
-    c->begin();
-    c->execute("INSERT INTO P (ID, NOMBRE) VALUES (2, 'b')");
-    // The wait itself is the server's (MON$LOCK_TIMEOUT, see Backends.WrittenDialectIsTranslated).
+    try {
+        c->begin();
+        ADD_FAILURE() << "two saves ran at once";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("lock"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(c->transaction_depth(), 0);
+    // A write outside any save meets the row's lock the same way.
     try {
         c->execute("UPDATE P SET NOMBRE = 'mío' WHERE ID = 1");
         ADD_FAILURE() << "the locked row was written";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("lock"), std::string::npos) << e.what();
     }
-    c->rollback();
     other->commit();
     EXPECT_EQ(texts("SELECT NOMBRE FROM P ORDER BY ID"), std::vector<std::string>{"del otro"});
 }

@@ -837,6 +837,7 @@ private:
             auto c = send_query("SELECT TRIM(RDB$FUNCTION_NAME) FROM RDB$FUNCTIONS UNION ALL "
                                 "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES UNION ALL "
                                 "SELECT TRIM(RDB$COLLATION_NAME) FROM RDB$COLLATIONS UNION ALL "
+                                "SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS UNION ALL "
                                 "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
                                 {std::string(kSaveTurn)}, {});
             while (c->next()) have.push_back(c->column(0).text());
@@ -858,8 +859,9 @@ private:
             } catch (const Error&) {
                 // Another workstation may have created it a moment ago.
                 auto c = send_query("SELECT 1 FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = ? UNION ALL "
-                                    "SELECT 1 FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = ?",
-                                    {r.name, r.name}, {});
+                                    "SELECT 1 FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = ? UNION ALL "
+                                    "SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = ?",
+                                    {r.name, r.name, r.name}, {});
                 if (!c->next()) throw;
             }
         }

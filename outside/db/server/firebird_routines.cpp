@@ -6,6 +6,10 @@
 
 namespace {
 
+// What the functions below raise when they refuse, with the refusal's own text; made before them.
+[[maybe_unused]] const bool refusal =
+    db::server::add_psql_routine({"MOLTRA_REFUSAL", "CREATE EXCEPTION MOLTRA_REFUSAL 'refused'"});
+
 // As the embedded database's ES_CI_AS: case folded, accents kept, trailing blanks ignored, and
 // Spanish order (ñ after n: "nube" < "nz" < "Ñandú"), which UNICODE_CI does not give.
 [[maybe_unused]] const bool collation = db::server::add_psql_routine(
@@ -63,31 +67,42 @@ BEGIN
   RETURN NULL;
 END)"});
 
+// The server answers an int: a larger difference is its overflow error, as on the embedded
+// database (functions.cpp), with the same text.
 [[maybe_unused]] const bool datediff = db::server::add_psql_routine({"MOLTRA_DATEDIFF", R"(
 CREATE OR ALTER FUNCTION MOLTRA_DATEDIFF (PART VARCHAR(12), A TIMESTAMP, B TIMESTAMP) RETURNS BIGINT AS
   DECLARE DAYS BIGINT;
   DECLARE R BIGINT;
 BEGIN
   IF (A IS NULL OR B IS NULL) THEN RETURN NULL;
-  IF (PART = 'year') THEN RETURN EXTRACT(YEAR FROM B) - EXTRACT(YEAR FROM A);
-  IF (PART = 'quarter') THEN
-    RETURN (EXTRACT(YEAR FROM B) * 4 + (EXTRACT(MONTH FROM B) - 1) / 3)
-         - (EXTRACT(YEAR FROM A) * 4 + (EXTRACT(MONTH FROM A) - 1) / 3);
-  IF (PART = 'month') THEN
-    RETURN (EXTRACT(YEAR FROM B) * 12 + EXTRACT(MONTH FROM B)) - (EXTRACT(YEAR FROM A) * 12 + EXTRACT(MONTH FROM A));
   DAYS = CAST(B AS DATE) - CAST(A AS DATE);
-  IF (PART IN ('day', 'dayofyear', 'weekday')) THEN RETURN DAYS;
-  IF (PART = 'week') THEN
-    RETURN ((CAST(B AS DATE) - EXTRACT(WEEKDAY FROM B)) - (CAST(A AS DATE) - EXTRACT(WEEKDAY FROM A))) / 7;
-  R = DAYS * 24 + EXTRACT(HOUR FROM B) - EXTRACT(HOUR FROM A);
-  IF (PART = 'hour') THEN RETURN R;
-  R = R * 60 + EXTRACT(MINUTE FROM B) - EXTRACT(MINUTE FROM A);
-  IF (PART = 'minute') THEN RETURN R;
-  R = R * 60 + FLOOR(EXTRACT(SECOND FROM B)) - FLOOR(EXTRACT(SECOND FROM A));
-  IF (PART = 'second') THEN RETURN R;
-  IF (PART = 'millisecond') THEN
-    RETURN R * 1000 + EXTRACT(MILLISECOND FROM B) - EXTRACT(MILLISECOND FROM A);
-  RETURN NULL;
+  IF (PART = 'year') THEN R = EXTRACT(YEAR FROM B) - EXTRACT(YEAR FROM A);
+  ELSE IF (PART = 'quarter') THEN
+    R = (EXTRACT(YEAR FROM B) * 4 + (EXTRACT(MONTH FROM B) - 1) / 3)
+      - (EXTRACT(YEAR FROM A) * 4 + (EXTRACT(MONTH FROM A) - 1) / 3);
+  ELSE IF (PART = 'month') THEN
+    R = (EXTRACT(YEAR FROM B) * 12 + EXTRACT(MONTH FROM B)) - (EXTRACT(YEAR FROM A) * 12 + EXTRACT(MONTH FROM A));
+  ELSE IF (PART IN ('day', 'dayofyear', 'weekday')) THEN R = DAYS;
+  ELSE IF (PART = 'week') THEN
+    R = ((CAST(B AS DATE) - EXTRACT(WEEKDAY FROM B)) - (CAST(A AS DATE) - EXTRACT(WEEKDAY FROM A))) / 7;
+  ELSE
+  BEGIN
+    R = DAYS * 24 + EXTRACT(HOUR FROM B) - EXTRACT(HOUR FROM A);
+    IF (PART <> 'hour') THEN
+    BEGIN
+      R = R * 60 + EXTRACT(MINUTE FROM B) - EXTRACT(MINUTE FROM A);
+      IF (PART <> 'minute') THEN
+      BEGIN
+        R = R * 60 + FLOOR(EXTRACT(SECOND FROM B)) - FLOOR(EXTRACT(SECOND FROM A));
+        IF (PART = 'millisecond') THEN
+          R = R * 1000 + EXTRACT(MILLISECOND FROM B) - EXTRACT(MILLISECOND FROM A);
+        ELSE IF (PART <> 'second') THEN RETURN NULL;
+      END
+    END
+  END
+  IF (R < -2147483648 OR R > 2147483647) THEN
+    EXCEPTION MOLTRA_REFUSAL 'datediff: the difference overflows an int; use a larger date part';
+  RETURN R;
 END)"});
 
 }  // namespace

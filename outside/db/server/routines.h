@@ -39,7 +39,7 @@ const Procedure* find_procedure(std::string_view name);   // names compare witho
 // A server function as a Firebird database keeps it: created where it is missing, before any
 // schema. The Firebird backend's own helpers (and the text collation) come the same way.
 struct PsqlRoutine {
-    std::string name;         // upper case, as RDB$FUNCTIONS / RDB$PROCEDURES / RDB$COLLATIONS hold it
+    std::string name;         // upper case, as RDB$FUNCTIONS / RDB$PROCEDURES / RDB$COLLATIONS / RDB$EXCEPTIONS hold it
     std::string create_sql;   // one DSQL statement: no SET TERM
 };
 bool add_psql_routine(PsqlRoutine r);

@@ -166,6 +166,41 @@ TEST_P(Backends, ParameterCountMustMatchTheMarkers) {
     EXPECT_EQ(count(*c, "N"), 0);
 }
 
+// The server answers DATEDIFF as an int: a difference beyond one is its overflow error.
+TEST_P(Backends, DatediffRefusesAnAnswerBeyondAnInt) {
+    constexpr const char* kRefused = "datediff: the difference overflows an int; use a larger date part";
+    struct DiffCase {
+        const char* expr;
+        const char* answer;           // nullptr: refused
+        bool firebird_only = false;   // the embedded database keeps no milliseconds
+    };
+    const DiffCase cases[] = {
+        {"DATEDIFF(second, '2024-01-01', '2092-01-19 03:14:07')", "2147483647"},
+        {"DATEDIFF(second, '2024-01-01', '2092-01-19 03:14:08')", nullptr},
+        {"DATEDIFF(ss, '2092-01-19 03:14:08', '2024-01-01')", "-2147483648"},
+        {"DATEDIFF(ss, '2092-01-19 03:14:09', '2024-01-01')", nullptr},
+        {"DATEDIFF(second, '1900-01-01', '2024-01-01')", nullptr},
+        {"DATEDIFF(millisecond, '2024-01-01', '2024-01-25')", "2073600000", true},
+        {"DATEDIFF(ms, '2024-01-01', '2024-02-01')", nullptr, true},
+        {"DATEDIFF(minute, '0001-01-01', '9999-12-31')", nullptr},
+        {"DATEDIFF(hour, '0001-01-01', '9999-12-31')", "87649392"},
+    };
+    for (const DiffCase& k : cases) {
+        if (k.firebird_only && !firebird()) continue;
+        const std::string sql = std::string("SELECT ") + k.expr;
+        if (k.answer) {
+            EXPECT_EQ(c->first_row(sql).at(0).text(), k.answer) << k.expr;
+            continue;
+        }
+        try {
+            const std::string answer = c->first_row(sql).at(0).text();
+            ADD_FAILURE() << k.expr << " answered " << answer;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(kRefused), std::string::npos) << k.expr << ": " << e.what();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Backends, testing::Values(Via::Native, Via::Odbc, Via::Firebird),
                          testing_backends::via_name);
 

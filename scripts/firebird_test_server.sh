@@ -58,11 +58,17 @@ start() {
         || give_up "cannot create the security database: $(cat "$dir/isql.log")"
     [[ -f $dir/security3.fdb ]] || give_up "the security database was not made"
     (umask 077; printf 'user = SYSDBA\npassword = %s\n' "$password" > "$dir/login")
+    # An idle server unloads its engine and with it ICU's collation library, while ICU's common
+    # library keeps a cache of collators whose code was in it: the next attachment that opens the
+    # Spanish collation then crashes the server. Loaded before the server, it stays loaded.
+    local icu
+    icu=$(ls /usr/lib/x86_64-linux-gnu/libicui18n.so.[0-9]* 2>/dev/null | grep -E '\.so\.[0-9]+$' | sort -V | tail -1)
+    [[ -n $icu ]] || give_up "ICU's libicui18n is not installed"
     for attempt in $(seq 20); do
         local port=$((20000 + RANDOM % 20000))
         port_taken "$port" && continue
         write_conf "$port"
-        setsid "$server" > "$dir/server.log" 2>&1 < /dev/null &
+        LD_PRELOAD=$icu setsid "$server" > "$dir/server.log" 2>&1 < /dev/null &
         local pid=$!
         # It ends by itself after an hour should nobody stop it.
         setsid bash -c "sleep 3600; kill -9 $pid" > /dev/null 2>&1 < /dev/null &

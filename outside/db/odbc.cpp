@@ -345,10 +345,29 @@ private:
     Row row_;
 };
 
+// The SQLite driver and a Firebird server get the system's SQL in their own dialect, as the
+// native backends send it; a peer that speaks SQL Server's gets it as written.
+Target translation_for(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::Sqlite: return Target::Sqlite;
+        case Dialect::Firebird: return Target::Firebird;
+        case Dialect::SqlServer: break;
+    }
+    return Target::None;
+}
+
+// Firebird's isolation levels as ODBC names them: no dirty reads, snapshot as repeatable read.
+SQLULEN odbc_isolation(const std::string& level) {
+    if (rt::compare_nocase(level, "SERIALIZABLE") == 0) return SQL_TXN_SERIALIZABLE;
+    if (rt::compare_nocase(level, "REPEATABLE READ") == 0 || rt::compare_nocase(level, "SNAPSHOT") == 0)
+        return SQL_TXN_REPEATABLE_READ;
+    return SQL_TXN_READ_COMMITTED;
+}
+
 class OdbcConnection final : public BaseConnection {
 public:
     explicit OdbcConnection(const Settings& s)
-        : BaseConnection(s.odbc_dialect == Dialect::Sqlite ? Target::Sqlite : Target::None),
+        : BaseConnection(translation_for(s.odbc_dialect)),
           handle_(std::make_shared<OdbcHandle>()), dialect_(s.odbc_dialect) {
         OdbcHandle& h = *handle_;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env)))
@@ -402,7 +421,25 @@ protected:
         return std::make_unique<OdbcCursor>(handle_, st.release(), written, sql);
     }
 
-    void begin_outer() override { set_autocommit(false); }
+    void begin_outer() override {
+        if (isolation_) {
+            set_isolation(*isolation_);
+            isolation_.reset();
+        }
+        set_autocommit(false);
+    }
+
+    // On a Firebird server the session statements become the driver's: the isolation level its
+    // connection attribute, from the next transaction on. Its lock wait is the driver's own
+    // (NOWAIT in the connection text), which ODBC cannot change while connected.
+    void apply_lock_timeout(long long ms) override {
+        if (dialect_ != Dialect::Firebird) BaseConnection::apply_lock_timeout(ms);
+    }
+    void apply_isolation(const std::string& level) override {
+        if (dialect_ != Dialect::Firebird) return BaseConnection::apply_isolation(level);
+        if (handle_->manual_commit) isolation_ = odbc_isolation(level);
+        else set_isolation(odbc_isolation(level));
+    }
 
     void commit_outer() override {
         OdbcHandle& h = *handle_;
@@ -433,8 +470,16 @@ private:
         h.manual_commit = !on;
     }
 
+    void set_isolation(SQLULEN level) {
+        OdbcHandle& h = *handle_;
+        if (!SQL_SUCCEEDED(SQLSetConnectAttr(h.dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level),
+                                             SQL_IS_UINTEGER)))
+            throw failure(SQL_HANDLE_DBC, h.dbc, "cannot set the isolation level", {}, {});
+    }
+
     std::shared_ptr<OdbcHandle> handle_;
     Dialect dialect_;
+    std::optional<SQLULEN> isolation_;   // for the next transaction: one is open
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/db/connection.h"
+#include "outside/db/translator.h"
 #include "outside/db/tests/backends.h"
 #include "testing/temp_db.h"
 
@@ -60,6 +61,33 @@ TEST_F(Odbc, OtherDialectsAreSentUnchanged) {
     EXPECT_THROW(c->query("SELECT TOP 1 ID FROM N"), Error);
     EXPECT_THROW(c->query("SELECT ISNULL(NULL, 1)"), Error);
     EXPECT_EQ(c->first_row("SELECT IFNULL(NULL, 1)").at(0).integer(), 1);
+}
+
+// No Firebird ODBC driver here: through SQLite's driver the statements show what a Firebird peer
+// would be sent, the Firebird translation, markers and LIKE patterns included.
+TEST_F(Odbc, TheFirebirdDialectIsSentTranslatedForFirebird) {
+    auto c = open_with(Dialect::Firebird);
+    EXPECT_EQ(c->dialect(), Dialect::Firebird);
+    const std::string written = "SELECT TOP 1 ISNULL(TXT, 'x') FROM dbo.N";
+    try {
+        c->query(written);
+        FAIL() << "SQLite ran Firebird's FIRST";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("(sent as \"" + translate_to_firebird(written).sql + "\")"), std::string::npos)
+            << e.what();
+    }
+    // ESCAPE is read alike by both: the bound pattern arrives in Firebird's form.
+    c->execute("INSERT INTO N (ID, TXT) VALUES (1, '50% off'), (2, '500 off')");
+    auto rows = c->query("SELECT ID FROM N WHERE TXT LIKE ?", {std::string("50[%]%")});
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->column(0).integer(), 1);
+    EXPECT_FALSE(rows->next());
+    // The frame's session statements are the driver's settings, never SQLite's pragmas.
+    const long long wait = c->first_row("PRAGMA busy_timeout").at(0).integer();
+    EXPECT_EQ(c->execute("SET TRANSACTION LOCK TIMEOUT 15"), 0);
+    EXPECT_EQ(c->execute("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"), 0);
+    EXPECT_EQ(c->first_row("PRAGMA busy_timeout").at(0).integer(), wait);
+    EXPECT_NE(wait, 15000);
 }
 
 TEST_F(Odbc, WithoutSavepointsAnInnerRollbackDoomsTheWholeTransaction) {

@@ -9,6 +9,7 @@
 #include "outside/db/firebird_backend.h"
 #include "outside/db/server/routines.h"
 #include "outside/db/translator_tokens.h"
+#include "outside/runtime/text.h"
 
 namespace db::detail {
 namespace {
@@ -139,8 +140,18 @@ struct Prepared {
     std::vector<std::vector<char>> out_data;
     std::vector<ISC_SHORT> out_null;
     std::string sql;   // its text, under which it goes back to the cache
+    std::vector<int> text_room;   // characters each text marker was typed for (binding changes the XSQLVAR), else -1
 
     bool selects() const { return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd; }
+    // A text bound from params[first…] longer than its marker's type, which the server refuses
+    // as truncated even where it is only compared (a LIKE pattern with its wildcards and escapes).
+    bool text_too_long(const Params& params, std::size_t first) const {
+        for (std::size_t i = 0; i < text_room.size() && first + i < params.size(); ++i) {
+            const auto* text = std::get_if<std::string>(&params[first + i]);
+            if (text && text_room[i] >= 0 && rt::char_count(*text) > static_cast<std::size_t>(text_room[i])) return true;
+        }
+        return false;
+    }
 
     void free(FirebirdHandle& h) {
         if (st && !h.closed()) {
@@ -416,19 +427,36 @@ struct Piece {
     std::size_t first_param = 0;
 };
 
-// A text's statements, split at the ";" between them (literals and comments kept whole).
+// A text's statements, split at the ";" between them (literals and comments kept whole). A
+// trigger, procedure or function, or EXECUTE BLOCK, keeps the ";" of its BEGIN … END body.
 std::vector<std::string> statements_of(std::string_view sql) {
     std::vector<std::string> out;
     std::string current;
     bool real = false;
+    std::vector<std::string> head;   // the statement's first words, up to what it is
+    bool module = false;
+    int depth = 0;                   // BEGIN and CASE not yet ended
     for (const sql::Token& tok : sql::tokenize(sql)) {
-        if (sql::is_punct(tok, ";")) {
+        if (sql::is_punct(tok, ";") && depth == 0) {
             if (real) out.push_back(std::move(current));
             current.clear();
             real = false;
+            head.clear();
+            module = false;
             continue;
         }
-        if (!sql::is_trivia(tok)) real = true;
+        if (!sql::is_trivia(tok)) {
+            real = true;
+            if (tok.kind == sql::Tok::Word && head.size() < 4 && !module) {
+                head.push_back(sql::upper_ascii(tok.text));
+                const std::string& w = head.back();
+                module = (head[0] == "EXECUTE" && w == "BLOCK") ||
+                         ((head[0] == "CREATE" || head[0] == "RECREATE" || head[0] == "ALTER") &&
+                          (w == "TRIGGER" || w == "PROCEDURE" || w == "FUNCTION" || w == "PACKAGE"));
+            }
+            if (module && (sql::is_word(tok, "BEGIN") || sql::is_word(tok, "CASE"))) ++depth;
+            if (module && sql::is_word(tok, "END") && depth > 0) --depth;
+        }
         current += tok.text;
     }
     if (real) out.push_back(std::move(current));
@@ -464,8 +492,7 @@ public:
     ~FirebirdConnection() override {
         rollback_all_quietly();
         end_read();
-        for (auto& p : idle_) p->free(*handle_);
-        idle_.clear();
+        free_idle();
         handle_->close();
     }
 
@@ -535,8 +562,7 @@ protected:
     }
     void schema_changed() override {
         BaseConnection::schema_changed();
-        for (auto& p : idle_) p->free(*handle_);
-        idle_.clear();
+        free_idle();
     }
     // Both apply from the next transaction the connection starts.
     void apply_lock_timeout(long long ms) override { kind_.lock_timeout_ms = ms; }
@@ -579,6 +605,11 @@ private:
     void buffer_cursors_of(isc_tr_handle* tr) {
         for (FirebirdCursor* c : std::vector<FirebirdCursor*>(handle_->live))
             if (c->transaction() == tr) c->buffer_rest();
+    }
+
+    void free_idle() {
+        for (auto& p : idle_) p->free(*handle_);
+        idle_.clear();
     }
 
     std::unique_ptr<Prepared> take(const std::string& sql) {
@@ -629,6 +660,14 @@ private:
         if (s.failed()) {
             p->free(*handle_);
             return nullptr;
+        }
+        for (int i = 0; i < p->in.count(); ++i) {
+            const XSQLVAR& v = p->in.var(i);
+            const int kind = v.sqltype & ~1;
+            // The length is in bytes: four to a character in UTF8 (4), three in UNICODE_FSS (3).
+            const int charset = v.sqlsubtype & 0xFF;
+            const int width = charset == 4 ? 4 : charset == 3 ? 3 : 1;
+            p->text_room.push_back(kind == SQL_TEXT || kind == SQL_VARYING ? v.sqllen / width : -1);
         }
         p->allocate_out();
         return p;
@@ -759,6 +798,24 @@ private:
         if (used + markers > params.size() || (last && used + markers != params.size())) {
             give_back(std::move(p));
             throw markers_mismatch(used + markers, params.size(), written, sql);
+        }
+        if (p->text_too_long(params, used)) {
+            // As on the embedded database, such a text is compared, and a write of it refused
+            // by the column: the markers take the types of the values.
+            give_back(std::move(p));
+            const std::string typed = typed_markers(sql, params, used);
+            p = take(typed);
+            if (!p) {
+                Status s;
+                p = prepare(typed, tr, s);
+                if (!p) throw failure(s, {}, written, sql);
+            }
+        }
+        // Statements run before hold the tables they name in use until they are freed and their
+        // transaction ends, and the server would refuse to drop or change one of them.
+        if (p->type == isc_info_sql_stmt_ddl) {
+            free_idle();
+            if (!main_) end_read();   // the DDL runs in a transaction of its own (below)
         }
         isc_tr_handle own = 0;
         if (!main_ && !p->selects()) {

@@ -98,6 +98,17 @@ void names_and_functions(Tokens& t, std::string_view sql) {
             ed.replace(i, "CHAR_LENGTH");   // LEN does not count trailing blanks
             ed.insert_before(open + 1, "TRIM(TRAILING FROM ");
             ed.insert_before(close, ")");
+        } else if (is_any_word(t[i], {"RTRIM", "LTRIM"})) {
+            // Both take off blanks only, as TRIM does.
+            ed.insert_before(open + 1, is_word(t[i], "RTRIM") ? "TRAILING FROM " : "LEADING FROM ");
+            ed.replace(i, "TRIM");
+        } else if (is_word(t[i], "SUBSTRING")) {
+            // SUBSTRING(text, start, length); Firebird's own FROM … FOR form passes as it is.
+            auto items = split_commas(t, p, {open + 1, close});
+            if (items.size() == 3) {
+                ed.replace(items[0].end, " FROM");
+                ed.replace(items[1].end, " FOR");
+            }
         } else if (is_word(t[i], "GETDATE") && sig_after(t, open) == close) {
             ed.replace(i, "CURRENT_TIMESTAMP");
             ed.remove({i + 1, close + 1});

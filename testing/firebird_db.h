@@ -34,6 +34,13 @@ public:
     // The server must be there (MOLTRA_REQUIRE_FIREBIRD first); on_create runs on the first
     // connection, as on an empty database of a real installation.
     explicit FirebirdTempDb(std::function<void(db::Connection&)> on_create = {});
+    // A copy, at file (in a folder of the caller's, removed with it), of a database that holds the
+    // whole declared schema, made once per server run and test program: creating the schema takes
+    // the server about a second, a copy a few milliseconds.
+    struct SchemaCopy {
+        std::string file;
+    };
+    explicit FirebirdTempDb(SchemaCopy copy);
     ~FirebirdTempDb();
     FirebirdTempDb(const FirebirdTempDb&) = delete;
     FirebirdTempDb& operator=(const FirebirdTempDb&) = delete;
@@ -46,7 +53,10 @@ public:
     db::Connection& connection() const { return db::thread_connection(); }
 
 private:
+    void use(const std::string& path, std::function<void(db::Connection&)> on_create);
+
     std::string url_;
     db::Settings settings_;
     db::Settings previous_;
+    bool copied_ = false;
 };

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         scripted::quiet_parameters();
         previous_dir_ = std::filesystem::current_path();
-        const auto dir = std::filesystem::path(db.path()).parent_path();
+        const std::filesystem::path dir = db.dir();
         std::filesystem::current_path(dir);
         previous_ini_ = INIMgr.get();
         ini.Init((dir / "Ventanas.cfg").string());

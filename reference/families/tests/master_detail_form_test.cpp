@@ -154,10 +154,14 @@ protected:
     void SetUp() override {
         scripted::quiet_parameters();
         seen = Seen{};
-        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (7, 'Siete'), (8, 'Ocho')");
-        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 1, 'uno'), (7, 2, 'dos'), (8, 3, 'ajena')");
+        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (7, 'Siete')");
+        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (8, 'Ocho')");
+        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 1, 'uno')");
+        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 2, 'dos')");
+        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (8, 3, 'ajena')");
         execute("INSERT INTO TST_MDTAREAS (ID_CAB, CODIGO, HECHA) VALUES (7, 'A', 0)");
-        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('A', 'Primera'), ('B', 'Segunda')");
+        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('A', 'Primera')");
+        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('B', 'Segunda')");
     }
     void TearDown() override {
         for (const datos::TableDef* t : datos::all_tables())
@@ -249,14 +253,14 @@ TEST_F(MasterDetail, AFailureAtAnyWriteOfTheSaveLeavesNothingBehind) {
     const std::string notes_before = notes(), tasks_before = tasks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.write);
-        execute(std::string("CREATE TRIGGER refuse ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        db.refuse_writes(c.trigger);
         seen.after_commit = 0;
         fetch(7);
         const auto r = run(ChangeRecord,
                            std::string(kEditNotes) + "press ?AgregarT\ntype ?EIP:1 \"B\"\nkey Enter\n" +
                                "type ?MDC:NOMBRE \"Otro\"\npress ?Aceptar\nsnapshot\npress ?Cancelar\nanswer \"Sí\"\n",
                            Tst_Ficha);
-        execute("DROP TRIGGER refuse");
+        db.allow_writes();
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(GlobalResponse, RequestCancelled);
         ASSERT_EQ(messages(r).size(), 2u);
@@ -290,7 +294,7 @@ TEST_F(MasterDetail, ADeleteTakesTheLinesWithTheHeaderAndLeavesNoTransactionOpen
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
     EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
 
-    execute("CREATE TRIGGER refuse BEFORE DELETE ON TST_MDTAREAS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.refuse_writes("BEFORE DELETE ON TST_MDTAREAS");
     fetch(7);
     r = run(DeleteRecord, "answer \"Sí\"\nanswer 1\n", Tst_Ficha);
     ASSERT_EQ(r.failure, "");
@@ -298,7 +302,7 @@ TEST_F(MasterDetail, ADeleteTakesTheLinesWithTheHeaderAndLeavesNoTransactionOpen
     EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
     EXPECT_EQ(rows_text("SELECT COUNT(*) FROM TST_MDCAB WHERE ID = 7"), "1");
     EXPECT_EQ(notes(), "7 1 uno | 7 2 dos | 8 3 ajena");
-    execute("DROP TRIGGER refuse");
+    db.allow_writes();
 
     fetch(7);
     r = run(DeleteRecord, "answer \"Sí\"\n", Tst_Ficha);

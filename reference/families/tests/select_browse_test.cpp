@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         scripted::quiet_parameters();
         previous_ini = INIMgr.get();
-        ini.Init((std::filesystem::path(db.path()).parent_path() / "Ventanas.cfg").string());
+        ini.Init((std::filesystem::path(db.dir()) / "Ventanas.cfg").string());
         INIMgr.set(&ini);
         const struct {
             const char *id, *descripcion;
@@ -168,7 +168,7 @@ TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("user " + std::to_string(c.user) + (c.broken_count ? ", no units table" : ""));
-        if (c.broken_count) execute("ALTER TABLE Seg_Usuarios_UN RENAME TO Seg_Usuarios_UN_x");
+        if (c.broken_count) execute("DROP TABLE Seg_Usuarios_UN");
         SSEC::set_current_user(c.user);
         Outcome r = run(desc, SelectRecord, "snapshot\npress ?Cancelar");
         ASSERT_EQ(r.failure, "");
@@ -179,7 +179,7 @@ TEST_F(SelectBrowseTest, UnitRightsShowOnlyTheUnitsOfAUserWhoHasSome) {
             counted |= e["text"] == "SELECT COUNT(*) FROM Seg_Usuarios_UN WHERE Id_Usuario = ?" &&
                        e["params"] == Json::array({std::to_string(c.user)});
         EXPECT_TRUE(counted);
-        if (c.broken_count) execute("ALTER TABLE Seg_Usuarios_UN_x RENAME TO Seg_Usuarios_UN");
+        if (c.broken_count) datos::create_schema(db.connection());   // the table again, empty
     }
 }
 

@@ -99,10 +99,10 @@ TEST_F(UnitsTest, PickingARecordsUnitLeavesTheWorkingUnitAlone) {
 }
 
 TEST_F(UnitsTest, ARightsCountThatFailsIsShownAndHidesEveryUnit) {
-    execute("ALTER TABLE Seg_Usuarios_UN RENAME TO Seg_Usuarios_UN_x");
+    execute("DROP TABLE Seg_Usuarios_UN");
     SSEC::set_current_user(8);
     Outcome r = run(Emp_Unid_Negocios_Elegir, SelectRecord, "snapshot\npress ?Cancelar");
-    execute("ALTER TABLE Seg_Usuarios_UN_x RENAME TO Seg_Usuarios_UN");
+    datos::create_schema(db.connection());   // the table again, empty
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(listed(r), Shots{""});
     ASSERT_EQ(messages(r).size(), 1u);

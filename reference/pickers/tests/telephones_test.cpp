@@ -78,7 +78,9 @@ TEST_F(TelTipos, ADroppedTableIsShownNotAnEmptyList) {
     const std::string text = boxes[0]["text"];
     EXPECT_EQ(boxes[0]["caption"], "Error");
     EXPECT_EQ(text.rfind("No se pudo abrir la tabla TAB_TEL_TIPOS.", 0), 0u) << text;
-    EXPECT_NE(text.find("no such table"), std::string::npos) << text;
+    // The database's own words.
+    const bool firebird = db.settings().backend == db::Backend::Firebird;
+    EXPECT_NE(text.find(firebird ? "Table unknown" : "no such table"), std::string::npos) << text;
 }
 
 TEST_F(TelTipos, WindowShowsTheListTheSearchTabsAndTheButtons) {
@@ -331,7 +333,10 @@ TEST(TelTiposProgram, CallPicksWithTheExampleScript) {
     const Json& events = all["events"];
     EXPECT_TRUE(traced(events, "Ingreso al Procedimiento: Tab_Tel_Tipos:Elegir")) << out;
     bool lock_timeout = false;
-    for (const Json& e : of_kind(events, "sql")) lock_timeout |= e["text"] == "SET LOCK_TIMEOUT 7000";
+    // The frame's session statement for the server in use.
+    const std::string sent = db.settings().backend == db::Backend::Firebird ? "SET TRANSACTION LOCK TIMEOUT 7"
+                                                                             : "SET LOCK_TIMEOUT 7000";
+    for (const Json& e : of_kind(events, "sql")) lock_timeout |= e["text"] == sent;
     EXPECT_TRUE(lock_timeout) << out;
     auto copied = of_kind(events, "clipboard");
     ASSERT_EQ(copied.size(), 1u) << out;

@@ -15,7 +15,7 @@ protected:
                 "(1900, 'ARG', '06', 'La Plata')");
         execute("INSERT INTO Tab_Calles (Id_Calle, Id_Pais, Id_Provincia, Id_Localidad, Nombre) VALUES "
                 "(10, 'ARG', '06', 1900, 'Calle 7'), (11, 'ARG', '06', 7777, 'Sin localidad'), (12, 'ARG', '06', 1900, ?)",
-                {std::string(95, 'N')});
+                {std::string(80, 'N')});   // as long as a street's name can be
     }
 };
 
@@ -27,7 +27,7 @@ TEST_F(Addresses, TheStreetGivesTheAddressLineAndThePlace) {
     } cases[] = {
         {10, 450, "3B", "Calle 7 450 3B"},
         {10, 0, "", "Calle 7 0 "},
-        {12, 1234, "PB", std::string(95, 'N') + " 1234"},   // cut at 100 characters
+        {12, 1234567890, "ABCDEFGHIJ", std::string(80, 'N') + " 1234567890 ABCDEFGH"},   // cut at 100 characters
         {0, 450, "", ""},
         {11, 450, "", ""},   // the street's locality is missing: no row
     };

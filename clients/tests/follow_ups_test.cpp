@@ -16,7 +16,7 @@ TEST_F(FollowUps, EndingContractsChangesOnlyThatClientsActiveOnes) {
     ASSERT_EQ(clients::end_active_contracts(1), 0);
     const auto row = [&](int id) {
         return db.connection().first_row(
-            "SELECT ACTIVO, substr(FECHA_BAJA, 1, 10), substr(FECHA_HASTA, 1, 10), ID_MOTIVO_EST FROM Contratos "
+            "SELECT ACTIVO, SUBSTRING(FECHA_BAJA, 1, 10), SUBSTRING(FECHA_HASTA, 1, 10), ID_MOTIVO_EST FROM Contratos "
             "WHERE ID_CONTRATO = ?",
             {std::int64_t{id}});
     };

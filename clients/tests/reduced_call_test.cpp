@@ -54,7 +54,7 @@ TEST_F(ReducedFormFromTheShell, AnEmailLineAddedToTheFetchedClientIsStoredWithTh
 }
 
 TEST_F(ReducedFormFromTheShell, ASaveRefusedByTheDatabaseStoresNothingAndShowsWhy) {
-    db_.connection().execute("CREATE TRIGGER refuse BEFORE INSERT ON Clientes_Mails BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db_.refuse_writes("BEFORE INSERT ON Clientes_Mails");
     const ShellRun r = call("CLIENTES:FICHA:RED@F", {"--fetch", "CLI:ID_CLIENTE=7", "--request", "2"},
                             std::string(kAddEmail) + "answer 1\npress ?Cancelar\nanswer \"Sí\"\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;

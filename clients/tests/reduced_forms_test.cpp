@@ -6,6 +6,7 @@
 #include "core/tests/rows_text.h"
 #include "core/services/parameters.h"
 #include "outside/datos/tables/clients.h"
+#include "outside/runtime/date_time.h"
 #include "outside/runtime/text.h"
 
 namespace {
@@ -46,8 +47,8 @@ TEST_F(ReducedForm, ANewClientIsSavedWithItsEmailLinesUnderItsNewId) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, 1);
     EXPECT_EQ(std::string(rt::trim_left(shown(r, "?CLI:ID_CLIENTE")["text"].get<std::string>())), "1") << "the first client ever";
-    EXPECT_EQ(client(1, "RAZON_SOCIAL, MERCADO, ACTIVO, substr(FECHA_ALTA, 1, 10) = date('now', 'localtime')"),
-              "Gómez Ana I 1 1");
+    EXPECT_EQ(client(1, "RAZON_SOCIAL, MERCADO, ACTIVO, SUBSTRING(FECHA_ALTA, 1, 10)"),
+              "Gómez Ana I 1 " + rt::date_to_iso(rt::today()));
     EXPECT_EQ(emails(), "1 1 ana@trabajo.com.ar | 1 2 ana@club.org.ar") << "items apart, from 1";
 }
 
@@ -119,12 +120,12 @@ TEST_F(ReducedForm, AClientWithADeactivationDateEndsHisActiveContracts) {
     const auto r = run(2, "press ?Aceptar\n", Clientes_Ficha_Red);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(client(40, "ACTIVO"), "0");
-    EXPECT_EQ(rows_text("SELECT ID_CONTRATO, ACTIVO, substr(FECHA_HASTA, 1, 10), ID_MOTIVO_EST FROM Contratos ORDER BY 1"),
+    EXPECT_EQ(rows_text("SELECT ID_CONTRATO, ACTIVO, SUBSTRING(FECHA_HASTA, 1, 10), ID_MOTIVO_EST FROM Contratos ORDER BY 1"),
               "10 0 2026-03-31 4 | 20 1  0");
 }
 
 TEST_F(ReducedForm, AFailureWritingTheEmailLinesLeavesNeitherClientNorLine) {
-    execute("CREATE TRIGGER refuse BEFORE INSERT ON Clientes_Mails BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.refuse_writes("BEFORE INSERT ON Clientes_Mails");
     execute("INSERT INTO Contratos (ID_CONTRATO, ID_CLIENTE, ACTIVO, ID_MOTIVO_EST) VALUES (10, 40, 1, 0)");
     fetch(40);
     const auto r = run(2,

@@ -6,6 +6,7 @@
 #include "core/services/parameters.h"
 #include "core/tests/rows_text.h"
 #include "outside/datos/tables/clients.h"
+#include "outside/runtime/date_time.h"
 #include "outside/runtime/text.h"
 
 namespace {
@@ -92,8 +93,8 @@ TEST_F(StreetForm, ANewClientGetsItsAddressFromTheStreetAndItsNameFromSurnameAnd
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, 1);
     EXPECT_EQ(rows_text("SELECT RAZON_SOCIAL, '/', DIRECCION, '/', ID_PAIS, ID_PROVINCIA, ID_LOCALIDAD, LOCALIDAD_DESCRIP, "
-                        "ACTIVO, MERCADO, substr(FECHA_ALTA, 1, 10) = date('now', 'localtime') FROM Clientes WHERE ID_CLIENTE = 6"),
-              "Sosa Eva / Calle 50 12 3 / ARG 06 1900 La Plata 1 I 1");
+                        "ACTIVO, MERCADO, SUBSTRING(FECHA_ALTA, 1, 10) FROM Clientes WHERE ID_CLIENTE = 6"),
+              "Sosa Eva / Calle 50 12 3 / ARG 06 1900 La Plata 1 I " + rt::date_to_iso(rt::today()));
 }
 
 TEST_F(StreetForm, ADeactivationDateStoresTheClientInactiveAndEndsHisContracts) {
@@ -101,9 +102,9 @@ TEST_F(StreetForm, ADeactivationDateStoresTheClientInactiveAndEndsHisContracts) 
     fetch_client(1);
     const auto r = run(2, "type ?CLI:FECHA_BAJA_D \"31/03/26\"\npress ?Aceptar\n", Clientes_Ficha_BaseDatos);
     ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(rows_text("SELECT ACTIVO, substr(FECHA_BAJA, 1, 10), DIRECCION FROM Clientes WHERE ID_CLIENTE = 1"),
+    EXPECT_EQ(rows_text("SELECT ACTIVO, SUBSTRING(FECHA_BAJA, 1, 10), DIRECCION FROM Clientes WHERE ID_CLIENTE = 1"),
               "0 2026-03-31 Calle 7 500 B");
-    EXPECT_EQ(rows_text("SELECT ID_CONTRATO, ACTIVO, substr(FECHA_HASTA, 1, 10) FROM Contratos ORDER BY 1"),
+    EXPECT_EQ(rows_text("SELECT ID_CONTRATO, ACTIVO, SUBSTRING(FECHA_HASTA, 1, 10) FROM Contratos ORDER BY 1"),
               "10 0 2026-03-31 | 20 1 ");
 }
 

@@ -8,6 +8,7 @@
 #include "outside/db/faults.h"
 #include "outside/db/firebird_backend.h"
 #include "outside/db/server/routines.h"
+#include "outside/db/translator_firebird.h"
 #include "outside/db/translator_tokens.h"
 #include "outside/runtime/text.h"
 
@@ -428,17 +429,24 @@ struct Piece {
 };
 
 // A text's statements, split at the ";" between them (literals and comments kept whole). A
-// trigger, procedure or function, or EXECUTE BLOCK, keeps the ";" of its BEGIN … END body.
+// trigger, procedure or function, or EXECUTE BLOCK, keeps the ";" of its BEGIN … END body; an
+// INSERT of several rows is one INSERT a row.
 std::vector<std::string> statements_of(std::string_view sql) {
     std::vector<std::string> out;
     std::string current;
     bool real = false;
     std::vector<std::string> head;   // the statement's first words, up to what it is
+    auto add = [&] {
+        std::vector<std::string> rows;
+        if (head[0] == "INSERT") rows = sql::insert_rows(sql::tokenize(current));
+        if (rows.empty()) out.push_back(std::move(current));
+        else out.insert(out.end(), rows.begin(), rows.end());
+    };
     bool module = false;
     int depth = 0;                   // BEGIN and CASE not yet ended
     for (const sql::Token& tok : sql::tokenize(sql)) {
         if (sql::is_punct(tok, ";") && depth == 0) {
-            if (real) out.push_back(std::move(current));
+            if (real) add();
             current.clear();
             real = false;
             head.clear();
@@ -459,7 +467,7 @@ std::vector<std::string> statements_of(std::string_view sql) {
         }
         current += tok.text;
     }
-    if (real) out.push_back(std::move(current));
+    if (real) add();
     return out;
 }
 
@@ -514,12 +522,22 @@ protected:
         long long changed = 0;
         std::size_t used = 0;
         auto pieces = statements_of(sql);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            auto c = run(pieces[i], params, used, written, i + 1 == pieces.size(), &changed);
-            if (c) while (c->next()) {
-                }
+        // The statements of one text (a multi-row INSERT is one per row here) stand or fall
+        // together when no transaction is open.
+        const bool together = pieces.size() > 1 && !main_;
+        if (together) start(&main_, kind_);
+        try {
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                auto c = run(pieces[i], params, used, written, i + 1 == pieces.size(), &changed);
+                if (c) while (c->next()) {
+                    }
+            }
+            if (used != params.size()) throw markers_mismatch(used, params.size(), written, sql);
+        } catch (...) {
+            if (together) rollback_outer();
+            throw;
         }
-        if (used != params.size()) throw markers_mismatch(used, params.size(), written, sql);
+        if (together) commit_outer();
         return changed;
     }
 

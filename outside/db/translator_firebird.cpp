@@ -258,6 +258,29 @@ void firebird_expressions(Tokens& t, std::string_view sql, std::vector<std::size
     like(t, like_markers);
 }
 
+std::vector<std::string> insert_rows(const Tokens& t) {
+    const std::size_t first = sig_after(t, npos);
+    if (first >= t.size() || !is_word(t[first], "INSERT")) return {};
+    const auto p = partners(t);
+    const auto outer = enclosing(t);
+    std::size_t values = 0;
+    while (values < t.size() && !(is_word(t[values], "VALUES") && outer[values] == npos)) ++values;
+    std::vector<Span> rows;
+    for (std::size_t k = sig_after(t, values); k < t.size() && is_punct(t[k], "(");) {
+        rows.push_back({k, p[k] + 1});
+        k = sig_after(t, p[k]);
+        if (k >= t.size() || !is_punct(t[k], ",")) break;
+        k = sig_after(t, k);
+    }
+    if (rows.size() < 2) return {};
+    const std::size_t after = sig_after(t, rows.back().end - 1);
+    if (after < t.size() && !is_punct(t[after], ";")) return {};   // RETURNING and the like: left to the server
+    const std::string head = join(t, first, values + 1) + " ";
+    std::vector<std::string> out;
+    for (const Span& row : rows) out.push_back(head + join(t, row.begin, row.end));
+    return out;
+}
+
 void firebird_selects(Tokens& t, std::string_view sql) {
     const auto p = partners(t);
     const auto outer = enclosing(t);

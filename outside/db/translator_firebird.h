@@ -13,5 +13,8 @@ namespace db::sql {
 void firebird_expressions(Tokens& t, std::string_view sql, std::vector<std::size_t>& like_markers);
 // TOP n as FIRST n, and FROM RDB$DATABASE for a SELECT without a FROM.
 void firebird_selects(Tokens& t, std::string_view sql);
+// The INSERTs of one row each that INSERT … VALUES (…), (…) makes (Firebird 3 inserts one row a
+// statement); empty for any other statement.
+std::vector<std::string> insert_rows(const Tokens& t);
 
 }  // namespace db::sql

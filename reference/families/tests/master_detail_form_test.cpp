@@ -154,14 +154,10 @@ protected:
     void SetUp() override {
         scripted::quiet_parameters();
         seen = Seen{};
-        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (7, 'Siete')");
-        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (8, 'Ocho')");
-        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 1, 'uno')");
-        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 2, 'dos')");
-        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (8, 3, 'ajena')");
+        execute("INSERT INTO TST_MDCAB (ID, NOMBRE) VALUES (7, 'Siete'), (8, 'Ocho')");
+        execute("INSERT INTO TST_MDNOTAS (ID_CAB, ITEM, TEXTO) VALUES (7, 1, 'uno'), (7, 2, 'dos'), (8, 3, 'ajena')");
         execute("INSERT INTO TST_MDTAREAS (ID_CAB, CODIGO, HECHA) VALUES (7, 'A', 0)");
-        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('A', 'Primera')");
-        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('B', 'Segunda')");
+        execute("INSERT INTO TST_MDCODIGOS (CODIGO, DESCRIPCION) VALUES ('A', 'Primera'), ('B', 'Segunda')");
     }
     void TearDown() override {
         for (const datos::TableDef* t : datos::all_tables())

@@ -21,12 +21,11 @@ class RecordCallFromTheShell : public ::testing::Test {
 protected:
     TempDb db_{[](db::Connection& c) {
         datos::create_schema(c);
-        for (const char* row : {"1, 'Particular'", "2, 'Celular'", "3, 'Laboral'"})
-            c.execute(std::string("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (") + row + ")");
-        for (const char* row : {"'AR', 'Argentina'", "'UY', 'Uruguay'"})
-            c.execute(std::string("INSERT INTO Tab_Paises (ID_PAIS, DESCRIPCION) VALUES (") + row + ")");
-        for (const char* row : {"'AR', 'B', 'Bs. As.'", "'AR', 'X', 'Córdoba'", "'UY', 'B', 'Otra B'"})
-            c.execute(std::string("INSERT INTO Tab_Provincias (ID_PAIS, ID_PROVINCIA, DESCRIPCION) VALUES (") + row + ")");
+        c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (1, 'Particular'), (2, 'Celular'), "
+                  "(3, 'Laboral')");
+        c.execute("INSERT INTO Tab_Paises (ID_PAIS, DESCRIPCION) VALUES ('AR', 'Argentina'), ('UY', 'Uruguay')");
+        c.execute("INSERT INTO Tab_Provincias (ID_PAIS, ID_PROVINCIA, DESCRIPCION) VALUES ('AR', 'B', 'Bs. As.'), "
+                  "('AR', 'X', 'Córdoba'), ('UY', 'B', 'Otra B')");
     }};
     std::filesystem::path script_;
 

@@ -33,9 +33,9 @@ Snapshot take_snapshot(const rt::Window& w) {
     Snapshot s;
     s.procedure = w.procedure();
     s.title = w.title;
-    s.icon = w.decl().icon;
+    s.icon = w.icon();
     s.mdi = w.mdi;
-    s.resizable = w.decl().resizable;
+    s.resizable = w.resizable();
     s.minimized = w.minimized;
     s.width = w.width;
     s.height = w.height;

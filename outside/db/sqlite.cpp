@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "outside/db/backend.h"
+#include "outside/db/checkpoints.h"
 #include "outside/db/faults.h"
 #include "outside/db/server/routines.h"
 #include "outside/db/sqlite_backend.h"
@@ -312,6 +313,7 @@ public:
         note_dirty_reads(false);
         server::install(handle_->db);
         use_wal(s.busy_timeout_ms);
+        checkpoint_in_background(handle_->db);
         // With WAL this keeps the file consistent on a crash without a sync on every commit.
         send("PRAGMA synchronous = NORMAL", {}, {});
     }

@@ -70,7 +70,7 @@ void install_use_resolver(UseResolver resolver) {
 Window* current_window() { return open_windows.empty() ? nullptr : open_windows.back(); }
 
 Window::Window(const WindowDecl& decl, std::string procedure)
-    : decl_(decl), procedure_(std::move(procedure)), thread_(thread_number()) {
+    : icon_(decl.icon), resizable_(decl.resizable), procedure_(std::move(procedure)), thread_(thread_number()) {
     title = decl.title;
     mdi = decl.mdi;
     width = decl.width;

@@ -218,7 +218,9 @@ public:
 
     const std::string& procedure() const { return procedure_; }
     int thread() const { return thread_; }
-    const WindowDecl& decl() const { return decl_; }
+    // What the display needs of the resource besides the controls (only this is kept of it).
+    const std::string& icon() const { return icon_; }
+    bool resizable() const { return resizable_; }
 
     // Properties of the window.
     std::string title;
@@ -307,7 +309,8 @@ private:
     bool take_radio_key(int target, int keycode);
     void finish();
 
-    WindowDecl decl_;
+    std::string icon_;
+    bool resizable_ = true;
     std::string procedure_;
     int thread_;
     std::vector<std::unique_ptr<Control>> controls_;   // index = number - 1; destroyed: null

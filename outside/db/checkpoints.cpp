@@ -1,10 +1,12 @@
 #include "outside/db/checkpoints.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,7 +36,8 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        // A child process made by fork() has the object but not the thread.
+        if (thread_.joinable() && owner_ == ::getpid()) thread_.join();
     }
 
     // `frames`: the log's length after a commit.
@@ -46,7 +49,10 @@ public:
         if (log.queued || frames < log.checkpointed + kBackgroundCheckpointFrames) return;
         log.queued = true;
         queue_.push_back(path);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        if (!thread_.joinable()) {
+            owner_ = ::getpid();
+            thread_ = std::thread([this] { run(); });
+        }
         wake_.notify_all();
     }
 
@@ -93,12 +99,10 @@ private:
         int log = 0, copied = 0;
         // A connection finds the file in WAL mode only once it has read it.
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
-            note_unless_busy(rc, db, path);
-        } else if ((rc & 0xFF) != SQLITE_CANTOPEN) {   // a file removed since its commit has nothing to copy
-            note_unless_busy(rc, db, path);
-        }
+        if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+        // A file removed since its commit (with its folder, say) has nothing to copy.
+        std::error_code ignored;
+        if (rc != SQLITE_OK && std::filesystem::exists(path, ignored)) note_unless_busy(rc, db, path);
         sqlite3_close_v2(db);
         return {log > 0 ? log : 0, copied > 0 ? copied : 0};
     }
@@ -108,6 +112,7 @@ private:
     std::map<std::string, Log> logs_;
     std::deque<std::string> queue_;
     std::thread thread_;
+    pid_t owner_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     BackgroundCheckpoints done_;

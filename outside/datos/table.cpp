@@ -1,6 +1,8 @@
 #include "outside/datos/table.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "outside/datos/sql_text.h"
 #include "outside/db/connection.h"
@@ -196,11 +198,41 @@ void for_each_table(const std::function<void(const TableDef&)>& fn) {
     for (const TableDef* t : table_registry()) fn(*t);
 }
 
-const TableDef* find_table(std::string_view name_or_prefix) {
-    for (const TableDef* t : table_registry()) {
-        if (same_name(t->name(), name_or_prefix) || same_name(t->prefix(), name_or_prefix)) return t;
+namespace {
+
+// Names compared as same_name compares them: ASCII letters without case.
+struct FoldedHash {
+    std::size_t operator()(std::string_view s) const {
+        std::size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) * 1099511628211ull;
+        return h;
     }
-    return nullptr;
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return same_name(a, b); }
+};
+
+}  // namespace
+
+// Every bound control of every window looks its table up: names and prefixes are indexed, each
+// under the first table registered with it (as a scan in order finds it), again whenever a table
+// has registered since. The keys view the tables' own names, which live as long as the tables.
+const TableDef* find_table(std::string_view name_or_prefix) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual> index;
+    static std::size_t indexed = 0;
+    std::lock_guard lock(mutex);
+    const std::vector<const TableDef*>& tables = table_registry();
+    if (indexed != tables.size()) {
+        index.clear();
+        for (const TableDef* t : tables) {
+            index.emplace(t->name(), t);
+            index.emplace(t->prefix(), t);
+        }
+        indexed = tables.size();
+    }
+    auto it = index.find(name_or_prefix);
+    return it == index.end() ? nullptr : it->second;
 }
 
 const std::vector<const Relation*>& all_relations() { return relation_registry(); }

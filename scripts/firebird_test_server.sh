@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private Firebird server for a test run, all of it in one folder: its own configuration,
 # security database (a SYSDBA with a password made up now), lock files and a free port on
-# 127.0.0.1. Never the system's server, never systemd.
+# 127.0.0.1 (no wire encryption: nothing leaves the machine, and each test attaches anew). Never
+# the system's server, never systemd.
 #
 #   firebird_test_server.sh start DIR   leaves DIR/port, DIR/pid and DIR/login (the settings file)
 #   firebird_test_server.sh stop DIR    stops it and removes DIR
@@ -35,7 +36,7 @@ stop() {
 write_conf() {
     printf '%s\n' "RemoteServicePort = $1" "RemoteBindAddress = 127.0.0.1" \
         "SecurityDatabase = $dir/security3.fdb" "ServerMode = Super" "UdfAccess = None" \
-        "ExternalFileAccess = None" > "$dir/root/firebird.conf"
+        "ExternalFileAccess = None" "WireCrypt = Disabled" > "$dir/root/firebird.conf"
 }
 
 port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -38,8 +38,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite "$root/build-asan" --timeout 600
 # The tests that run several threads (their names say "thread") again under ThreadSanitizer. The
 # desktop tests are left out: Qt's own libraries are not built for the sanitizer, so its reports
-# from inside them (Qt's pooled threads) say nothing about this code.
+# from inside them (Qt's pooled threads) say nothing about this code. Nor are the Firebird runs of
+# the suites ("firebird." before the name): the server's client library reports on its own locks.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "$root/scripts/build.sh" build-tsan -DMOLTRA_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite "$root/build-tsan" --timeout 600 -R '[Tt]hread' -E '^desktop\.'
+run_suite "$root/build-tsan" --timeout 600 -R '[Tt]hread' -E '^(desktop|firebird)\.'
 echo "test.sh: all suites passed"

@@ -169,19 +169,28 @@ std::string schema_template() {
     return made;
 }
 
+std::string next_database() {
+    if (!server().why.empty()) throw std::runtime_error("FirebirdTempDb: no server: " + server().why);
+    return server().dir + "/db/t" + std::to_string(getpid()) + "-" + std::to_string(++databases) + ".fdb";
+}
+
 }  // namespace
 
-FirebirdTempDb::FirebirdTempDb(std::function<void(db::Connection&)> on_create) : previous_(db::settings()) {
+void FirebirdTempDb::make_schema_template() {
     if (!server().why.empty()) throw std::runtime_error("FirebirdTempDb: no server: " + server().why);
-    const std::string path = server().dir + "/db/t" + std::to_string(getpid()) + "-" + std::to_string(++databases) + ".fdb";
+    schema_template();
+}
+
+FirebirdTempDb::FirebirdTempDb(std::function<void(db::Connection&)> on_create) : previous_(db::settings()) {
+    const std::string path = next_database();
     create_database(path);
     use(path, std::move(on_create));
 }
 
-FirebirdTempDb::FirebirdTempDb(SchemaCopy copy) : previous_(db::settings()), copied_(true) {
-    if (!server().why.empty()) throw std::runtime_error("FirebirdTempDb: no server: " + server().why);
-    std::filesystem::copy_file(schema_template(), copy.file);
-    use(copy.file, {});
+FirebirdTempDb::FirebirdTempDb(SchemaCopy copy) : previous_(db::settings()), in_callers_folder_(!copy.file.empty()) {
+    const std::string path = in_callers_folder_ ? copy.file : next_database();
+    std::filesystem::copy_file(schema_template(), path);
+    use(path, {});
 }
 
 void FirebirdTempDb::use(const std::string& path, std::function<void(db::Connection&)> on_create) {
@@ -195,8 +204,8 @@ void FirebirdTempDb::use(const std::string& path, std::function<void(db::Connect
 FirebirdTempDb::~FirebirdTempDb() {
     db::close_thread_connection();
     db::configure(previous_);
-    // A copy lives in its owner's folder and goes with it.
-    if (copied_) return;
+    // A copy in its owner's folder goes with it.
+    if (in_callers_folder_) return;
     // Dropped when nothing holds it any more; the server's folder goes at the end of the run anyway.
     std::vector<char> dpb{isc_dpb_version1};
     for (auto [item, value] : {std::pair{char(isc_dpb_user_name), settings_.firebird_user},

@@ -34,13 +34,15 @@ public:
     // The server must be there (MOLTRA_REQUIRE_FIREBIRD first); on_create runs on the first
     // connection, as on an empty database of a real installation.
     explicit FirebirdTempDb(std::function<void(db::Connection&)> on_create = {});
-    // A copy, at file (in a folder of the caller's, removed with it), of a database that holds the
-    // whole declared schema, made once per server run and test program: creating the schema takes
-    // the server about a second, a copy a few milliseconds.
+    // A copy of a database that holds the whole declared schema, made once per server run and
+    // test program: creating the schema takes the server about a second, a copy milliseconds. At
+    // file (in a folder of the caller's, removed with it), else among the server's databases.
     struct SchemaCopy {
         std::string file;
     };
     explicit FirebirdTempDb(SchemaCopy copy);
+    // Makes that database now (ctest does it once per program before its Firebird tests).
+    static void make_schema_template();
     ~FirebirdTempDb();
     FirebirdTempDb(const FirebirdTempDb&) = delete;
     FirebirdTempDb& operator=(const FirebirdTempDb&) = delete;
@@ -58,5 +60,5 @@ private:
     std::string url_;
     db::Settings settings_;
     db::Settings previous_;
-    bool copied_ = false;
+    bool in_callers_folder_ = false;
 };

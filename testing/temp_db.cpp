@@ -22,8 +22,28 @@ public:
     }
 };
 
+// MOLTRA_FIREBIRD_TEMPLATE=make: the program only makes the database its Firebird tests copy,
+// and runs none (ctest does this before them, so that they do not all wait for the first).
+class FirebirdTemplateOnly : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (std::string why = testing_firebird::unavailable(); !why.empty()) {
+            if (testing_firebird::required()) FAIL() << "no Firebird server: " << why;
+            GTEST_SKIP() << "skipped on Firebird, no server: " << why;
+        }
+        FirebirdTempDb::make_schema_template();
+        GTEST_SKIP() << "the Firebird schema is made; no test runs";
+    }
+};
+
+bool template_only() {
+    const char* v = std::getenv("MOLTRA_FIREBIRD_TEMPLATE");
+    return v && std::string(v) == "make";
+}
+
 [[maybe_unused]] const bool registered =
-    TempDb::on_firebird() && ::testing::AddGlobalTestEnvironment(new FirebirdServerNeeded) != nullptr;
+    template_only() ? ::testing::AddGlobalTestEnvironment(new FirebirdTemplateOnly) != nullptr
+    : TempDb::on_firebird() && ::testing::AddGlobalTestEnvironment(new FirebirdServerNeeded) != nullptr;
 
 }  // namespace
 
@@ -66,16 +86,31 @@ TempDb::TempDb(std::function<void(db::Connection&)> on_create) : previous_(db::s
     db::configure(settings_);
 }
 
-void TempDb::refuse_writes(const std::string& when) const {
+void TempDb::refuse_writes(const std::string& when, const std::string& text, const std::string& only_if) const {
+    std::string literal = "'";
+    for (char c : text) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    literal += "'";
     if (!firebird_) {
-        connection().execute("CREATE TRIGGER refuse " + when + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        connection().execute("CREATE TRIGGER refuse " + when + (only_if.empty() ? "" : " WHEN " + only_if) +
+                             " BEGIN SELECT RAISE(ABORT, " + literal + "); END");
         return;
     }
     const std::size_t on = when.find(" ON ");
     if (on == std::string::npos) throw std::invalid_argument("refuse_writes: \"" + when + "\" names no table");
-    connection().execute("CREATE OR ALTER EXCEPTION REFUSED 'refused'");
-    connection().execute("CREATE TRIGGER REFUSE FOR " + when.substr(on + 4) + " " + when.substr(0, on) +
-                         " AS BEGIN EXCEPTION REFUSED; END");
+    std::string event = when.substr(0, on), table = when.substr(on + 4), condition = only_if;
+    auto also = [&](const std::string& more) { condition = condition.empty() ? more : "(" + condition + ") AND (" + more + ")"; };
+    if (std::size_t w = table.find(" WHEN "); w != std::string::npos) {
+        also(table.substr(w + 6));
+        table.resize(w);
+    }
+    if (std::size_t of = event.find(" OF "); of != std::string::npos) {
+        const std::string column = event.substr(of + 4);
+        also("NEW." + column + " IS DISTINCT FROM OLD." + column);
+        event.resize(of);
+    }
+    connection().execute("CREATE OR ALTER EXCEPTION REFUSED " + literal);
+    connection().execute("CREATE TRIGGER REFUSE FOR " + table + " " + event + " AS BEGIN " +
+                         (condition.empty() ? "" : "IF (" + condition + ") THEN ") + "EXCEPTION REFUSED; END");
 }
 
 void TempDb::allow_writes() const { connection().execute("DROP TRIGGER REFUSE"); }

@@ -28,9 +28,12 @@ public:
     const db::Settings& settings() const { return settings_; }
     // The calling thread's connection to this database.
     db::Connection& connection() const { return db::thread_connection(); }
-    // Until allow_writes(), every write `when` names ("BEFORE UPDATE ON TST_MDCAB") fails with the
-    // text "refused", through a trigger named REFUSE written as each database wants it.
-    void refuse_writes(const std::string& when) const;
+    // Until allow_writes(), every write `when` names ("BEFORE UPDATE ON TST_MDCAB", "BEFORE UPDATE
+    // OF NOMBRE ON T WHEN NEW.ID = 2") fails with `text`, or only those of rows that meet
+    // `only_if` ("NEW.ID = 2"), through a trigger named REFUSE written as each database wants it
+    // (on Firebird, UPDATE OF a column refuses a change of its value).
+    void refuse_writes(const std::string& when, const std::string& text = "refused",
+                       const std::string& only_if = {}) const;
     void allow_writes() const;
     // True when MOLTRA_TEST_DB chooses the Firebird server.
     static bool on_firebird();

@@ -47,7 +47,7 @@ protected:
 
     // Each case starts from the same rows, the parameters unset and a client who passes every check.
     void begin_case() {
-        execute("BEGIN");
+        db.connection().begin();
         for (const char* p : {"Fac_Lote_Val_Cli", "Tipo_Juri_Cuit_Req", "Val_dupl_Doc_clte"})
             ASSERT_EQ(core::set_parameter(p, ""), "");
         datos::extra_fields().clear();
@@ -64,7 +64,7 @@ protected:
         CLI.EMAIL = "ana@example.com";
     }
     void end_case() {
-        execute("ROLLBACK");
+        db.connection().rollback();
         datos::extra_fields().clear();
     }
 

@@ -59,8 +59,7 @@ TEST_F(CommercialHandlers, TheTaxIdGoesIntoTheClientsVouchersOnlyWhenEverythingI
 
 TEST_F(CommercialHandlers, AFailedRewriteIsToldAndChangesNoVoucher) {
     // A trigger refuses the second voucher: the first must not stay rewritten either.
-    execute("CREATE TRIGGER no_cuit BEFORE UPDATE ON Cbtes WHEN NEW.ID_CBTE = 2 "
-            "BEGIN SELECT RAISE(ABORT, 'comprobante cerrado'); END");
+    db.refuse_writes("BEFORE UPDATE ON Cbtes", "comprobante cerrado", "NEW.ID_CBTE = 2");
     CLI.clear();
     CLI.ID_CLIENTE = 7, CLI.CUIT = "20123456786", CLI.ID_TIPO_CLI = 1;
     long long changed = 0;

@@ -84,7 +84,7 @@ TEST_F(RelatedWindows, TheHistoriesOpenForTheClientAndTheFormGoesOn) {
 }
 
 TEST_F(RelatedWindows, OnlyTheClientsOwnPhotoFileGoesToTheDesktop) {
-    const fs::path folder = fs::path(db.path()).parent_path() / "fotos";
+    const fs::path folder = fs::path(db.dir()) / "fotos";
     fs::create_directories(folder);
     ASSERT_EQ(core::set_parameter("Cli_Fotos_Dir", folder.string()), "");
     kits::RgbImage image{4, 4, std::vector<std::uint8_t>(48, 0x40)};

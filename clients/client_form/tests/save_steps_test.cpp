@@ -146,7 +146,7 @@ TEST_F(SaveSteps, ALeavingClientEndsHisContractsAndHisReferencedClientsWhenAsked
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, "¿Desea dar de baja los clientes de referencia también?");
     const auto contract = db.connection().first_row(
-        "SELECT ACTIVO, substr(FECHA_BAJA, 1, 10), substr(FECHA_HASTA, 1, 10), ID_MOTIVO_EST, ID_USUARIO_BAJA "
+        "SELECT ACTIVO, SUBSTRING(FECHA_BAJA, 1, 10), SUBSTRING(FECHA_HASTA, 1, 10), ID_MOTIVO_EST, ID_USUARIO_BAJA "
         "FROM Contratos WHERE ID_CONTRATO = 1");
     EXPECT_EQ(contract[0].integer(), 0);
     EXPECT_EQ(contract[1].text(), "2026-11-30");
@@ -155,7 +155,7 @@ TEST_F(SaveSteps, ALeavingClientEndsHisContractsAndHisReferencedClientsWhenAsked
     EXPECT_EQ(contract[4].integer(), 12);
     EXPECT_EQ(db.connection().first_row("SELECT ACTIVO FROM Contratos WHERE ID_CONTRATO = 2")[0].integer(), 1);
     const auto member = db.connection().first_row(
-        "SELECT ACTIVO, substr(FECHA_BAJA, 1, 10), ID_MOTIVO_EST, ID_USUARIO_BAJA FROM Clientes WHERE ID_CLIENTE = 6");
+        "SELECT ACTIVO, SUBSTRING(FECHA_BAJA, 1, 10), ID_MOTIVO_EST, ID_USUARIO_BAJA FROM Clientes WHERE ID_CLIENTE = 6");
     EXPECT_EQ(member[0].integer(), 0);
     EXPECT_EQ(member[1].text(), "2026-11-30");
     EXPECT_EQ(member[2].integer(), 3);

@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> stored_state() {
         std::vector<std::string> out;
         for (const char* sql :
-             {"SELECT ID_CLIENTE || '|' || RAZON_SOCIAL || '|' || IFNULL(EMAIL, '') FROM Clientes ORDER BY 1",
+             {"SELECT ID_CLIENTE || '|' || RAZON_SOCIAL || '|' || COALESCE(EMAIL, '') FROM Clientes ORDER BY 1",
               "SELECT ID_CLIENTE || '|' || ITEM || '|' || EMAIL FROM Clientes_Mails ORDER BY 1",
               "SELECT ID_CLIENTE || '|' || ID_TIPO_RETEN || '|' || PORC FROM Clientes_Reten ORDER BY 1",
               "SELECT ID_CLIENTE || '|' || ID_ADHERENTE || '|' || RAZON_SOCIAL FROM Clientes_Adherentes ORDER BY 1",
@@ -50,7 +50,7 @@ protected:
               "SELECT ID_CLIENTE || '|' || ID_TIPO_RETEN FROM Clientes_Reten_Exclusiones ORDER BY 1",
               "SELECT ID_CLIENTE || '|' || ITEM FROM Clientes_Horarios_Cob ORDER BY 1",
               "SELECT ID_ENTIDAD || '|' || VALOR FROM XCAMPOS_VALORES ORDER BY 1",
-              "SELECT ID_CBTE || '|' || IFNULL(EMAIL, '') FROM Cbtes ORDER BY 1"}) {
+              "SELECT ID_CBTE || '|' || COALESCE(EMAIL, '') FROM Cbtes ORDER BY 1"}) {
             out.push_back(rows_text(sql));
         }
         return out;
@@ -133,7 +133,7 @@ TEST_F(ClientSave, AFailureAtAnyWriteOfTheSaveLeavesNothingBehind) {
     const std::vector<std::string> before = stored_state();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
-        execute(std::string("CREATE TRIGGER fail_here ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        db.refuse_writes(c.trigger, "disco lleno");
         fetch(7);
         const auto r = run(ChangeRecord, std::string(kChangeEverything) + "press ?Cancel\nanswer \"Yes\"\n",
                            Clientes_Ficha);
@@ -144,7 +144,7 @@ TEST_F(ClientSave, AFailureAtAnyWriteOfTheSaveLeavesNothingBehind) {
         EXPECT_NE(shown.front().find("disco lleno"), std::string::npos) << shown.front();
         EXPECT_EQ(GlobalResponse, RequestCancelled);
         EXPECT_EQ(stored_state(), before);
-        execute("DROP TRIGGER fail_here");
+        db.allow_writes();
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(ClientSave, ANewClientsContactAndTimetableAreStoredUnderItsNumber) {
 }
 
 TEST_F(ClientSave, ANewClientsFailedSaveLeavesNoClientAndNoLine) {
-    execute("CREATE TRIGGER fail_here BEFORE INSERT ON Clientes_Vend BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    db.refuse_writes("BEFORE INSERT ON Clientes_Vend", "disco lleno");
     const std::vector<std::string> before = stored_state();
     CLI.clear();
     const auto r = run(InsertRecord, std::string(kNewClient) + "press ?OK\npress ?Cancel\nanswer \"Yes\"\n", Clientes_Ficha);

@@ -72,7 +72,7 @@ protected:
 
     void SetUp() override {
         ClientsTest::SetUp();
-        const fs::path dir = fs::path(db.path()).parent_path();
+        const fs::path dir = db.dir();
         shared = dir / "fotos";
         local = dir / "fotos_local";
         log = dir / "captura.log";
@@ -171,7 +171,7 @@ TEST_F(Photos, AnotherClientsPhotoFileIsNeverReplaced) {
 
 TEST_F(Photos, AFailedStoreKeepsThePhotoTheClientHad) {
     execute("INSERT INTO Clientes_Fotos (ID_CLIENTE, NRO, FOTO) VALUES (40, 1, ?)", {db::Blob{'O', 'L', 'D'}});
-    execute("CREATE TRIGGER no_new_photo BEFORE INSERT ON Clientes_Fotos BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    db.refuse_writes("BEFORE INSERT ON Clientes_Fotos", "disco lleno");
     const auto r = photo_window("press ?TOMARFOTO\npress ?CANCELBUTTON\n");
     ASSERT_EQ(r.failure, "");
     ASSERT_FALSE(messages(r).empty());

@@ -153,7 +153,7 @@ TEST_F(Holders, ABajaEndsEveryRowOfTheHolderAndNeedsTheRightOnTheBoatsType) {
 
 TEST_F(Holders, AFailedBajaIsReportedAndTheRowStaysCurrent) {
     load(60);
-    execute("CREATE TRIGGER no_baja BEFORE UPDATE ON Clientes_Titulares BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    db.refuse_writes("BEFORE UPDATE ON Clientes_Titulares", "bloqueado");
     const auto r = scripted::run(0, "select ?Q:CLIENTES 1\npress ?AnularTitular\nanswer 1\nsnapshot\npress ?Salir\n",
                                  [] { Embarcaciones_Titualres(1); });
     ASSERT_EQ(r.failure, "");

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         if (this->GetParam()) {
             MOLTRA_REQUIRE_FIREBIRD();
-            fb_.emplace([](db::Connection& c) { datos::create_schema(c); });
+            fb_.emplace(FirebirdTempDb::SchemaCopy{});
         }
         Base::SetUp();
     }

@@ -63,4 +63,21 @@ void sf_cs_precio_persona(sqlite3_context* ctx, int, sqlite3_value** argv) {
 [[maybe_unused]] const bool registered_precio =
     db::server::add_function({"SF_CS_Precio_Persona", 2, &sf_cs_precio_persona});
 
+// The same on a Firebird server. The query is run as a statement text, so that the function can
+// be created before the tables it reads, as the backend does on an empty database.
+[[maybe_unused]] const bool registered_precio_psql = db::server::add_psql_routine(
+    {"SF_CS_PRECIO_PERSONA",
+     "CREATE OR ALTER FUNCTION SF_CS_PRECIO_PERSONA (CLIENTE BIGINT, FECHA TIMESTAMP) RETURNS NUMERIC(18, 2) AS\n"
+     "DECLARE TOTAL NUMERIC(18, 2);\n"
+     "BEGIN\n"
+     "  IF (CLIENTE IS NULL OR FECHA IS NULL) THEN RETURN NULL;\n"
+     "  EXECUTE STATEMENT ('SELECT COALESCE(SUM(I.IMP_FINAL), 0) FROM CBTES_ITEMS I INNER JOIN CBTES C "
+     "ON I.ID_TRANS = C.ID_TRANS WHERE (COALESCE(I.ID_CLIENTE, 0) = :K OR (COALESCE(I.ID_CLIENTE, 0) = 0 "
+     "AND C.ID_CLIENTE = :K)) AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3 "
+     "AND EXTRACT(YEAR FROM I.FECHA_QA) = EXTRACT(YEAR FROM CAST(:F AS TIMESTAMP)) "
+     "AND EXTRACT(MONTH FROM I.FECHA_QA) = EXTRACT(MONTH FROM CAST(:F AS TIMESTAMP))') (K := CLIENTE, F := FECHA) "
+     "INTO :TOTAL;\n"
+     "  RETURN TOTAL;\n"
+     "END"});
+
 }  // namespace

@@ -532,6 +532,9 @@ struct Pattern {
     std::u32string literal;
     std::string ascii_literal;          // the same, when it is all ASCII
     bool ascii = false;
+    // The value folded, reused row after row. Kept here rather than thread-local: the same code
+    // is a loadable extension, and a module's thread-local storage outlives its use in drivers.
+    mutable std::u32string folded;
 };
 
 Pattern compile(std::string_view raw, std::optional<char32_t> escape) {
@@ -650,7 +653,7 @@ Found find_ascii(std::string_view v, std::string_view needle, bool at_start) {
 // A value ending in blanks matches when it does with or without them. For "text%" and "%text%"
 // the value without them is a prefix of the value, so one search answers both.
 bool like(const Pattern& pattern, std::string_view value) {
-    thread_local std::u32string folded;
+    std::u32string& folded = pattern.folded;
     if (pattern.shape != Pattern::General && pattern.ascii) {
         Found f = find_ascii(value, pattern.ascii_literal, pattern.shape == Pattern::Prefix);
         if (f != Found::Unsure) return f == Found::Yes;

@@ -278,15 +278,7 @@ void SelectBrowseList::ApplyFilter() {
     const db::Backend backend = db::thread_connection().backend();
     if (text.empty() || (backend != db::Backend::Sqlite && backend != db::Backend::Firebird)) return;
     std::string high = text;   // after every text that begins with `text`
-    if (backend == db::Backend::Sqlite) {
-        rt::append_utf8(high, U'\U0010FFFF');
-    } else {
-        // The server refuses a bound text longer than its column; a text as long as the column
-        // begins only itself, so the bound may drop its last character.
-        const int column = type == datos::FieldType::CString ? l->FreeElement->info().size - 1 : l->FreeElement->info().size;
-        high = std::string(rt::first_chars(text, static_cast<std::size_t>(std::max(column - 1, 0))));
-        rt::append_utf8(high, U'\uFFFF');
-    }
+    rt::append_utf8(high, backend == db::Backend::Sqlite ? U'\U0010FFFF' : U'\uFFFF');
     ViewOf().AddRange(*l->FreeElement, rt::Value(text), rt::Value(high));
 }
 

@@ -83,7 +83,8 @@ TEST(SqliteLog, ThreadsCommittingPastTheLimitLoseNoRow) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] { insert_one_by_one(thread_connection(), rows, "t" + std::to_string(t)); });
     for (auto& th : threads) th.join();
-    EXPECT_GT(detail::settle_background_checkpoints().copied, 0);
+    // Under four writers the last background run may find every frame in use and copy none.
+    EXPECT_GT(detail::settle_background_checkpoints().runs, 0);
     EXPECT_EQ(db.connection().first_row("SELECT COUNT(*) FROM N").at(0).integer(), kThreads * rows);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/services/parameters.h"
@@ -13,6 +15,7 @@
 #include "outside/datos/sql_odbc.h"
 #include "outside/datos/tables/catalogue.h"
 #include "outside/datos/xventanas_editor.h"
+#include "outside/db/connection.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/message.h"
@@ -173,6 +176,40 @@ void customise_control(rt::Window& window, rt::Control& c, const std::string& wi
     if (fetch_user_row(window_id, user, label)) apply_row(window, c, XVNIU, request, "por usuario", false);
 }
 
+// What an opening takes of a window's catalogue row, kept per connection while nothing could
+// have changed the table: every opening of every window asks for it.
+struct KeptWindowRow {
+    db::ChangeStamp stamp;
+    bool found = false;
+    std::string title;
+};
+constexpr std::size_t kKeptWindowRows = 256;
+thread_local std::unordered_map<std::string, KeptWindowRow> t_window_rows;
+
+// The window's title from its row; empty when it has no row or the row could not be read.
+std::optional<std::string> window_row_title(const std::string& id) {
+    const std::optional<db::ChangeStamp> stamp = db::thread_connection().change_stamp(XVENTANAS.sql_name());
+    if (auto it = t_window_rows.find(id); stamp && it != t_window_rows.end() && it->second.stamp == *stamp) {
+        if (!it->second.found) {
+            rt::set_error(rt::kRecordNotFound);
+            return std::nullopt;
+        }
+        rt::clear_error();
+        return it->second.title;
+    }
+    XVN.clear();
+    XVN.Id_Ventana = id;
+    const int rc = Access_XVENTANAS.TryFetch(XVN_PORID);
+    if (rc != 0 && rc != rt::kRecordNotFound) return std::nullopt;
+    std::optional<std::string> title;
+    if (rc == 0) title = std::string(std::string_view(XVN.Titulo));
+    if (stamp) {
+        if (t_window_rows.size() >= kKeptWindowRows) t_window_rows.clear();
+        t_window_rows[id] = KeptWindowRow{*stamp, title.has_value(), title.value_or("")};
+    }
+    return title;
+}
+
 }  // namespace
 
 void xVentanas_Aplicar(std::string_view window_id, std::uint8_t request, std::int32_t first_control,
@@ -183,14 +220,13 @@ void xVentanas_Aplicar(std::string_view window_id, std::uint8_t request, std::in
     const ClearedOnExit scratch{&XVN, &XVNI, &XVNIU};
 
     if (Access_XVENTANAS.Open() != 0) return;
-    XVN.clear();
-    XVN.Id_Ventana = id;
-    if (Access_XVENTANAS.TryFetch(XVN_PORID) != 0) {
+    const std::optional<std::string> title = window_row_title(id);
+    if (!title) {
         // Without a window row nothing of the window changes, whatever its control rows say.
         Access_XVENTANAS.Close();
         return;
     }
-    window->title = std::string_view(XVN.Titulo);
+    window->title = *title;
 
     Access_XVENTANAS_ITEMS.Open();
     Access_XVENTANAS_ITEMS_USERS.Open();

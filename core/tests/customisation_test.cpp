@@ -15,6 +15,7 @@
 #include "outside/datos/tables/catalogue.h"
 #include "outside/datos/tables/services.h"
 #include "outside/datos/xventanas_editor.h"
+#include "outside/db/connection.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
@@ -123,6 +124,51 @@ TEST_F(Customisation, WithoutAWindowRowControlRowsChangeNothing) {
     apply(ChangeRecord);
     EXPECT_EQ(window->title, "");
     EXPECT_TRUE(control("?ZON:DESCRIPCION").hidden);
+}
+
+// Every opening asks for the window's row: the connection keeps it until the catalogue changes,
+// through it or through another connection.
+TEST_F(Customisation, TheWindowRowIsReadAgainOnlyAfterTheCatalogueChanged) {
+    auto reads = [] {
+        int n = 0;
+        for (const db::LoggedStatement& s : db::thread_statement_log()) n += s.sql.find("FROM XVENTANAS") != std::string::npos;
+        db::thread_statement_log().clear();
+        return n;
+    };
+    auto title_shown = [&] {
+        open();
+        apply(ChangeRecord);
+        return window->title;
+    };
+    std::unique_ptr<db::Connection> other = db::open(db.settings());
+    add_window("Zonas A");
+    db::thread_statement_log().clear();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* title;
+        int reads;
+    } steps[] = {
+        {"first opening", [] {}, "Zonas A", 1},
+        {"nothing changed", [] {}, "Zonas A", 0},
+        {"another table written",
+         [&] { db.connection().execute("INSERT INTO SEG_AUDITORIA (ID_AUDITORIA) VALUES ('x')"); }, "Zonas A", 0},
+        {"another connection's change",
+         [&] { other->execute("UPDATE XVENTANAS SET Titulo = 'Zonas B' WHERE Id_Ventana = ?", {std::string(kId)}); },
+         "Zonas B", 1},
+        {"the row gone through this connection", [&] { db.connection().execute("DELETE FROM XVENTANAS"); }, "Zonas", 1},
+        {"still gone", [] {}, "Zonas", 0},
+        {"added back by another connection", [&] {
+             other->execute("INSERT INTO XVENTANAS (Id_Ventana, Titulo) VALUES (?, 'Zonas C')", {std::string(kId)});
+         }, "Zonas C", 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        db::thread_statement_log().clear();
+        EXPECT_EQ(title_shown(), step.title);
+        EXPECT_EQ(reads(), step.reads);
+    }
 }
 
 TEST_F(Customisation, AControlListThatCannotBeLoadedShowsTheStopBoxWhichMayEndTheProgram) {

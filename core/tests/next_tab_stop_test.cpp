@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 #include "outside/runtime/events.h"
@@ -57,11 +56,11 @@ Pumped pump(Window& w, NextTabStopClass& tab) {
 }
 
 TEST(NextTabStop, InitAlertsOnEachControlTheKeysItsTypeMovesOn) {
-    const std::set<int> none, enter{EnterKey}, arrows{UpKey, DownKey, RightKey, LeftKey};
+    const rt::KeySet none, enter{EnterKey}, arrows{UpKey, DownKey, RightKey, LeftKey};
     const struct {
         const char* label;
         bool keep_list_arrows;
-        std::set<int> keys;
+        rt::KeySet keys;
     } cases[] = {
         {"?Nombre", false, {DownKey, EnterKey, UpKey}},
         {"?Cantidad", false, enter},

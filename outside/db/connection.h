@@ -1,8 +1,10 @@
 #pragma once
 // Database connections: the embedded SQLite file, a Firebird server or an ODBC data source.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,6 +41,14 @@ public:
     Row row() const;
 };
 
+// Says whether what a reader kept from a table may have changed since (Connection::change_stamp).
+struct ChangeStamp {
+    std::uint64_t connection = 0;   // a connection opened again knows nothing of the last one's
+    std::uint64_t others = 0;       // commits of other connections and programs
+    std::uint64_t own = 0;          // this connection's changes to watched tables, rollbacks, schema
+    bool operator==(const ChangeStamp&) const = default;
+};
+
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -60,6 +70,15 @@ public:
     // Throws the database's error when the table cannot be read. A table found once is taken as
     // there for the rest of the connection (until a schema change made through it).
     virtual void require_table(std::string_view name) = 0;
+
+    // What a reader keeps of `table`'s rows is still right while this answers the same stamp: it
+    // moves when another connection or program commits anything, and when this connection changes
+    // a row of the table, rolls back or changes the schema. Empty when the connection cannot tell
+    // (or the check failed): then nothing is to be kept.
+    virtual std::optional<ChangeStamp> change_stamp(std::string_view table) {
+        (void)table;
+        return std::nullopt;
+    }
 };
 
 // How every thread of the process opens its connection.

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <mutex>
@@ -10,6 +12,7 @@
 #include "outside/db/faults.h"
 #include "outside/db/server/routines.h"
 #include "outside/db/sqlite_backend.h"
+#include "outside/runtime/text.h"
 
 namespace db::detail {
 namespace {
@@ -30,6 +33,24 @@ struct SqliteHandle {
     sqlite3* db = nullptr;
     std::vector<sqlite3_stmt*> live;
     std::list<Idle> idle;
+    // Tables a reader keeps something of (lower case), and ChangeStamp::own: this connection's
+    // row changes to them, its rollbacks and its schema changes.
+    std::vector<std::string> watched;
+    std::uint64_t own_changes = 0;
+    sqlite3_stmt* data_version = nullptr;   // PRAGMA data_version, kept prepared
+
+    bool watches(std::string_view table) const {
+        auto same = [table](const std::string& w) {
+            if (w.size() != table.size()) return false;
+            for (std::size_t i = 0; i < w.size(); ++i) {
+                char c = table[i];
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                if (c != w[i]) return false;
+            }
+            return true;
+        };
+        return std::any_of(watched.begin(), watched.end(), same);
+    }
 
     bool closed() const { return db == nullptr; }
     void keep(sqlite3_stmt* st) { live.push_back(st); }
@@ -67,11 +88,37 @@ struct SqliteHandle {
         for (sqlite3_stmt* st : live) sqlite3_finalize(st);
         live.clear();
         drop_idle();
+        sqlite3_finalize(data_version);
+        data_version = nullptr;
         sqlite3_close_v2(db);
         db = nullptr;
     }
     ~SqliteHandle() { close(); }
 };
+
+// This connection's changes to watched rows, seen as SQLite makes them (triggers and statements
+// prepared again included).
+void on_row_change(void* handle, int, const char*, const char* table, sqlite3_int64) {
+    auto* h = static_cast<SqliteHandle*>(handle);
+    if (!h->watched.empty() && table && h->watches(table)) ++h->own_changes;
+}
+
+// A rollback takes back changes a reader may have kept meanwhile.
+void on_rollback(void* handle) { ++static_cast<SqliteHandle*>(handle)->own_changes; }
+
+// A DELETE of every row empties the table without telling the row hook, unless the authorizer
+// answers IGNORE: then the rows go one by one, and each is seen.
+int authorize(void* handle, int action, const char* table, const char*, const char*, const char*) {
+    if (action == SQLITE_DELETE && table && static_cast<SqliteHandle*>(handle)->watches(table)) return SQLITE_IGNORE;
+    return SQLITE_OK;
+}
+
+bool is_rollback(const char* sql) {
+    std::string_view s = sql ? std::string_view(sql) : std::string_view{};
+    std::size_t start = s.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos && s.size() - start >= 8 &&
+           rt::compare_nocase(s.substr(start, 8), "ROLLBACK") == 0;
+}
 
 // The file itself failed (rather than the statement): it is noted as a fault of the database.
 bool is_fault(int code) {
@@ -198,6 +245,8 @@ public:
 
 private:
     sqlite3_stmt* bound(sqlite3_stmt* st) {
+        // The savepoint's rollback, which SQLite's rollback hook does not see.
+        if (is_rollback(sqlite3_sql(st))) ++handle_.own_changes;
         std::size_t markers = static_cast<std::size_t>(sqlite3_bind_parameter_count(st));
         if (used_ + markers > params_.size() || (last() && used_ + markers != params_.size())) {
             sqlite3_finalize(st);
@@ -308,6 +357,9 @@ public:
             throw noted(Error("sqlite: cannot open the database file " + path_ + ": " + why, std::to_string(rc)), rc);
         }
         sqlite3_extended_result_codes(handle_->db, 1);
+        sqlite3_update_hook(handle_->db, on_row_change, handle_.get());
+        sqlite3_rollback_hook(handle_->db, on_rollback, handle_.get());
+        sqlite3_set_authorizer(handle_->db, authorize, handle_.get());
         sqlite3_busy_timeout(handle_->db, s.busy_timeout_ms);
         note_lock_timeout(s.busy_timeout_ms);
         note_dirty_reads(false);
@@ -390,6 +442,22 @@ protected:
     void schema_changed() override {
         BaseConnection::schema_changed();
         handle_->drop_idle();
+        ++handle_->own_changes;
+    }
+
+public:
+    std::optional<ChangeStamp> change_stamp(std::string_view table) override {
+        if (!handle_->watches(table)) {
+            std::string name(table);
+            for (char& c : name)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            handle_->watched.push_back(std::move(name));
+            // A DELETE prepared before was not told to show its rows.
+            handle_->drop_idle();
+        }
+        const std::optional<std::uint64_t> others = data_version();
+        if (!others) return std::nullopt;
+        return ChangeStamp{serial_, *others, handle_->own_changes};
     }
 
 private:
@@ -436,6 +504,19 @@ private:
         return c->next() ? c->column(0).text() : std::string();
     }
 
+    // Moves with every commit of another connection; answered within a read of its own.
+    std::optional<std::uint64_t> data_version() {
+        sqlite3_stmt*& st = handle_->data_version;
+        if (!st && sqlite3_prepare_v3(handle_->db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &st,
+                                      nullptr) != SQLITE_OK)
+            return std::nullopt;
+        const bool row = sqlite3_step(st) == SQLITE_ROW;
+        const auto version = row ? static_cast<std::uint64_t>(sqlite3_column_int64(st, 0)) : 0;
+        sqlite3_reset(st);
+        if (!row) return std::nullopt;
+        return version;
+    }
+
     bool schema_empty() {
         auto c = send_query("SELECT 1 FROM sqlite_master LIMIT 1", {}, {});
         return !c->next();
@@ -443,6 +524,12 @@ private:
 
     std::shared_ptr<SqliteHandle> handle_;
     std::string path_;
+    const std::uint64_t serial_ = next_serial();
+
+    static std::uint64_t next_serial() {
+        static std::atomic<std::uint64_t> serial{0};
+        return ++serial;
+    }
 };
 
 }  // namespace

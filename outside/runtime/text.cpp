@@ -222,15 +222,20 @@ int compare_nocase(std::string_view a, std::string_view b) {
 
 String::String(std::size_t size, std::string_view init) : size_(size) { *this = init; }
 
+// Both fit into the text they already hold: a record's fields are set for every row read.
+// (assign copes with a value that is part of the text itself.)
 String& String::operator=(std::string_view value) {
-    text_ = fit_string(value, size_);
+    std::string_view kept = first_chars(value, size_);
+    const std::size_t pad = size_ - char_count(kept);
+    text_.assign(kept);
+    text_.append(pad, ' ');
     return *this;
 }
 
 CString::CString(std::size_t size, std::string_view init) : size_(size) { *this = init; }
 
 CString& CString::operator=(std::string_view value) {
-    text_ = fit_cstring(value, size_);
+    text_.assign(first_chars(value, size_ > 0 ? size_ - 1 : 0));
     return *this;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "outside/runtime/events.h"
+#include "outside/runtime/key_set.h"
 #include "outside/runtime/value.h"
 
 namespace rt {
@@ -159,7 +160,7 @@ struct Control {
     int choice = 0;
     // Keys alerted on this control alone: pressed while it has the focus (or aimed at it) they
     // come as AlertKey, as the window's own alerted keys do everywhere.
-    std::set<int> alerts;
+    KeySet alerts;
     // Lists: where the mouse last went down, its zone (1: a column's right border, where the
     // column is sized) and the column under it (from 1). A display sets them before the click.
     int mouse_zone = 0;

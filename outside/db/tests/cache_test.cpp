@@ -2,7 +2,9 @@
 // one could answer wrongly.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -159,6 +161,65 @@ TEST(CachedThreads, ThreadsOnOneDatabaseKeepTheirOwnStatements) {
     for (auto& th : threads) th.join();
     for (long long n : columns) EXPECT_EQ(n, 3);
     EXPECT_EQ(integer(mine, "SELECT COUNT(*) FROM T"), 3 + kThreads * kRounds);
+}
+
+// What a reader keeps of a table stays while the stamp does: it must move with every change the
+// reader could otherwise miss, and stay for the writes an opening makes elsewhere.
+TEST(ChangeStamp, MovesWithEveryChangeTheTableCouldHaveAndNoOther) {
+    TempDb db([](Connection& c) {
+        create_schema(c);
+        c.execute("CREATE TABLE AUDIT (ID INTEGER PRIMARY KEY, TXT TEXT)");
+        c.execute("CREATE TABLE FEED (ID INTEGER PRIMARY KEY)");
+        c.execute("CREATE TRIGGER FEED_T AFTER INSERT ON FEED BEGIN UPDATE T SET TXT = 'x' WHERE ID = NEW.ID; END");
+    });
+    std::unique_ptr<Connection> c = open(db.settings());
+    std::unique_ptr<Connection> other = open(db.settings());
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a read", [&] { c->first_row("SELECT TXT FROM T WHERE ID = 1"); }, false},
+        {"a write to another table", [&] { c->execute("INSERT INTO AUDIT (TXT) VALUES ('a')"); }, false},
+        {"an update of another table", [&] { c->execute("UPDATE AUDIT SET TXT = 'b'"); }, false},
+        {"a setting", [&] { c->execute("SET LOCK_TIMEOUT 15000"); }, false},
+        {"an insert", [&] { c->execute("INSERT INTO T (ID, TXT) VALUES (4, 'cuatro')"); }, true},
+        {"an update", [&] { c->execute("UPDATE T SET TXT = 'otro' WHERE ID = 4"); }, true},
+        {"an update that changes no row", [&] { c->execute("UPDATE T SET TXT = 'z' WHERE ID = 99"); }, false},
+        {"a delete", [&] { c->execute("DELETE FROM T WHERE ID = 4"); }, true},
+        {"a trigger", [&] { c->execute("INSERT INTO FEED (ID) VALUES (1)"); }, true},
+        {"a rollback", [&] { c->begin(); c->execute("INSERT INTO AUDIT (TXT) VALUES ('c')"); c->rollback(); }, true},
+        {"an inner rollback",
+         [&] {
+             c->begin();
+             c->begin();
+             c->rollback();
+             c->commit();
+         },
+         true},
+        {"another connection's commit", [&] { other->execute("INSERT INTO AUDIT (TXT) VALUES ('d')"); }, true},
+        {"a schema change", [&] { c->execute("CREATE INDEX AUDIT_TXT ON AUDIT (TXT)"); }, true},
+        {"every row deleted", [&] { c->execute("DELETE FROM T"); }, true},
+        {"another connection's read", [&] { other->first_row("SELECT COUNT(*) FROM T"); }, false},
+    };
+    std::optional<ChangeStamp> was = c->change_stamp("t");
+    ASSERT_TRUE(was.has_value());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.step();
+        const std::optional<ChangeStamp> now = c->change_stamp("T");
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(*now != *was, k.moves);
+        was = now;
+    }
+    // A connection opened again starts with nothing kept.
+    EXPECT_NE(*open(db.settings())->change_stamp("T"), *was);
+}
+
+TEST(ChangeStamp, AConnectionThatCannotTellKeepsNothing) {
+    TempDb db(create_schema);
+    EXPECT_FALSE(open_via(Via::Odbc, db)->change_stamp("T").has_value());
 }
 
 TEST(StatementLog, KeepsTheRecentStatementsAndCountsThemAll) {

@@ -35,6 +35,14 @@ TEST(Text, FixedSizeFieldsPadAndCutAtCharacters) {
     EXPECT_TRUE(code == "ñan ");
     EXPECT_EQ(fit_cstring("abc", 0), "");
     EXPECT_EQ(fit_string("", 3), "   ");
+
+    // A field given a part of its own text (fields are filled in place).
+    String padded(6, "abcdef");
+    padded = std::string_view(padded.value()).substr(2, 2);
+    EXPECT_EQ(padded.value(), "cd    ");
+    CString kept(8, "abcdefg");
+    kept = std::string_view(kept.value()).substr(3);
+    EXPECT_EQ(kept.value(), "defg");
 }
 
 TEST(Text, ComparisonIgnoresTrailingBlanksOnly) {

@@ -493,7 +493,7 @@ std::vector<std::vector<rt::Value>> BrowseClass::capture_record() const {
     for (int i = 0; i < view_->table_count(); ++i) {
         const datos::TableDef& def = view_->table(i);
         const datos::Record& buffer = def.buffer();
-        const std::vector<int> stored = def.stored_fields();
+        const std::vector<int>& stored = def.stored_fields();
         std::vector<rt::Value> values;
         values.reserve(stored.size());
         for (int f : stored) values.push_back(buffer.field(f).get());
@@ -507,7 +507,7 @@ void BrowseClass::put_record(const std::vector<std::vector<rt::Value>>& record) 
     for (int i = 0; i < view_->table_count() && i < static_cast<int>(record.size()); ++i) {
         const datos::TableDef& def = view_->table(i);
         const datos::Record& buffer = def.buffer();
-        const std::vector<int> stored = def.stored_fields();
+        const std::vector<int>& stored = def.stored_fields();
         const auto& values = record[static_cast<std::size_t>(i)];
         for (std::size_t k = 0; k < stored.size() && k < values.size(); ++k) buffer.field(stored[k]).set(values[k]);
     }

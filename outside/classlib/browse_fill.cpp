@@ -389,18 +389,23 @@ void BrowseClass::UpdateWindow() {
     if (!w || !queue_) return;
     if (rt::Control* list = w->control(ListControl)) {
         const rt::ListFormat& f = Format();
-        list->rows.clear();
-        for (const BrowseRow& row : queue_->rows) {
-            std::vector<std::string> texts;
+        // Written over the last texts, whose room they take again.
+        list->rows.resize(queue_->rows.size());
+        for (std::size_t r = 0; r < queue_->rows.size(); ++r) {
+            const BrowseRow& row = queue_->rows[r];
+            std::vector<std::string>& texts = list->rows[r];
             if (f.columns.empty()) {
-                for (const rt::Value& v : row.fields) texts.emplace_back(rt::clip(v.text()));
+                texts.resize(row.fields.size());
+                for (std::size_t i = 0; i < row.fields.size(); ++i) texts[i].assign(rt::clip(row.fields[i].text()));
+                continue;
             }
-            for (const rt::ListColumn& col : f.columns) {
+            texts.resize(f.columns.size());
+            for (std::size_t i = 0; i < f.columns.size(); ++i) {
+                const rt::ListColumn& col = f.columns[i];
                 const rt::Value v = row.get(col.field);
                 // Trailing blanks of a STRING show as nothing; the display gets the text without them.
-                texts.emplace_back(rt::clip(col.picture.empty() ? v.text() : rt::format(v, col.picture)));
+                texts[i].assign(rt::clip(col.picture.empty() ? v.text() : rt::format(v, col.picture)));
             }
-            list->rows.push_back(std::move(texts));
         }
         list->selected = CurrentChoice;
     }

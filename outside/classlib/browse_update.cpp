@@ -415,7 +415,7 @@ void BrowseClass::restore_primary_key() {
     const datos::TableDef& primary = view_->table(0);
     const datos::Key* pk = primary.primary_key();
     if (!pk || record.empty()) return;
-    const std::vector<int> stored = primary.stored_fields();
+    const std::vector<int>& stored = primary.stored_fields();
     for (const datos::KeyPart& p : pk->parts()) {
         const auto at = std::find(stored.begin(), stored.end(), p.index);
         if (at != stored.end() && static_cast<std::size_t>(at - stored.begin()) < record[0].size())

@@ -391,7 +391,7 @@ void WindowManager::restore_record() {
     datos::FileManager* file = update_file();
     if (!file || kept_record_.empty() || (Request != InsertRecord && Request != ChangeRecord)) return;
     const datos::Record& r = file->buffer();
-    const std::vector<int> stored = file->table().stored_fields();
+    const std::vector<int>& stored = file->table().stored_fields();
     for (std::size_t i = 0; i < stored.size() && i < kept_record_.size(); ++i) r.field(stored[i]).set(kept_record_[i]);
 }
 

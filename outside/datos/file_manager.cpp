@@ -151,7 +151,7 @@ int FileManager::TryFetch(const Key& key) {
             for (std::size_t i = 0; i < keep.size(); ++i) b.field(key.parts()[i].index).set(keep[i]);
             return fail(rt::kRecordNotFound);
         }
-        const auto stored = table_->stored_fields();
+        const auto& stored = table_->stored_fields();
         for (std::size_t i = 0; i < stored.size(); ++i) b.field(stored[i]).load(cursor->column(static_cast<int>(i)));
     } catch (const std::exception& e) {
         return fail(e);
@@ -327,7 +327,7 @@ int FileManager::read_sql_row() {
             return fail(rt::kRecordNotAvailable);
         }
         Record& b = buffer();
-        const auto stored = table_->stored_fields();
+        const auto& stored = table_->stored_fields();
         const std::size_t n = std::min(stored.size(), static_cast<std::size_t>(sql_->column_count()));
         for (std::size_t i = 0; i < n; ++i) b.field(stored[i]).load(sql_->column(static_cast<int>(i)));
     } catch (const std::exception& e) {

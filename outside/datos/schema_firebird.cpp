@@ -66,7 +66,7 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
                                       [&](const KeyPart& p) { return upper(p.field) == upper(field); });
     };
     // A row holds at most 64 KB: the longest texts outside the keys become text blobs until it fits.
-    const std::vector<int> fields = table.stored_fields();
+    const std::vector<int>& fields = table.stored_fields();
     std::vector<bool> as_blob(fields.size());
     auto in_a_key = [&](const std::string& field) {
         return std::any_of(table.keys().begin(), table.keys().end(), [&](const Key* k) {

@@ -95,16 +95,31 @@ std::string Key::index_name() const {
 
 // ---- TableDef ----
 
+namespace {
+
+std::vector<int> stored_of(const Record& prototype) {
+    std::vector<int> out;
+    const auto& fields = prototype.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i]->info().stored) out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+}  // namespace
+
 TableDef::TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix,
                    const Record& prototype, TableHooks hooks)
-    : name_(name), sql_name_(sql_name), prefix_(prefix), prototype_(&prototype), hooks_(hooks) {
+    : name_(name), sql_name_(sql_name), prefix_(prefix), prototype_(&prototype), hooks_(hooks),
+      stored_(stored_of(prototype)) {
     table_registry().push_back(this);
     register_amounts(*this);
 }
 
 TableDef::TableDef(std::string_view name, std::string_view prefix, const Record& prototype, TableHooks hooks,
                    const TableDef& alias_of)
-    : name_(name), prefix_(prefix), prototype_(&prototype), hooks_(hooks), alias_of_(&alias_of) {
+    : name_(name), prefix_(prefix), prototype_(&prototype), hooks_(hooks), alias_of_(&alias_of),
+      stored_(stored_of(prototype)) {
     table_registry().push_back(this);
 }
 
@@ -132,15 +147,6 @@ const Key* TableDef::find_key(std::string_view label) const {
         if (same_name(k->label(), label)) return k;
     }
     return nullptr;
-}
-
-std::vector<int> TableDef::stored_fields() const {
-    std::vector<int> out;
-    const auto& fields = prototype_->fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i]->info().stored) out.push_back(static_cast<int>(i));
-    }
-    return out;
 }
 
 std::string TableDef::check() const {

@@ -112,8 +112,8 @@ public:
     // The key marked primary, else the first unique key, else null.
     const Key* primary_key() const;
     const Key* find_key(std::string_view label) const;            // without case
-    // Indexes of the fields that have a column, in declaration order.
-    std::vector<int> stored_fields() const;
+    // Indexes of the fields that have a column, in declaration order (read for every row).
+    const std::vector<int>& stored_fields() const { return stored_; }
     // What is wrong with the declaration (unknown key fields, no primary key…); empty when sound.
     std::string check() const;
 
@@ -123,6 +123,7 @@ private:
     const Record* prototype_;
     TableHooks hooks_;
     const TableDef* alias_of_ = nullptr;
+    std::vector<int> stored_;
     std::vector<const Key*> keys_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -114,10 +115,9 @@ int authorize(void* handle, int action, const char* table, const char*, const ch
 }
 
 bool is_rollback(const char* sql) {
-    std::string_view s = sql ? std::string_view(sql) : std::string_view{};
-    std::size_t start = s.find_first_not_of(" \t\r\n");
-    return start != std::string_view::npos && s.size() - start >= 8 &&
-           rt::compare_nocase(s.substr(start, 8), "ROLLBACK") == 0;
+    if (!sql) return false;
+    while (*sql == ' ' || *sql == '\t' || *sql == '\r' || *sql == '\n') ++sql;
+    return (*sql == 'R' || *sql == 'r') && rt::compare_nocase(std::string_view(sql, strnlen(sql, 8)), "ROLLBACK") == 0;
 }
 
 // The file itself failed (rather than the statement): it is noted as a fault of the database.

@@ -143,7 +143,7 @@ void InvoiceClass::SetQueueRecord(Row& row) {
 void InvoiceClass::row_to_buffer(const Row& row) const {
     datos::Record& r = child_->buffer();
     r.clear();
-    const std::vector<int> stored = child_->stored_fields();
+    const std::vector<int>& stored = child_->stored_fields();
     for (std::size_t i = 0; i < stored.size() && i < row.record.size(); ++i) r.field(stored[i]).set(row.record[i]);
     for (std::size_t i = 0; i < fields_.size() && i < row.fields.size(); ++i) fields_[i]->set(row.fields[i]);
 }

@@ -262,7 +262,7 @@ void MasterDetailForm::keep_header() {
 
 bool MasterDetailForm::changed() const {
     const datos::Record& r = md_.form.table->buffer();
-    const std::vector<int> stored = md_.form.table->stored_fields();
+    const std::vector<int>& stored = md_.form.table->stored_fields();
     for (std::size_t i = 0; i < stored.size() && i < header_opened_.size(); ++i)
         if (!(r.field(stored[i]).get() == header_opened_[i])) return true;
     return std::any_of(children_.begin(), children_.end(), [](const auto& c) { return !c->EqualOriginal(); });

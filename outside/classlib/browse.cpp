@@ -109,10 +109,12 @@ rt::Value BrowseRow::get(int field) const {
     return fields[static_cast<std::size_t>(field - 1)];
 }
 
-void BrowseRow::set(int field, const rt::Value& value) {
+void BrowseRow::set(int field, const rt::Value& value) { set(field, rt::Value(value)); }
+
+void BrowseRow::set(int field, rt::Value&& value) {
     if (field < 1) return;
     if (static_cast<int>(fields.size()) < field) fields.resize(static_cast<std::size_t>(field));
-    fields[static_cast<std::size_t>(field - 1)] = value;
+    fields[static_cast<std::size_t>(field - 1)] = std::move(value);
 }
 
 std::string BrowseQueue::Who(int field) const {

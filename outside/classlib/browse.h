@@ -73,6 +73,7 @@ struct BrowseRow {
 
     rt::Value get(int field) const;               // from 1; empty text past the end
     void set(int field, const rt::Value& value);  // grows the row as needed
+    void set(int field, rt::Value&& value);
 };
 
 // The list's row queue: the rows of the page shown, and the row being built.

@@ -34,6 +34,7 @@ void BrowseClass::SetQueueRecord() {
 bool BrowseClass::read(bool forward, BrowseRow& row) {
     if ((forward ? Next() : Previous()) != kLevelBenign) return false;
     queue_->current = BrowseRow{};
+    queue_->current.fields.reserve(sources_.size());
     queue_->current.position = capture_position();
     queue_->current.record = capture_record();
     SetQueueRecord();

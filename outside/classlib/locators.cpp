@@ -222,7 +222,11 @@ void LocatorClass::Locate() {}
 void LocatorClass::UpdateWindow() {
     rt::Window* w = View ? View->window() : nullptr;
     if (!w) return;
-    const std::string label = FreeElement ? rt::upper(FreeElement->label()) : std::string();
+    if (upper_label_of_ != FreeElement) {
+        upper_label_ = FreeElement ? rt::upper(FreeElement->label()) : std::string();
+        upper_label_of_ = FreeElement;
+    }
+    const std::string& label = upper_label_;
     for (int n = w->first_control(); n && n <= w->last_control(); ++n) {
         rt::Control* c = w->control(n);
         if (!c || c->type != rt::ctl::Entry) continue;

@@ -129,6 +129,11 @@ public:
     bool NoCase = false;
     BrowseClass* View = nullptr;
     std::string Shadow;   // the search text
+
+private:
+    // FreeElement's label in capitals, for the field it was worked out for (every list update asks).
+    const datos::Field* upper_label_of_ = nullptr;
+    std::string upper_label_;
 };
 
 // A key typed in the list moves to the next row whose field begins with it.

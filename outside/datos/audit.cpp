@@ -49,7 +49,7 @@ namespace {
 db::DateTimeParam now() { return {rt::today(), rt::clock()}; }
 
 std::string fit(std::optional<std::string_view> text, const datos::Field& field) {
-    return std::string(rt::clip(rt::fit_string(text.value_or(""), static_cast<std::size_t>(field.info().size))));
+    return std::string(rt::clip(rt::first_chars(text.value_or(""), static_cast<std::size_t>(field.info().size))));
 }
 
 }  // namespace

@@ -157,7 +157,10 @@ public:
     bool operator==(std::string_view v) const { return value_ == v; }
     rt::Value get() const override { return rt::Value(value_.value()); }
     void set(const rt::Value& v) override { value_ = v.text(); }
-    void clear() override { value_ = ""; }
+    // Records are cleared whole and often, most of their texts already empty.
+    void clear() override {
+        if (!value_.value().empty()) value_ = "";
+    }
     bool is_blank() const override { return rt::clip(value_.value()).empty(); }
     db::Param param() const override { return value_.value(); }
     void load(const db::Cell& c) override;

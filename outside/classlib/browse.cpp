@@ -488,30 +488,30 @@ bool BrowseClass::same_position(const std::vector<rt::Value>& a, const std::vect
     return true;
 }
 
-std::vector<std::vector<rt::Value>> BrowseClass::capture_record() const {
-    std::vector<std::vector<rt::Value>> out;
+std::vector<rt::Value> BrowseClass::capture_record() const {
+    std::vector<rt::Value> out;
     if (!view_) return out;
-    out.reserve(static_cast<std::size_t>(view_->table_count()));
+    std::size_t size = 0;
+    for (int i = 0; i < view_->table_count(); ++i) size += view_->table(i).stored_fields().size();
+    out.reserve(size);
     for (int i = 0; i < view_->table_count(); ++i) {
         const datos::TableDef& def = view_->table(i);
         const datos::Record& buffer = def.buffer();
-        const std::vector<int>& stored = def.stored_fields();
-        std::vector<rt::Value> values;
-        values.reserve(stored.size());
-        for (int f : stored) values.push_back(buffer.field(f).get());
-        out.push_back(std::move(values));
+        for (int f : def.stored_fields()) out.push_back(buffer.field(f).get());
     }
     return out;
 }
 
-void BrowseClass::put_record(const std::vector<std::vector<rt::Value>>& record) const {
+void BrowseClass::put_record(const std::vector<rt::Value>& record) const {
     if (!view_) return;
-    for (int i = 0; i < view_->table_count() && i < static_cast<int>(record.size()); ++i) {
+    std::size_t at = 0;
+    for (int i = 0; i < view_->table_count(); ++i) {
         const datos::TableDef& def = view_->table(i);
         const datos::Record& buffer = def.buffer();
-        const std::vector<int>& stored = def.stored_fields();
-        const auto& values = record[static_cast<std::size_t>(i)];
-        for (std::size_t k = 0; k < stored.size() && k < values.size(); ++k) buffer.field(stored[k]).set(values[k]);
+        for (int f : def.stored_fields()) {
+            if (at >= record.size()) return;
+            buffer.field(f).set(record[at++]);
+        }
     }
 }
 

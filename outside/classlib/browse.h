@@ -69,7 +69,9 @@ struct BrowseRow {
     std::vector<rt::Value> fields;                // queue fields, field n at n - 1
     std::uint8_t mark = 0;
     std::vector<rt::Value> position;              // the order's field values: where the row stands
-    std::vector<std::vector<rt::Value>> record;   // the view's buffers as the row was read
+    // The view's buffers as the row was read: each table's stored fields in turn, the view's
+    // first table first.
+    std::vector<rt::Value> record;
 
     rt::Value get(int field) const;               // from 1; empty text past the end
     void set(int field, const rt::Value& value);  // grows the row as needed
@@ -279,8 +281,8 @@ private:
     std::vector<rt::Value> capture_position() const;
     void put_position(const std::vector<rt::Value>& position) const;
     bool same_position(const std::vector<rt::Value>& a, const std::vector<rt::Value>& b) const;
-    std::vector<std::vector<rt::Value>> capture_record() const;
-    void put_record(const std::vector<std::vector<rt::Value>>& record) const;
+    std::vector<rt::Value> capture_record() const;
+    void put_record(const std::vector<rt::Value>& record) const;
     std::vector<rt::Value> range_values() const;
     int term_of(const datos::Field& field) const;
     void prime_ranges() const;
@@ -343,7 +345,7 @@ private:
     const rt::Bindings* names_ = nullptr;
     int bound_tables_ = -1;
     std::vector<rt::Expression> row_checks_;   // filters the view cannot say in SQL
-    std::vector<std::vector<std::vector<rt::Value>>> saved_;
+    std::vector<std::vector<rt::Value>> saved_;
     std::vector<rt::Value> last_ranges_;
     bool ranges_known_ = false;
     bool filled_ = false;

@@ -418,8 +418,8 @@ void BrowseClass::restore_primary_key() {
     const std::vector<int>& stored = primary.stored_fields();
     for (const datos::KeyPart& p : pk->parts()) {
         const auto at = std::find(stored.begin(), stored.end(), p.index);
-        if (at != stored.end() && static_cast<std::size_t>(at - stored.begin()) < record[0].size())
-            primary.buffer().field(p.index).set(record[0][static_cast<std::size_t>(at - stored.begin())]);
+        if (at != stored.end() && static_cast<std::size_t>(at - stored.begin()) < record.size())
+            primary.buffer().field(p.index).set(record[static_cast<std::size_t>(at - stored.begin())]);
     }
 }
 

@@ -43,7 +43,8 @@ const char* FieldInfo::type_name() const {
 
 // ---- Field ----
 
-Field::Field(Record* record, std::string_view name, FieldType type, int size) : record_(record) {
+Field::Field(Record* record, std::string_view name, FieldType type, int size)
+    : record_(record), label_(record->prefix() + ":" + std::string(name)) {
     info_.name = std::string(name);
     info_.type = type;
     info_.size = size;
@@ -54,8 +55,6 @@ void Field::lay_over(const Field& base) {
     info_.over = record_->index_of(base);
     info_.stored = false;
 }
-
-std::string Field::label() const { return record_->prefix() + ":" + info_.name; }
 
 // ---- Decimal ----
 

@@ -50,7 +50,7 @@ public:
     const std::string& name() const { return info_.name; }
     Record& record() const { return *record_; }
     // "TTEL:DESCRIPCION": the record's prefix, a colon, the field name.
-    std::string label() const;
+    const std::string& label() const { return label_; }
 
     virtual rt::Value get() const = 0;
     virtual void set(const rt::Value& v) = 0;
@@ -69,6 +69,7 @@ protected:
     void lay_over(const Field& base);
     FieldInfo info_;
     Record* record_;
+    std::string label_;
 };
 
 template <typename T, FieldType Kind, int Size>

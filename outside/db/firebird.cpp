@@ -6,6 +6,7 @@
 
 #include "outside/db/backend.h"
 #include "outside/db/faults.h"
+#include "outside/db/fbclient.h"
 #include "outside/db/firebird_backend.h"
 #include "outside/db/server/routines.h"
 #include "outside/db/translator_firebird.h"
@@ -30,7 +31,7 @@ struct Status {
         const ISC_STATUS* p = v;
         char buffer[1024];
         std::string out;
-        while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        while (fbclient::api().fb_interpret(buffer, sizeof buffer, &p) > 0) {
             if (!out.empty()) out += "; ";
             out += buffer;
         }
@@ -38,7 +39,7 @@ struct Status {
     }
     std::string sqlstate() const {
         char state[6] = {};
-        fb_sqlstate(state, v);
+        fbclient::api().fb_sqlstate(state, v);
         return state;
     }
 };
@@ -157,13 +158,13 @@ struct Prepared {
     void free(FirebirdHandle& h) {
         if (st && !h.closed()) {
             Status s;
-            isc_dsql_free_statement(s.v, &st, DSQL_drop);
+            fbclient::api().isc_dsql_free_statement(s.v, &st, DSQL_drop);
         }
         st = 0;
     }
     void close_cursor() {
         Status s;
-        isc_dsql_free_statement(s.v, &st, DSQL_close);
+        fbclient::api().isc_dsql_free_statement(s.v, &st, DSQL_close);
     }
     // Room for every column of the answer.
     void allocate_out() {
@@ -185,7 +186,7 @@ std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 std::string date_text(const ISC_DATE& d) {
     tm t{};
-    isc_decode_sql_date(&d, &t);
+    fbclient::api().isc_decode_sql_date(&d, &t);
     std::string year = std::to_string(t.tm_year + 1900);
     while (year.size() < 4) year = "0" + year;
     return year + "-" + two(t.tm_mon + 1) + "-" + two(t.tm_mday);
@@ -193,7 +194,7 @@ std::string date_text(const ISC_DATE& d) {
 
 std::string time_text(const ISC_TIME& tm_) {
     tm t{};
-    isc_decode_sql_time(&tm_, &t);
+    fbclient::api().isc_decode_sql_time(&tm_, &t);
     return two(t.tm_hour) + ":" + two(t.tm_min) + ":" + two(t.tm_sec);
 }
 
@@ -215,22 +216,22 @@ std::string scaled_text(__int128 v, int scale) {
 Blob read_blob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
     Status s;
     isc_blob_handle blob = 0;
-    if (isc_open_blob2(s.v, db, tr, &blob, &id, 0, nullptr)) throw failure(s, "reading a blob", {}, {});
+    if (fbclient::api().isc_open_blob2(s.v, db, tr, &blob, &id, 0, nullptr)) throw failure(s, "reading a blob", {}, {});
     Blob out;
     char buffer[16384];
     for (;;) {
         unsigned short got = 0;
-        ISC_STATUS rc = isc_get_segment(s.v, &blob, &got, sizeof buffer, buffer);
+        ISC_STATUS rc = fbclient::api().isc_get_segment(s.v, &blob, &got, sizeof buffer, buffer);
         if (rc != 0 && rc != isc_segment) break;
         out.insert(out.end(), buffer, buffer + got);
     }
     if (s.failed() && s.code() != isc_segstr_eof && s.code() != isc_segment) {
         Error e = failure(s, "reading a blob", {}, {});
         Status ignored;
-        isc_close_blob(ignored.v, &blob);
+        fbclient::api().isc_close_blob(ignored.v, &blob);
         throw e;
     }
-    isc_close_blob(s.v, &blob);
+    fbclient::api().isc_close_blob(s.v, &blob);
     return out;
 }
 
@@ -348,7 +349,7 @@ public:
         }
         if (!p_ || handle_->closed()) return false;
         Status s;
-        ISC_STATUS rc = isc_dsql_fetch(s.v, &p_->st, SQL_DIALECT_V6, p_->out.get());
+        ISC_STATUS rc = fbclient::api().isc_dsql_fetch(s.v, &p_->st, SQL_DIALECT_V6, p_->out.get());
         if (rc == 100) {
             finish();
             return false;
@@ -417,7 +418,7 @@ void FirebirdHandle::close() {
     live.clear();
     if (db) {
         Status s;
-        isc_detach_database(s.v, &db);
+        fbclient::api().isc_detach_database(s.v, &db);
         db = 0;
     }
 }
@@ -491,7 +492,7 @@ public:
         add(isc_dpb_password, s.firebird_password);
         add(isc_dpb_lc_ctype, "UTF8");
         Status st;
-        if (isc_attach_database(st.v, 0, database_.c_str(), &handle_->db, static_cast<short>(dpb.size()), dpb.data())) {
+        if (fbclient::api().isc_attach_database(st.v, 0, database_.c_str(), &handle_->db, static_cast<short>(dpb.size()), dpb.data())) {
             handle_->db = 0;
             throw failure(st, "cannot open the database " + database_, {}, {});
         }
@@ -561,10 +562,10 @@ protected:
     void commit_outer() override {
         buffer_cursors_of(&main_);
         Status s;
-        if (isc_commit_transaction(s.v, &main_)) {
+        if (fbclient::api().isc_commit_transaction(s.v, &main_)) {
             Error e = failure(s, "commit failed", {}, {});
             Status ignored;
-            isc_rollback_transaction(ignored.v, &main_);
+            fbclient::api().isc_rollback_transaction(ignored.v, &main_);
             main_ = 0;
             throw e;
         }
@@ -574,7 +575,7 @@ protected:
         if (!main_) return;
         buffer_cursors_of(&main_);
         Status s;
-        isc_rollback_transaction(s.v, &main_);
+        fbclient::api().isc_rollback_transaction(s.v, &main_);
         main_ = 0;
         if (s.failed()) throw failure(s, "rollback failed", {}, {});
     }
@@ -598,7 +599,7 @@ private:
     void start(isc_tr_handle* tr, const TransactionKind& kind) {
         std::vector<char> tpb = kind.tpb();
         Status s;
-        if (isc_start_transaction(s.v, tr, 1, &handle_->db, static_cast<unsigned short>(tpb.size()), tpb.data()))
+        if (fbclient::api().isc_start_transaction(s.v, tr, 1, &handle_->db, static_cast<unsigned short>(tpb.size()), tpb.data()))
             throw failure(s, "cannot start a transaction", {}, {});
     }
 
@@ -616,7 +617,7 @@ private:
         if (!read_) return;
         buffer_cursors_of(&read_);
         Status s;
-        isc_commit_transaction(s.v, &read_);
+        fbclient::api().isc_commit_transaction(s.v, &read_);
         read_ = 0;
     }
 
@@ -651,29 +652,29 @@ private:
     std::unique_ptr<Prepared> prepare(const std::string& sql, isc_tr_handle* tr, Status& s) {
         auto p = std::make_unique<Prepared>();
         p->sql = sql;
-        if (isc_dsql_allocate_statement(s.v, &handle_->db, &p->st)) return nullptr;
+        if (fbclient::api().isc_dsql_allocate_statement(s.v, &handle_->db, &p->st)) return nullptr;
         p->out.size_for(20);
-        if (isc_dsql_prepare(s.v, tr, &p->st, 0, sql.c_str(), SQL_DIALECT_V6, p->out.get())) {
+        if (fbclient::api().isc_dsql_prepare(s.v, tr, &p->st, 0, sql.c_str(), SQL_DIALECT_V6, p->out.get())) {
             p->free(*handle_);
             return nullptr;
         }
         if (p->out.count() > p->out.get()->sqln) {
             int n = p->out.count();
             p->out.size_for(n);
-            isc_dsql_describe(s.v, &p->st, SQL_DIALECT_V6, p->out.get());
+            fbclient::api().isc_dsql_describe(s.v, &p->st, SQL_DIALECT_V6, p->out.get());
         }
         p->in.size_for(10);
-        isc_dsql_describe_bind(s.v, &p->st, SQL_DIALECT_V6, p->in.get());
+        fbclient::api().isc_dsql_describe_bind(s.v, &p->st, SQL_DIALECT_V6, p->in.get());
         if (p->in.count() > p->in.get()->sqln) {
             int n = p->in.count();
             p->in.size_for(n);
-            isc_dsql_describe_bind(s.v, &p->st, SQL_DIALECT_V6, p->in.get());
+            fbclient::api().isc_dsql_describe_bind(s.v, &p->st, SQL_DIALECT_V6, p->in.get());
         }
         char item = isc_info_sql_stmt_type;
         char info[16] = {};
-        if (isc_dsql_sql_info(s.v, &p->st, 1, &item, sizeof info, info) == 0 && info[0] == isc_info_sql_stmt_type) {
-            short len = static_cast<short>(isc_vax_integer(info + 1, 2));
-            p->type = static_cast<int>(isc_vax_integer(info + 3, len));
+        if (fbclient::api().isc_dsql_sql_info(s.v, &p->st, 1, &item, sizeof info, info) == 0 && info[0] == isc_info_sql_stmt_type) {
+            short len = static_cast<short>(fbclient::api().isc_vax_integer(info + 1, 2));
+            p->type = static_cast<int>(fbclient::api().isc_vax_integer(info + 3, len));
         }
         if (s.failed()) {
             p->free(*handle_);
@@ -758,18 +759,18 @@ private:
         Status s;
         isc_blob_handle h = 0;
         ISC_QUAD id{};
-        if (isc_create_blob2(s.v, &handle_->db, tr, &h, &id, 0, nullptr)) throw failure(s, "writing a blob", {}, {});
+        if (fbclient::api().isc_create_blob2(s.v, &handle_->db, tr, &h, &id, 0, nullptr)) throw failure(s, "writing a blob", {}, {});
         for (std::size_t at = 0; at < size;) {
             unsigned short n = static_cast<unsigned short>(std::min<std::size_t>(size - at, 32768));
-            if (isc_put_segment(s.v, &h, n, data + at)) {
+            if (fbclient::api().isc_put_segment(s.v, &h, n, data + at)) {
                 Error e = failure(s, "writing a blob", {}, {});
                 Status ignored;
-                isc_cancel_blob(ignored.v, &h);
+                fbclient::api().isc_cancel_blob(ignored.v, &h);
                 throw e;
             }
             at += n;
         }
-        if (isc_close_blob(s.v, &h)) throw failure(s, "writing a blob", {}, {});
+        if (fbclient::api().isc_close_blob(s.v, &h)) throw failure(s, "writing a blob", {}, {});
         buf.resize(sizeof id);
         std::memcpy(buf.data(), &id, sizeof id);
         v.sqltype = SQL_BLOB | 1;
@@ -781,12 +782,12 @@ private:
         char item = isc_info_sql_records;
         char info[64] = {};
         Status s;
-        if (isc_dsql_sql_info(s.v, &p.st, 1, &item, sizeof info, info) || info[0] != isc_info_sql_records) return 0;
+        if (fbclient::api().isc_dsql_sql_info(s.v, &p.st, 1, &item, sizeof info, info) || info[0] != isc_info_sql_records) return 0;
         long long total = 0;
         for (const char* at = info + 3; *at != isc_info_end && at < info + sizeof info - 3;) {
             const char code = *at;
-            short len = static_cast<short>(isc_vax_integer(at + 1, 2));
-            long long n = isc_vax_integer(at + 3, len);
+            short len = static_cast<short>(fbclient::api().isc_vax_integer(at + 1, 2));
+            long long n = fbclient::api().isc_vax_integer(at + 3, len);
             if (code == isc_info_req_insert_count || code == isc_info_req_update_count ||
                 code == isc_info_req_delete_count)
                 total += n;
@@ -844,7 +845,7 @@ private:
             Error e = failure(s, {}, written, sql);
             if (own) {
                 Status ignored;
-                isc_rollback_transaction(ignored.v, &own);
+                fbclient::api().isc_rollback_transaction(ignored.v, &own);
             }
             return e;
         };
@@ -854,7 +855,7 @@ private:
         } catch (...) {
             if (own) {
                 Status ignored;
-                isc_rollback_transaction(ignored.v, &own);
+                fbclient::api().isc_rollback_transaction(ignored.v, &own);
             }
             give_back(std::move(p));
             throw;
@@ -862,7 +863,7 @@ private:
         used += markers;
         Status s;
         if (p->selects()) {
-            if (isc_dsql_execute(s.v, tr, &p->st, SQL_DIALECT_V6, p->in.get())) {
+            if (fbclient::api().isc_dsql_execute(s.v, tr, &p->st, SQL_DIALECT_V6, p->in.get())) {
                 Error e = fail(s);
                 give_back(std::move(p));
                 throw e;
@@ -872,7 +873,7 @@ private:
                 [this](std::unique_ptr<Prepared> done, bool) { give_back(std::move(done)); });
         }
         const bool answers = p->out.count() > 0;   // EXECUTE PROCEDURE, … RETURNING
-        if (isc_dsql_execute2(s.v, tr, &p->st, SQL_DIALECT_V6, p->in.get(), answers ? p->out.get() : nullptr)) {
+        if (fbclient::api().isc_dsql_execute2(s.v, tr, &p->st, SQL_DIALECT_V6, p->in.get(), answers ? p->out.get() : nullptr)) {
             Error e = fail(s);
             give_back(std::move(p));
             throw e;
@@ -893,10 +894,10 @@ private:
         give_back(std::move(p));
         if (own) {
             Status c;
-            if (isc_commit_transaction(c.v, &own)) {
+            if (fbclient::api().isc_commit_transaction(c.v, &own)) {
                 Error e = failure(c, "commit failed", written, sql);
                 Status ignored;
-                isc_rollback_transaction(ignored.v, &own);
+                fbclient::api().isc_rollback_transaction(ignored.v, &own);
                 throw e;
             }
         }

@@ -61,9 +61,16 @@ int sign_of(long long v) { return (v > 0) - (v < 0); }
 
 template <char32_t (*Map)(char32_t)>
 std::string map_case(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // ASCII is mapped in place over a copy (names and labels mostly are); from the first other
+    // byte on, characters are decoded one by one.
+    std::string out(text);
     std::size_t pos = 0;
+    while (pos < out.size() && static_cast<unsigned char>(out[pos]) < 0x80) {
+        out[pos] = static_cast<char>(Map(static_cast<unsigned char>(out[pos])));
+        ++pos;
+    }
+    if (pos == out.size()) return out;
+    out.resize(pos);
     while (pos < text.size()) {
         auto c = static_cast<unsigned char>(text[pos]);
         if (c < 0x80) {

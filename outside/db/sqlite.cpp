@@ -18,6 +18,8 @@
 namespace db::detail {
 namespace {
 
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The sqlite3 handle, shared with the cursors: a cursor may outlive its connection (the
 // thread's table managers go after it), so closing finalizes every live statement and the
 // cursors then only report the end.
@@ -43,11 +45,8 @@ struct SqliteHandle {
     bool watches(std::string_view table) const {
         auto same = [table](const std::string& w) {
             if (w.size() != table.size()) return false;
-            for (std::size_t i = 0; i < w.size(); ++i) {
-                char c = table[i];
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-                if (c != w[i]) return false;
-            }
+            for (std::size_t i = 0; i < w.size(); ++i)
+                if (ascii_lower(table[i]) != w[i]) return false;
             return true;
         };
         return std::any_of(watched.begin(), watched.end(), same);
@@ -449,8 +448,7 @@ public:
     std::optional<ChangeStamp> change_stamp(std::string_view table) override {
         if (!handle_->watches(table)) {
             std::string name(table);
-            for (char& c : name)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            std::transform(name.begin(), name.end(), name.begin(), ascii_lower);
             handle_->watched.push_back(std::move(name));
             // A DELETE prepared before was not told to show its rows.
             handle_->drop_idle();

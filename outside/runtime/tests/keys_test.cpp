@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "outside/runtime/key_set.h"
+
 namespace rt {
 namespace {
 
@@ -53,6 +57,20 @@ TEST(Keys, UnknownNamesAndCodesHaveNone) {
                             "0xZZ", "Ctrl+Shift+", "Enter+Ctrl"})
         EXPECT_EQ(key_from_name(bad), std::nullopt) << '"' << bad << '"';
     for (int code : {0, -1, 0x200, 0x800, 0x1000}) EXPECT_EQ(key_name(code), "") << std::hex << code;
+}
+
+// A control's alerted keys: each once, in order, however they were added.
+TEST(Keys, AlertedKeysAreASetInOrder) {
+    KeySet keys{DownKey, EnterKey};
+    const std::vector<int> more{UpKey, EnterKey, F3Key, UpKey};
+    keys.insert(more.begin(), more.end());
+    keys.insert(EnterKey);
+    EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{EnterKey, UpKey, DownKey, F3Key}));
+    EXPECT_EQ(keys.count(F3Key), 1u);
+    keys.erase(F3Key);
+    keys.erase(F3Key);
+    EXPECT_EQ(keys.count(F3Key), 0u);
+    EXPECT_EQ(keys, (KeySet{UpKey, EnterKey, DownKey}));
 }
 
 }  // namespace

@@ -22,14 +22,13 @@ bool blank(std::string_view sql) {
     return sql.find_first_not_of(" \t\r\n;") == std::string_view::npos;
 }
 
+}  // namespace
+
 std::string lower_ascii(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = ascii_lower(c);
     return out;
 }
-
-}  // namespace
 
 bool changes_schema(std::string_view sql) {
     std::size_t start = sql.find_first_not_of(" \t\r\n;(");

@@ -42,6 +42,10 @@ private:
 // A cursor with no columns and no rows.
 std::unique_ptr<Cursor> no_rows();
 
+// Table names are compared as SQLite does: ASCII letters without case.
+inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string lower_ascii(std::string_view s);
+
 // Whether a statement's text (translated) changes the schema: CREATE, DROP or ALTER first.
 bool changes_schema(std::string_view sql);
 

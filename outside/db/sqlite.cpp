@@ -18,8 +18,6 @@
 namespace db::detail {
 namespace {
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The sqlite3 handle, shared with the cursors: a cursor may outlive its connection (the
 // thread's table managers go after it), so closing finalizes every live statement and the
 // cursors then only report the end.
@@ -447,9 +445,7 @@ protected:
 public:
     std::optional<ChangeStamp> change_stamp(std::string_view table) override {
         if (!handle_->watches(table)) {
-            std::string name(table);
-            std::transform(name.begin(), name.end(), name.begin(), ascii_lower);
-            handle_->watched.push_back(std::move(name));
+            handle_->watched.push_back(lower_ascii(table));
             // A DELETE prepared before was not told to show its rows.
             handle_->drop_idle();
         }

@@ -1,6 +1,9 @@
 #include "clients/client_form/xml_import.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 
 #include <pugixml.hpp>
@@ -8,6 +11,8 @@
 #include "clients/client_form/handler_support.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/runtime/display.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/files.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 
@@ -130,6 +135,101 @@ rt::Value value_of(const XmlCliente& x, std::string_view field) {
     return {};
 }
 
+
+// The characters XML allows in a document.
+bool xml_char(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string hex(unsigned long long v, int width) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%0*llX", width, v);
+    return buf;
+}
+
+// Why the file's bytes are not a text the form can take (empty when they are): not UTF-8, or a
+// character XML does not allow.
+std::string invalid_text(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t at = pos;
+        const char32_t c = rt::next_char(bytes, pos);
+        if (c > 0x10FFFF)
+            return "el archivo no es texto UTF-8 válido: byte 0x" + hex(static_cast<unsigned char>(bytes[at]), 2) +
+                   " en la posición " + std::to_string(at);
+        if (!xml_char(c)) return "carácter no admitido U+" + hex(c, 4) + " en la posición " + std::to_string(at);
+    }
+    return {};
+}
+
+bool name_char(unsigned char c) { return std::isalnum(c) || c == '_' || c == ':' || c == '.' || c == '-' || c >= 0x80; }
+
+// Text as the file wrote it with XML's own five entities and character references replaced. A
+// reference to any other entity, or to a character XML does not allow, is refused with why in
+// `error`. An "&" that starts no reference stays as it is.
+bool decode_references(std::string_view raw, std::string& out, std::string& error) {
+    static const std::pair<std::string_view, char> own[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    out.clear();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto next = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
+        if (raw[i] != '&' || !(next == '#' || name_char(next))) {
+            out += raw[i];
+            continue;
+        }
+        const std::size_t end = raw.find(';', i + 1);
+        const std::string_view name = raw.substr(i + 1, end == std::string_view::npos ? 16 : end - i - 1);
+        if (end == std::string_view::npos || !std::all_of(name.begin() + (name.front() == '#'), name.end(), name_char)) {
+            error = "referencia sin terminar: \"" + std::string(rt::first_chars(raw.substr(i), 16)) + "\"";
+            return false;
+        }
+        i = end;
+        if (name.front() != '#') {
+            const auto it = std::find_if(std::begin(own), std::end(own), [&](const auto& e) { return e.first == name; });
+            if (it == std::end(own)) {
+                error = "referencia a la entidad \"" + std::string(name) + "\"";
+                return false;
+            }
+            out += it->second;
+            continue;
+        }
+        const bool in_hex = name.size() > 1 && name[1] == 'x';
+        const std::string_view number = name.substr(in_hex ? 2 : 1);
+        unsigned long long c = 0;
+        const auto [stop, ec] = std::from_chars(number.data(), number.data() + number.size(), c, in_hex ? 16 : 10);
+        if (number.empty() || ec != std::errc() || stop != number.data() + number.size() || c > 0x10FFFF ||
+            !xml_char(static_cast<char32_t>(c))) {
+            error = "referencia a un carácter no admitido: \"&" + std::string(name) + ";\"";
+            return false;
+        }
+        rt::append_utf8(out, static_cast<char32_t>(c));
+    }
+    return true;
+}
+
+// Why the document holds a reference the form does not take (empty when it holds none), in its
+// texts and attributes.
+std::string refused_reference(const pugi::xml_node& node) {
+    std::string decoded, error;
+    for (pugi::xml_attribute a : node.attributes())
+        if (!decode_references(a.value(), decoded, error)) return error + " en " + node.name();
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata && !decode_references(child.value(), decoded, error))
+            return error + (node.name()[0] ? std::string(" en ") + node.name() : std::string());
+        if (std::string why = refused_reference(child); !why.empty()) return why;
+    }
+    return {};
+}
+
+// The element's text with its references read (they were checked when the file was read).
+std::string text_of(const pugi::xml_node& element) {
+    const pugi::xml_node data = element.text().data();
+    std::string decoded, error;
+    if (data.type() == pugi::node_pcdata) decode_references(data.value(), decoded, error);
+    else decoded = data.value();
+    return decoded;
+}
+
 }  // namespace
 
 XmlReading read_client_xml(std::string_view path) {
@@ -143,11 +243,20 @@ XmlReading read_client_xml(std::string_view path) {
     };
     if (path.size() > kMaxFileName)
         return fail("reading", pugi::status_file_not_found, "el nombre del archivo pasa de 250 caracteres");
+    std::string bytes;
+    if (const int rc = rt::read_file(path, bytes); rc != 0)
+        return fail("reading", rc == rt::kFileNotFound ? pugi::status_file_not_found : pugi::status_io_error,
+                    rt::error_state().file_text);
+    if (std::string why = invalid_text(bytes); !why.empty()) return fail("reading", pugi::status_bad_pcdata, why);
     pugi::xml_document doc;
-    // The default parse leaves the DOCTYPE unread: no DTD is loaded and no entity but XML's own
-    // five and character references is expanded, so a file can make the reader fetch nothing.
-    const pugi::xml_parse_result parsed = doc.load_file(std::string(path).c_str(), pugi::parse_default);
+    // The DOCTYPE is kept as a node and references are left as written, so that the checks below
+    // see both; the reader itself never loads a DTD nor expands an entity.
+    const unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_escapes;
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_utf8);
     if (!parsed) return fail("reading", parsed.status, parsed.description());
+    for (pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_doctype) return fail("reading", pugi::status_bad_doctype, "el archivo declara un DTD");
+    if (std::string why = refused_reference(doc); !why.empty()) return fail("reading", pugi::status_bad_pcdata, why);
     pugi::xml_node record = doc.document_element();
     if (!holds_a_column(record)) {
         record = {};
@@ -161,7 +270,7 @@ XmlReading read_client_xml(std::string_view path) {
     for (const Column& c : columns()) {
         const pugi::xml_node element = record.child(std::string(c.element).c_str());
         if (!element) continue;
-        const std::string value(rt::clip(rt::trim_left(element.text().get())));
+        const std::string value(rt::clip(rt::trim_left(text_of(element))));
         if (!c.take(out.client, value))
             return fail("converting", kBadForm, std::string(c.element) + ": \"" + value + "\"");
         out.present.push_back(c.element);

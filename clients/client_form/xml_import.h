@@ -20,9 +20,11 @@ struct XmlReading {
     std::string reason;
 };
 
-// Reads the file without loading any DTD or resolving any entity but XML's own. The record is
-// the document element when it holds one of the 21 named elements, else the first child element
-// that does.
+// Reads a regular file only, never waiting on what is named (a FIFO, a device). A file with a
+// DTD, a reference to an entity other than XML's own five, text that is not UTF-8 or a character
+// XML does not allow (written as it is or as a reference) fails at "reading". The record is the
+// document element when it holds one of the 21 named elements, else the first child element that
+// does.
 XmlReading read_client_xml(std::string_view path);
 
 // The group into the client buffer by field name: only the elements the file held; a field

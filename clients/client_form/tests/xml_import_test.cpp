@@ -1,6 +1,8 @@
 // "Importar XML": a client's data from a file into the form.
 #include "clients/client_form/xml_import.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "clients/client_form/tests/client_form_fixture.h"
@@ -94,23 +96,109 @@ TEST_F(XmlImport, AFileThatCannotBeReadWholeCopiesNothing) {
     EXPECT_EQ(none.failed_step, "reading");
 }
 
-TEST_F(XmlImport, TheReaderLoadsNoDtdAndExpandsNoEntityOfTheFile) {
+TEST_F(XmlImport, AFileWithADtdOrAnEntityReferenceIsRefusedWhole) {
     const std::string secret = file("secreto.txt", "CLAVE-SECRETA");
-    const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE Cliente [\n"
-                             "  <!ENTITY leak SYSTEM \"file://" + secret + "\">\n"
-                             "  <!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
-                             "]>\n<Cliente><Apellido>&leak;</Apellido><Nombre>&b;</Nombre>"
-                             "<Razon_Social>Paz &amp; Cía.</Razon_Social></Cliente>\n";
-    XmlReading r = read_client_xml(file("entidades.xml", text));
-    ASSERT_EQ(r.failed_step, "") << r.reason;
-    EXPECT_EQ(r.client.APELLIDO.find("CLAVE-SECRETA"), std::string::npos) << r.client.APELLIDO;
-    EXPECT_EQ(r.client.NOMBRE.find("aaaa"), std::string::npos) << r.client.NOMBRE;
-    EXPECT_EQ(r.client.RAZON_SOCIAL, "Paz & Cía.");   // XML's own entities are read
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;   // the start of the reason given
+    } cases[] = {
+        {"externa.xml",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Cliente [<!ENTITY leak SYSTEM \"file://" + secret + "\">]>\n"
+         "<Cliente><Apellido>&leak;</Apellido><Nombre>Juan</Nombre></Cliente>\n",
+         "el archivo declara un DTD"},
+        {"bomba.xml",
+         "<!DOCTYPE Cliente [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+         "<Cliente><Nombre>&b;</Nombre></Cliente>",
+         "el archivo declara un DTD"},
+        {"doctype.xml", "<!DOCTYPE Clientes SYSTEM \"clientes.dtd\">" + record("<Apellido>García</Apellido>"),
+         "el archivo declara un DTD"},
+        // No DTD at all: the reference would be copied as it is written.
+        {"suelta.xml", record("<Apellido>&xxe;</Apellido><Nombre>Juan</Nombre>"), "referencia a la entidad \"xxe\" en Apellido"},
+        {"atributo.xml", "<Clientes><Cliente origen=\"&xxe;\"><Apellido>García</Apellido></Cliente></Clientes>",
+         "referencia a la entidad \"xxe\" en Cliente"},
+        {"sin_fin.xml", record("<Apellido>García &xxe y Cía</Apellido>"), "referencia sin terminar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typed_client();
+        XmlReading r = read_client_xml(file(c.name, c.text));
+        EXPECT_EQ(r.failed_step, "reading");
+        EXPECT_NE(r.error, 0);
+        EXPECT_EQ(r.reason.rfind(c.why, 0), 0u) << r.reason;
+        EXPECT_TRUE(r.present.empty());
+        copy_into_client(r);
+        EXPECT_EQ(std::string(CLI.APELLIDO), "");
+        EXPECT_EQ(std::string(CLI.NOMBRE), "");
+        EXPECT_EQ(std::string(CLI.RAZON_SOCIAL), "Antes");
+    }
+}
+
+TEST_F(XmlImport, TextThatIsNotValidUtf8IsRefusedAndXmlsOwnReferencesAreRead) {
+    const struct {
+        const char* name;
+        std::string surname;   // as written in the file
+        const char* read;      // the surname read; null when the file is refused
+    } cases[] = {
+        {"propias", "Paz &amp; Cía. &lt;&gt;&quot;&apos;", "Paz & Cía. <>\"'"},
+        {"caracteres", "Mu&#xF1;oz &#241; &#128512;", "Muñoz ñ \U0001F600"},
+        {"latin1", "Mu\xF1oz", nullptr},                // a Latin-1 byte
+        {"continuacion", "Mu\x80oz", nullptr},
+        {"larga", "Mu\xC0\xAFoz", nullptr},             // an overlong "/"
+        {"surrogate_crudo", "Mu\xED\xA0\x80oz", nullptr},
+        {"fuera_crudo", "Mu\xF4\x90\x80\x80oz", nullptr},
+        {"cortado", "Muñoz\xC3", nullptr},
+        {"nulo", std::string("Mu\0oz", 5), nullptr},
+        {"control", "Mu\x01oz", nullptr},
+        {"surrogate", "Mu&#xD800;oz", nullptr},
+        {"surrogate_decimal", "Mu&#56320;oz", nullptr},
+        {"fuera", "Mu&#x110000;oz", nullptr},
+        {"enorme", "Mu&#99999999999999999999999;oz", nullptr},
+        {"cero", "Mu&#0;oz", nullptr},
+        {"vacia", "Mu&#x;oz", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlReading r = read_client_xml(file(std::string(c.name) + ".xml", record("<Apellido>" + c.surname + "</Apellido>")));
+        if (c.read) {
+            ASSERT_EQ(r.failed_step, "") << r.reason;
+            EXPECT_EQ(r.client.APELLIDO, c.read);
+        } else {
+            EXPECT_EQ(r.failed_step, "reading");
+            EXPECT_TRUE(r.present.empty());
+            EXPECT_EQ(r.client.APELLIDO, "");
+        }
+    }
+    // The byte-order mark some editors write is not text of the client.
+    XmlReading bom = read_client_xml(file("bom.xml", "\xEF\xBB\xBF" + record("<Apellido>Muñoz</Apellido>")));
+    ASSERT_EQ(bom.failed_step, "") << bom.reason;
+    EXPECT_EQ(bom.client.APELLIDO, "Muñoz");
+}
+
+TEST_F(XmlImport, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
+    const std::filesystem::path fifo = std::filesystem::current_path() / "tubo.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(std::filesystem::current_path() / "carpeta.xml");
+    for (const std::string& path : {fifo.string(), (std::filesystem::current_path() / "carpeta.xml").string(),
+                                   std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        XmlReading r = read_client_xml(path);
+        EXPECT_EQ(r.failed_step, "reading");
+        EXPECT_NE(r.reason.find("no es un archivo común"), std::string::npos) << r.reason;
+    }
+    // A link to a file the user chose is that file.
+    const std::string real = file("real.xml", record("<Apellido>García</Apellido>"));
+    std::filesystem::create_symlink(real, std::filesystem::current_path() / "enlace.xml");
+    EXPECT_EQ(read_client_xml((std::filesystem::current_path() / "enlace.xml").string()).client.APELLIDO, "García");
 }
 
 TEST_F(XmlImport, TheButtonImportsTheChosenFileAndTellsWhatWentWrong) {
     const std::string good = file("alta.xml", record(kAll));
     const std::string broken = file("roto.xml", record("<Apellido>García"));
+    const std::string dtd = file("dtd.xml", "<!DOCTYPE Clientes [<!ENTITY xxe \"x\">]>" +
+                                                record("<Apellido>&xxe;</Apellido><Nombre>Juan</Nombre>"));
+    const std::string fifo = (std::filesystem::current_path() / "tubo.xml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string step;       // the file step answering the dialog
         std::string message;    // the box shown, empty for none
@@ -119,6 +207,8 @@ TEST_F(XmlImport, TheButtonImportsTheChosenFileAndTellsWhatWentWrong) {
         {"file \"" + good + "\"", "", "García"},
         {"file \"\"", "An input file is required", "Paz"},
         {"file \"" + broken + "\"", "An Error Occurred while reading the XML file.  The error returned was: ", "Paz"},
+        {"file \"" + dtd + "\"", "An Error Occurred while reading the XML file.  The error returned was: 9 (el archivo declara un DTD)", "Paz"},
+        {"file \"" + fifo + "\"", "An Error Occurred while reading the XML file.  The error returned was: ", "Paz"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);

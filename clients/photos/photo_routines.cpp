@@ -28,9 +28,18 @@ namespace {
 constexpr std::string_view kError = "Error";
 constexpr std::string_view kFormTrace = "APP: MOLTRA.app. Proc: Clientes:Ficha. Embed: TomarFoto(Button). ";
 
+// A photo file is a regular file at the path itself: a symbolic link is never taken for one.
 bool exists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// Something stands at the path that is not a photo file: a link (even a dangling one), a folder,
+// a FIFO.
+bool taken_by_non_file(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    return fs::exists(st) && !fs::is_regular_file(st);
 }
 
 bool folder_exists(const std::string& path) {
@@ -173,6 +182,20 @@ bool PhotoRoutines::own_photo_file(const std::string& path) {
     return false;
 }
 
+bool PhotoRoutines::loaded(int result, const std::string& path) {
+    if (result == 1) return true;
+    const kits::CFIImageControlClass::Size size = FotoImage.Oversized();
+    if (size.width > 0)
+        rt::message("La foto es demasiado grande para mostrarla: " + std::to_string(size.width) + " x " +
+                        std::to_string(size.height) + " píxeles." + (path.empty() ? "" : "|Foto: " + path),
+                    kError, rt::Icon::Exclamation);
+    return false;
+}
+
+bool PhotoRoutines::load_file(const std::string& path) { return loaded(FotoImage.LoadFile(path), path); }
+
+bool PhotoRoutines::load_stored() { return loaded(FotoImage.LoadBlob(std::string(CLIFOT.FOTO.bytes())), {}); }
+
 int PhotoRoutines::MostrarFoto() {
     trace("Entro a Mostrar Foto");
     const std::string path(rt::clip(std::string_view(CLI.FOTO)));
@@ -181,12 +204,12 @@ int PhotoRoutines::MostrarFoto() {
         CLIFOT.clear();
         CLIFOT.ID_CLIENTE = static_cast<std::int32_t>(CLI.ID_CLIENTE);
         CLIFOT.NRO = 1;
-        if (Access_CLIENTES_FOTOS.TryFetch(CLIFOT_PORID) == 0) shown = FotoImage.LoadBlob(std::string(CLIFOT.FOTO.bytes())) == 1;
+        if (Access_CLIENTES_FOTOS.TryFetch(CLIFOT_PORID) == 0) shown = load_stored();
         // A client with a photo file and no row yet: the file is shown, as the photo window does.
-        else shown = exists(path) && FotoImage.LoadFile(path) == 1;
+        else shown = exists(path) && load_file(path);
     } else {
         // A missing or unreadable file shows no picture; the record keeps naming it.
-        shown = exists(path) && FotoImage.LoadFile(path) == 1;
+        shown = exists(path) && load_file(path);
     }
     if (shown) {
         kits::Rect area;
@@ -257,7 +280,7 @@ int PhotoRoutines::LeerFoto(int request) {
         CLIFOT.ID_CLIENTE = client;
         CLIFOT.NRO = 1;
         if (Access_CLIENTES_FOTOS.TryFetch(CLIFOT_PORID) == 0) {
-            if (FotoImage.LoadBlob(std::string(CLIFOT.FOTO.bytes())) == 1) {
+            if (load_stored()) {
                 FotoImage.Draw();
                 trace(form ? "LeerFoto: Foto leida de la base existosamente" : "Foto leida de la base existosamente");
                 GuardarFoto();
@@ -305,6 +328,11 @@ void PhotoRoutines::TomarFoto() {
         for (const std::string& f : files) {
             if (taken_by_other(f)) {
                 rt::message("La foto \"" + f + "\" es de otro cliente.", kError, rt::Icon::Exclamation);
+                return;
+            }
+            // The capture program would write through a link to wherever it points.
+            if (taken_by_non_file(f)) {
+                rt::message("La foto \"" + f + "\" no es un archivo común.", kError, rt::Icon::Exclamation);
                 return;
             }
         }

@@ -6,8 +6,8 @@
 // "Cli_Fotos_Dir_Loc" local); with "Cli_Fotos_Base" not 0 it is also row (client, 1) of
 // Clientes_Fotos. Names come from the client (rule "Cli_Foto_Formato": 1 document, 2 file number,
 // otherwise client number) and stay inside their folder: a name with a separator, "..", a control
-// character or nothing before ".jpg" is refused, and no routine writes a file that another
-// client's record names as its photo.
+// character or nothing before ".jpg" is refused, no routine writes a file that another client's
+// record names as its photo, and a photo file that is a symbolic link is neither read nor written.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +55,11 @@ private:
     // Stores the photo file as row (client, 1): the file read first, then the old row replaced in
     // one transaction, so that a failure leaves the old photo.
     void store(const std::string& path, bool stamp);
+    // The picture from the photo file or from the photo row's BLOB; a picture too large to show
+    // is refused with a message.
+    bool load_file(const std::string& path);
+    bool load_stored();
+    bool loaded(int result, const std::string& path);
     void trace(const std::string& text) const;
     bool in_database() const;
 

@@ -1,15 +1,13 @@
 #include "outside/datos/client_services.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "outside/datos/globals.h"
 #include "outside/datos/record.h"
 #include "outside/datos/service_errors.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
+#include "outside/runtime/files.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/window.h"
@@ -131,18 +129,7 @@ std::string CP(std::int32_t street, std::int32_t, std::string_view) {
 }
 
 int FILETOBLOB(std::string_view path, std::string& blob) {
-    std::ifstream in{std::filesystem::path(std::string(path)), std::ios::binary};
-    if (!in) {
-        rt::set_error(rt::kFileNotFound, {}, "No se puede leer " + std::string(path), std::string(path));
-        return rt::kFileNotFound;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        rt::set_error(rt::kFileSystemError, {}, "Error al leer " + std::string(path), std::string(path));
-        return rt::kFileSystemError;
-    }
-    blob = std::move(bytes);
-    return 0;
+    return rt::read_file(path, blob, rt::Links::Refuse);
 }
 
 int FILETOBLOB(std::string_view path, datos::Blob& field) {

@@ -30,7 +30,8 @@ std::string FORMULA_EDAD(rt::Date birth, rt::Date at = 0);
 std::string CP(std::int32_t street, std::int32_t number, std::string_view apartment);
 
 // Reads the whole file into `blob`; 0 when read, else the runtime error code (the error state
-// says why) and `blob` is left as it was.
+// says why) and `blob` is left as it was. Only a regular file is read: a symbolic link, a FIFO or
+// a device is refused.
 int FILETOBLOB(std::string_view path, std::string& blob);
 // The same into a record's BLOB field.
 int FILETOBLOB(std::string_view path, datos::Blob& field);

@@ -5,11 +5,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "outside/runtime/errors.h"
+#include "outside/runtime/files.h"
 #include "outside/runtime/window.h"
 
 namespace kits {
@@ -52,6 +51,13 @@ bool decode_jpeg(std::string_view bytes, RgbImage& out, std::string& error) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    if (static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPicturePixels) {
+        out = RgbImage{static_cast<int>(info.image_width), static_cast<int>(info.image_height), {}};
+        error = "la imagen anuncia " + std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
+                " píxeles, más de los que se admiten";
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     image.width = static_cast<int>(info.output_width);
@@ -117,7 +123,9 @@ int CFIImageControlClass::Init(rt::Window& window, int control, int, int) {
 int CFIImageControlClass::LoadBlob(std::string_view bytes) {
     RgbImage image;
     std::string error;
+    oversized_ = {};
     if (!decode_jpeg(bytes, image, error)) {
+        if (image.width > 0) oversized_ = {image.width, image.height};
         rt::set_error(rt::kInvalidFileName, {}, error);
         return 0;
     }
@@ -127,12 +135,13 @@ int CFIImageControlClass::LoadBlob(std::string_view bytes) {
 }
 
 int CFIImageControlClass::LoadFile(std::string_view path) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (path.empty() || !in) {
-        rt::set_error(rt::kFileNotFound, {}, "no se encontró el archivo " + std::string(path));
+    std::string bytes;
+    oversized_ = {};
+    if (path.empty()) {
+        rt::set_error(rt::kFileNotFound, {}, "no se encontró el archivo");
         return 0;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (rt::read_file(path, bytes, rt::Links::Refuse) != 0) return 0;
     return LoadBlob(bytes);
 }
 
@@ -168,13 +177,7 @@ int CFIImageControlClass::SaveAs(std::string_view path, int) {
         rt::set_error(rt::kInvalidFileName, {}, error);
         return 0;
     }
-    std::ofstream out{std::string(path), std::ios::binary | std::ios::trunc};
-    if (!out || !out.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size())) || !out.flush()) {
-        rt::set_error(rt::kAccessDenied, {}, "no se pudo escribir " + std::string(path));
-        return 0;
-    }
-    rt::clear_error();
-    return 1;
+    return rt::write_file(path, jpeg) == 0 ? 1 : 0;
 }
 
 float fit_zoom(int area_width, int area_height, int picture_width, int picture_height) {

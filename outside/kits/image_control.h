@@ -13,13 +13,19 @@ class Window;
 
 namespace kits {
 
+// A picture whose header announces more pixels than this is refused before its pixels are
+// allocated: a few hundred bytes can announce 65500 × 65500.
+constexpr std::int64_t kMaxPicturePixels = 50'000'000;
+
 // A decoded picture: 8-bit RGB, rows top to bottom.
 struct RgbImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;   // width * height * 3
 };
 
-// Decodes JPEG bytes; false, with why in `error`, when they are not a JPEG picture.
+// Decodes JPEG bytes; false, with why in `error`, when they are not a JPEG picture. A picture
+// announcing more than kMaxPicturePixels is refused after its header: `out` then holds the
+// announced size and no pixels.
 bool decode_jpeg(std::string_view bytes, RgbImage& out, std::string& error);
 // Encodes a picture as JPEG (quality 0 … 100); empty with why in `error` on failure.
 std::string encode_jpeg(const RgbImage& image, int quality, std::string& error);
@@ -33,10 +39,17 @@ public:
     // Binds the kit to a picture control of an open window. 1 when attached; the two set-up codes
     // are taken as the callers give them and change nothing.
     int Init(rt::Window& window, int control, int setup1 = 0, int setup2 = 0);
-    // 1 when the file holds a picture, which is then the one held; else 0 and nothing changes.
+    // 1 when the file holds a picture, which is then the one held; else 0 and nothing changes. A
+    // symbolic link, a FIFO or a device is not read.
     int LoadFile(std::string_view path);
     // The same from a BLOB's bytes.
     int LoadBlob(std::string_view bytes);
+    // The size the last picture refused for its size announced; 0 × 0 when the last load was not
+    // refused for that.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    Size Oversized() const { return oversized_; }
     // Forgets the picture; the control shows none once drawn.
     void Clear();
     bool HasImage() const { return !bytes_.empty(); }
@@ -49,7 +62,8 @@ public:
     float Zoom() const { return zoom_; }
     void Draw();
     // Writes the picture held to the path in format 2 (JPEG). 1 when written; 0 with the runtime
-    // error state saying why (no picture held, the file could not be written).
+    // error state saying why (no picture held, the file could not be written, the path is a
+    // symbolic link or not a regular file: nothing is written through it).
     int SaveAs(std::string_view path, int format = 2);
     const std::string& bytes() const { return bytes_; }
 
@@ -58,6 +72,7 @@ private:
     int control_ = 0;
     std::string bytes_;
     RgbImage image_;
+    Size oversized_;
     float zoom_ = 1.0f;
 };
 

@@ -40,6 +40,15 @@ std::string jpeg(int w, int h) {
     return kits::encode_jpeg(image, 80, error);
 }
 
+// A JPEG of a few hundred bytes whose header announces 65500 × 65500 pixels (12 GiB decoded).
+std::string announcing_a_huge_picture() {
+    std::string b = jpeg(8, 8);
+    const std::size_t sof = b.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    for (std::size_t at : {sof + 5, sof + 7}) b[at] = '\xFF', b[at + 1] = '\xDC';
+    return b;
+}
+
 TEST(PhotoNames, StayInsideTheirFolder) {
     const struct {
         const char* name;
@@ -64,6 +73,22 @@ TEST(PhotoFit, TheWholePictureAtTheLargestScale) {
     EXPECT_FLOAT_EQ(kits::fit_zoom(200, 300, 100, 100), 2.0f);
     EXPECT_FLOAT_EQ(kits::fit_zoom(200, 100, 400, 200), 0.5f);
     EXPECT_FLOAT_EQ(kits::fit_zoom(200, 100, 0, 0), 0.0f);
+}
+
+TEST(PhotoSize, APictureAnnouncingTooManyPixelsIsRefusedAfterItsHeader) {
+    kits::RgbImage image;
+    std::string error;
+    EXPECT_FALSE(kits::decode_jpeg(announcing_a_huge_picture(), image, error));
+    EXPECT_EQ(image.width, 65500);
+    EXPECT_EQ(image.height, 65500);
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_NE(error.find("65500 x 65500"), std::string::npos) << error;
+    kits::CFIImageControlClass control;
+    EXPECT_EQ(control.LoadBlob(announcing_a_huge_picture()), 0);
+    EXPECT_EQ(control.Oversized().width, 65500);
+    EXPECT_FALSE(control.HasImage());
+    EXPECT_EQ(control.LoadBlob(jpeg(8, 8)), 1);
+    EXPECT_EQ(control.Oversized().width, 0);
 }
 
 class Photos : public ClientsTest {
@@ -198,6 +223,88 @@ TEST_F(Photos, WithoutFoldersTheWindowRefusesToCapture) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(messages(r), std::vector<std::string>{"Debe configurar los parámetros de la carpeta para la toma de fotos."});
     EXPECT_TRUE(program_arguments().empty());
+}
+
+// A link standing as the photo file, dangling or to a file outside the folders: no routine writes
+// through it, and nothing outside the folder is made or changed.
+TEST_F(Photos, APhotoFileThatIsALinkIsNeverFollowed) {
+    parameters("0", shared.string(), "", "1");
+    const std::string picture = jpeg(20, 10);
+    execute("INSERT INTO Clientes_Fotos (ID_CLIENTE, NRO, FOTO) VALUES (40, 1, ?)",
+            {db::Blob(picture.begin(), picture.end())});
+    const fs::path elsewhere = fs::path(db.dir()) / "fuera" / "victima.jpg", link = shared / "40.jpg";
+    fs::create_directories(elsewhere.parent_path());
+    rt::WindowDecl decl{.label = "T", .title = "t", .icon = {}, .controls = {rt::control(rt::ctl::Image, "?FOTOIMAGE").at(0, 0, 100, 100)}};
+    const struct {
+        const char* name;
+        bool existing;     // the link points at a file that is there
+        bool form;
+    } cases[] = {
+        {"dangling, photo window", false, false},
+        {"existing, photo window", true, false},
+        {"dangling, form", false, true},
+        {"existing, form", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(elsewhere);
+        fs::remove(link);
+        if (c.existing) std::ofstream(elsewhere) << "NO TOCAR";
+        fs::create_symlink(elsewhere, link);
+        scripted::Outcome r;
+        if (c.form) {
+            fetch_client(40);
+            r = scripted::run(0, "", [&] {
+                rt::Window w(decl, "test");
+                clients::photos::PhotoRoutines form(clients::photos::Place::Form, w, "?FOTOIMAGE");
+                ASSERT_TRUE(form.attach());
+                ASSERT_EQ(Access_CLIENTES_FOTOS.Open(), 0);
+                form.LeerFoto(2);   // the database's photo replaces the folder's file
+                Access_CLIENTES_FOTOS.Close();
+            });
+        } else {
+            r = photo_window("press ?CANCELBUTTON\n");
+        }
+        ASSERT_EQ(r.failure, "");
+        const auto boxes = messages(r);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("No se pudo guardar la foto en la carpeta.|Foto: " + link.string() + "|Error: 5 ", 0), 0u) << boxes[0];
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (c.existing) EXPECT_EQ(read(elsewhere), "NO TOCAR");
+        else EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+    }
+    // The capture program would write through the link: it is not started.
+    const auto r = photo_window("press ?TOMARFOTO\npress ?CANCELBUTTON\n");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r).back(), "La foto \"" + link.string() + "\" no es un archivo común.");
+    EXPECT_TRUE(program_arguments().empty());
+    EXPECT_EQ(read(elsewhere), "NO TOCAR");
+}
+
+TEST_F(Photos, APictureAnnouncingTooManyPixelsShowsThePlaceholderAndSaysSo) {
+    const std::string huge = announcing_a_huge_picture();
+    const std::string file = (shared / "40.jpg").string();
+    std::ofstream(file, std::ios::binary) << huge;
+    const struct {
+        const char* base;     // "Cli_Fotos_Base": the photo from the row or from the file
+        std::string message;
+    } cases[] = {
+        {"1", "La foto es demasiado grande para mostrarla: 65500 x 65500 píxeles."},
+        {"0", "La foto es demasiado grande para mostrarla: 65500 x 65500 píxeles.|Foto: " + file},
+    };
+    execute("INSERT INTO Clientes_Fotos (ID_CLIENTE, NRO, FOTO) VALUES (40, 1, ?)", {db::Blob(huge.begin(), huge.end())});
+    execute("UPDATE Clientes SET FOTO = ? WHERE ID_CLIENTE = 40", {file});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        parameters("0", shared.string(), "", c.base);
+        const auto r = photo_window("snapshot\npress ?CANCELBUTTON\n");
+        ASSERT_EQ(r.failure, "");
+        ASSERT_FALSE(messages(r).empty());
+        EXPECT_EQ(messages(r).front(), c.message);
+        EXPECT_EQ(shown(r, "?IMAGE1")["hidden"], false);
+        EXPECT_EQ(shown(r, "?IMAGECTRL")["picture_bytes"], 0);
+        EXPECT_EQ(read(file), huge);
+    }
 }
 
 // The form's routines on a window of their own: an unreachable file keeps its path in the record,

@@ -208,6 +208,7 @@ public:
         } else if ((c == street_ && rc == classlib::kLevelBenign) || c == street_button_ || c == number_ ||
                    c == apartment_ || c == neighbours_) {
             if (c == neighbours_) Update();
+            if ((c == street_ || c == street_button_) && CLI.ID_CALLE != 0) places_from_street();
             neighbour_search();
         }
         return rc;
@@ -249,6 +250,12 @@ protected:
     }
 
 private:
+    // The street decides country, province and locality: they show as soon as it is chosen.
+    void places_from_street() {
+        CLI_CARGARDIR();
+        Reset(true);
+    }
+
     // Every client the reader's condition selects, each with its address from its street.
     void search(const std::string& condition, const db::Params& params) {
         found_.clear();

@@ -84,6 +84,27 @@ TEST_F(StreetForm, TheNeighboursLiveOnTheStreetFromTheHouseNumberOnAndThePostalC
     EXPECT_NE(shown(r, "?CLI:CP")["text"], "X") << "the postal code is recomputed all the same";
 }
 
+TEST_F(StreetForm, ChoosingAStreetShowsItsCountryProvinceAndLocalityAtOnce) {
+    const char* scripts[] = {
+        "press ?LookupCalle\ntype ?CAL:NOMBRE \"Calle 5\"\npress \"&Elegir\"\n",
+        "type ?CLI:ID_CALLE \"20\"\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        CLI.clear();
+        const auto r = run(1, std::string(script) + "snapshot\npress ?Cancelar\nanswer \"Sí\"\n", Clientes_Ficha_BaseDatos);
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(shown(r, "?CAL:NOMBRE")["text"], "Calle 50");
+        EXPECT_EQ(shown(r, "?CLI:CP")["text"], "B1900");
+        const std::pair<const char*, const char*> places[] = {
+            {"?CLI:ID_PAIS", "ARG"},           {"?PAI:DESCRIPCION", "Argentina"},
+            {"?CLI:ID_PROVINCIA", "06"},       {"?PROV:DESCRIPCION", "Buenos Aires"},
+            {"?CLI:ID_LOCALIDAD", "1,900"},    {"?LOC:DESCRIPCION", "La Plata"},
+        };
+        for (const auto& [label, text] : places) EXPECT_EQ(shown(r, label)["text"], text) << label;
+    }
+}
+
 TEST_F(StreetForm, ANewClientGetsItsAddressFromTheStreetAndItsNameFromSurnameAndFirstName) {
     CLI.clear();
     const auto r = run(1,

@@ -352,22 +352,24 @@ void BrowseClass::build_terms(Order& o, std::string_view text) {
             o.exact = false;   // an SQL term: positions cover the terms before it
         }
     }
+    // The primary key ends the order so that every row has a place of its own to come back to.
+    o.tail.clear();
+    const datos::Key* pk = view_ ? view_->table(0).primary_key() : nullptr;
+    if (!o.exact || !pk) return;
+    const datos::TableDef& primary = view_->table(0);
+    const bool descending = !o.terms.empty() && o.terms.back().descending;
+    for (const datos::KeyPart& p : pk->parts()) {
+        const bool held = std::any_of(o.terms.begin(), o.terms.end(), [&](const Term& t) {
+            return t.table == &primary && t.index == p.index && !t.upper;
+        });
+        if (!held && p.index >= 0) o.tail.push_back({&primary, p.index, descending, false});
+    }
 }
 
 std::string BrowseClass::order_text(const Order& o) const {
     std::string text;
     for (const std::string& t : o.texts) text += (text.empty() ? "" : ",") + t;
-    // The primary key ends the order so that every row has a place of its own to come back to.
-    const datos::Key* pk = view_ ? view_->table(0).primary_key() : nullptr;
-    if (!o.exact || !pk) return text;
-    const bool descending = !o.terms.empty() && o.terms.back().descending;
-    const datos::TableDef& primary = view_->table(0);
-    for (const datos::KeyPart& p : pk->parts()) {
-        const bool held = std::any_of(o.terms.begin(), o.terms.end(), [&](const Term& t) {
-            return t.table == &primary && t.index == p.index && !t.upper;
-        });
-        if (!held && p.index >= 0) text += (text.empty() ? "" : ",") + std::string(descending ? "-" : "+") + label_of(primary, p.index);
-    }
+    for (const Term& t : o.tail) text += (text.empty() ? "" : ",") + std::string(t.descending ? "-" : "+") + label_of(*t.table, t.index);
     return text;
 }
 
@@ -468,16 +470,23 @@ int BrowseClass::term_of(const datos::Field& field) const {
 
 std::vector<rt::Value> BrowseClass::capture_position() const {
     std::vector<rt::Value> out;
-    if (const Order* o = order_ptr())
-        for (const Term& t : o->terms) out.push_back(buffer_field(t.table, t.index).get());
+    const Order* o = order_ptr();
+    if (!o) return out;
+    out.reserve(o->terms.size() + o->tail.size());
+    for (const Term& t : o->terms) out.push_back(buffer_field(t.table, t.index).get());
+    for (const Term& t : o->tail) out.push_back(buffer_field(t.table, t.index).get());
     return out;
 }
 
 void BrowseClass::put_position(const std::vector<rt::Value>& position) const {
     const Order* o = order_ptr();
     if (!o) return;
-    for (std::size_t i = 0; i < o->terms.size() && i < position.size(); ++i)
-        buffer_field(o->terms[i].table, o->terms[i].index).set(position[i]);
+    std::size_t i = 0;
+    for (const auto* terms : {&o->terms, &o->tail})
+        for (const Term& t : *terms) {
+            if (i >= position.size()) return;
+            buffer_field(t.table, t.index).set(position[i++]);
+        }
 }
 
 bool BrowseClass::same_position(const std::vector<rt::Value>& a, const std::vector<rt::Value>& b) const {
@@ -607,6 +616,14 @@ void BrowseClass::prime_after(int term) const {
         const Term& t = o->terms[i];
         datos::Field& f = buffer_field(t.table, t.index);
         f.set(extreme(f.info(), t.descending));
+    }
+    // Left as the last row read had them, the key's fields would start a located text after its
+    // rows whose key sorts lower.
+    for (const Term& t : o->tail) {
+        const bool ranged = std::any_of(o->ranges.begin(), o->ranges.end(),
+                                        [&](const Range& r) { return r.table == t.table && r.index == t.index; });
+        datos::Field& f = buffer_field(t.table, t.index);
+        if (!ranged) f.set(extreme(f.info(), t.descending));
     }
 }
 

@@ -39,6 +39,7 @@ struct BrowseClass::Order {
     std::string key_text;             // the key's own order, which an empty order text restores
     std::vector<std::string> texts;   // the order as the view takes it, term by term
     std::vector<Term> terms;          // the leading terms that name fields
+    std::vector<Term> tail;           // the primary key's fields the order lacks, which end it
     bool exact = true;                // every term names a field: positions are whole
     LocatorClass* locator = nullptr;
     std::vector<Range> ranges;

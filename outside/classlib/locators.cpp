@@ -170,7 +170,7 @@ const std::vector<int>& locator_keys() {
             k.push_back(rt::shift(c));
         }
         for (int c = rt::Key0; c <= rt::Key9; ++c) k.push_back(c);
-        k.push_back(rt::SpaceKey);
+        for (int c : {rt::SpaceKey, rt::CommaKey, rt::MinusKey, rt::PeriodKey}) k.push_back(c);
         k.push_back(rt::BSKey);
         return k;
     }();
@@ -183,8 +183,14 @@ std::optional<char32_t> key_char(int keycode) {
     const bool shifted = (keycode & rt::ShiftMask) != 0;
     if (base >= rt::AKey && base <= rt::ZKey) return static_cast<char32_t>(shifted ? base : base - rt::AKey + 'a');
     if (!shifted && base >= rt::Key0 && base <= rt::Key9) return static_cast<char32_t>(base);
-    if (base == rt::SpaceKey) return U' ';
-    return std::nullopt;
+    if (shifted) return std::nullopt;
+    switch (base) {
+        case rt::SpaceKey: return U' ';
+        case rt::CommaKey: return U',';
+        case rt::MinusKey: return U'-';
+        case rt::PeriodKey: return U'.';
+        default: return std::nullopt;
+    }
 }
 
 bool text_matches(std::string_view value, std::string_view text, bool no_case, bool anywhere) {

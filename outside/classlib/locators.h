@@ -90,7 +90,7 @@ private:
 // ---- Locators ----
 
 // Keys a locator may take while the list has the focus: letters (with and without Shift), digits,
-// the space bar and backspace. The browse alerts them on its list.
+// the space bar, the comma, minus and period keys, and backspace. The browse alerts them on its list.
 const std::vector<int>& locator_keys();
 // The character a key types; nullopt for keys that type none (backspace among them).
 std::optional<char32_t> key_char(int keycode);

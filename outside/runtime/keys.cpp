@@ -29,6 +29,9 @@ constexpr std::array kNamed{
     KeyName{RightKey, "Right"},         KeyName{DownKey, "Down"},
     KeyName{InsertKey, "Insert"},       KeyName{InsertKey, "Ins"},
     KeyName{DeleteKey, "Delete"},       KeyName{DeleteKey, "Del"},
+    KeyName{CommaKey, "Comma"},         KeyName{CommaKey, ","},
+    KeyName{MinusKey, "Minus"},         KeyName{MinusKey, "-"},
+    KeyName{PeriodKey, "Period"},       KeyName{PeriodKey, "."},
 };
 
 char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -58,6 +58,8 @@ inline constexpr int F1Key = 0x70, F2Key = 0x71, F3Key = 0x72, F4Key = 0x73, F5K
 
 // The key right of the semicolon key (' on a US board); Ctrl with it is the history key.
 inline constexpr int QuoteKey = 0xDE;
+// The keys that type ',', '-' and '.' without Shift, on the Spanish boards as on US ones.
+inline constexpr int CommaKey = 0xBC, MinusKey = 0xBD, PeriodKey = 0xBE;
 
 // Combinations the system alerts by name.
 inline constexpr int ShiftTab = shift(TabKey);            // 0x109

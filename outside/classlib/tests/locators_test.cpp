@@ -44,6 +44,8 @@ TEST(Locators, KeysTypeTheirCharacters) {
         {rt::AKey, U'a'},       {rt::shift(rt::AKey), U'A'}, {rt::Key7, U'7'},         {rt::SpaceKey, U' '},
         {rt::BSKey, std::nullopt}, {rt::ctrl(rt::AKey), std::nullopt}, {rt::DownKey, std::nullopt},
         {rt::shift(rt::Key7), std::nullopt},
+        {rt::PeriodKey, U'.'},  {rt::CommaKey, U','}, {rt::MinusKey, U'-'},
+        {rt::shift(rt::PeriodKey), std::nullopt},   // what Shift makes of it depends on the board
     };
     for (const auto& c : cases) EXPECT_EQ(classlib::key_char(c.key), c.typed) << rt::key_name(c.key);
 }

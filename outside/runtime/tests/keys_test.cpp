@@ -34,6 +34,7 @@ TEST(Keys, NamesRoundTrip) {
         {"Shift+Shift", 0x110},    // the Shift key itself, pressed with Shift
         {"Ctrl+0xDE", 0x2DE},      // no name of its own: its code
         {"MouseLeft", 0x01},       {"MouseLeft2", 0x05},    {"MouseRight", 0x02},
+        {"Period", 0xBE},          {"Comma", 0xBC},         {"Shift+Minus", 0x1BD},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(key_name(c.code), c.name) << std::hex << c.code;
@@ -48,6 +49,8 @@ TEST(Keys, NamesReadInAnyCaseOrderAndSpelling) {
         {"Return", 0x0D},      {"BS", 0x08},                {"PageUp", 0x21},
         {"pagedown", 0x22},    {"Del", 0x2E},               {"Ins", 0x2D},
         {"f10", 0x79},         {"F24", 0x87},               {"alt+0x70", 0x470},
+        {".", 0xBE},           {",", 0xBC},                 {"-", 0xBD},
+        {"Ctrl+-", 0x2BD},
     };
     for (const auto& c : cases) EXPECT_EQ(key_from_name(c.name), c.code) << c.name;
 }

@@ -32,6 +32,29 @@ TEST_F(PersonalDataTest, DocumentTypesShowTheirCodeTwiceAndPlusFiltersAnywhere) 
     EXPECT_EQ(listed(r).back(), ">CUIL|CUIT");
 }
 
+// The codes sort the other way round from the names (CUIT 80 after CUIL 86): a located name must
+// not start after its own row because the row highlighted before has a higher code.
+TEST_F(PersonalDataTest, ANameTypedOnTheFirstTabHighlightsThatTypeWhateverWasHighlighted) {
+    const struct {
+        const char* script;
+        const char* highlighted;
+    } cases[] = {
+        {"type ?DOCTIP:DESCRIPCION \"CUIT\"", "CUIT"},
+        {"select ?List 4\ntype ?DOCTIP:DESCRIPCION \"cuit\"", "CUIT"},
+        {"select ?List 3\ntype ?DOCTIP:DESCRIPCION \"CUIL\"", "CUIL"},
+        {"select ?List 4\nkey C\nkey U\nkey I\nkey T", "CUIT"},
+        {"type ?DOCTIP:DESCRIPCION \"D\"", "DNI"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run(Documentos_Tipos_Elegir, SelectRecord, std::string(c.script) + "\nsnapshot\npress \"&Elegir\"");
+        ASSERT_EQ(r.failure, "") << c.script;
+        std::string shown = "CUIL|CUIT|DNI|Pasaporte";
+        shown.insert(shown.find(c.highlighted), ">");
+        EXPECT_EQ(listed(r), Shots{shown}) << c.script;
+        EXPECT_EQ(std::string(rt::clip(DOCTIP.DESCRIPCION)), c.highlighted) << c.script;
+    }
+}
+
 TEST_F(PersonalDataTest, TwinsLeaveTheChoiceInTheAliasBufferAndTheTablesBufferAsItWas) {
     DOCTIP.clear();
     CREL.clear();

@@ -57,6 +57,31 @@ TEST_F(PlacesTest, StreetSearchesIgnoreCaseAndTheCodeTabMovesWithoutHiding) {
     EXPECT_EQ(listed(r), (Shots{">calle 50|Calle 7", "Calle 7|Av. 18 de Julio|>calle 50|Constitución"}));
 }
 
+TEST_F(PlacesTest, KeysTypedOnTheStreetListFilterWithTheirPunctuation) {
+    const struct {
+        const char* keys;
+        const char* shown;   // the entry's search text
+        Shots listed;
+    } cases[] = {
+        {"Shift+A V . Space 1", "Av. 1", {">Av. 18 de Julio"}},
+        {"A V Space 1", "av 1", {""}},   // the period is part of the name
+        {"C A L L E Space 5", "calle 5", {">calle 50"}},
+        {"C O N S T - Backspace", "const", {">Constitución"}},
+    };
+    for (const auto& c : cases) {
+        std::string script = "select ?List 1\n";
+        for (std::string_view rest = c.keys; !rest.empty();) {
+            const std::size_t blank = rest.find(' ');
+            script += "key " + std::string(rest.substr(0, blank)) + "\n";
+            rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        }
+        Outcome r = run(Tab_Calles_Elegir, SelectRecord, script + "snapshot\npress ?Cancelar");
+        ASSERT_EQ(r.failure, "") << c.keys;
+        EXPECT_EQ(listed(r), c.listed) << c.keys;
+        EXPECT_EQ(control(of_kind(r.events, "snapshot").at(0), "?CAL:NOMBRE")["text"], c.shown) << c.keys;
+    }
+}
+
 TEST_F(PlacesTest, ZonePickersFilterEveryTabAsTypedAndTheTwinUsesItsOwnBuffer) {
     Outcome r = run(Tab_Zonas_Elegir, SelectRecord,
                     "tab ?CurrentTab 3\ntype ?TZON:ID_ZONA \"1\"\nsnapshot\npress ?Salir");

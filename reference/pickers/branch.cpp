@@ -132,6 +132,7 @@ const reference::SelectBrowseDesc kSucursales{
         tab("Por Nro. Sucursal").key(SUC_PORNRO_SUC).entry_locator("SUC:SUCURSAL_NRO"),
         tab("Por Código").key(SUC_PORID).entry_locator("SUC:ID_SUCURSAL"),
     },
+    .hide_select_when_not_picking = true,
     .sql_filter = {reference::SqlFilter::Open, fixed_branch_condition},
     .on_choice = [](reference::SelectBrowse&) { change_working_branch(); },
 };

@@ -240,6 +240,7 @@ const reference::SelectBrowseDesc kImpresoras{
         tab("(+)").key(IMPRE_PORDESC).filter_locator("IMPRE:DESCRIPCION").contains(),
         tab("Por Cod. Impresora").key(IMPRE_PORID).entry_locator("IMPRE:ID_IMPRESORA"),
     },
+    .hide_select_when_not_picking = true,
 };
 
 // ---- Carriers: the active suppliers of the type the parameter "Transporte_Id" names ----
@@ -300,6 +301,7 @@ const reference::SelectBrowseDesc kTransportes{
             .filter(kCarriers),
         tab("Por Cuit").key(PROVE_PORCUITRAZID).entry_locator("PROVE:CUIT").filter(kCarriers),
     },
+    .hide_select_when_not_picking = true,
     .remember_tab = true,
     .user_locals = {{.name = "Loc:Tipo", .refresh = {}, .from = carrier_type}},
 };

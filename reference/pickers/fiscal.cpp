@@ -35,6 +35,7 @@ const reference::SelectBrowseDesc kIvas{
         tab("Por Descripción").key(IVA_PORDESC).incremental_locator("IVA:DESCRIPCION"),
         tab("Por Código").key(IVA_PORID).incremental_locator("IVA:ID_IVA"),
     },
+    .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
 };
@@ -64,6 +65,7 @@ const reference::SelectBrowseDesc kTasaIva{
         tab("(+)").key(PIVA_PORDESC).filter_locator("PIVA:DESCRIPCION").contains(),
         tab("Por Código").key(PIVA_PORID).filter_locator("PIVA:ID_IVA"),
     },
+    .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
 };
@@ -92,6 +94,7 @@ const reference::SelectBrowseDesc kImpInternos{
         tab("(+)").key(IMP_PORDESCRIP_IMP).filter_locator("IMP:DESCRIPCION").contains(),
         tab("Por Código").key(IMP_PORIMP_INTERNOS).filter_locator("IMP:ID_IMP_INTERNO"),
     },
+    .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
 };
@@ -284,6 +287,7 @@ reference::SelectBrowseDesc cot_codes(const CotCodes& c, const rt::WindowDecl& w
             tab("(+)").key(c.by_name).filter_locator(name).contains(),
             tab("Por Código").key(c.by_code).filter_locator(code),
         },
+        .hide_select_when_not_picking = true,
         .close = "?Salir",
         .remember_tab = true,
     };

@@ -44,6 +44,7 @@ const reference::SelectBrowseDesc kSedes{
         tab("&3) Por N°").key(ESE_PORNRO_SEDE).entry_locator("ESE:SEDE_NRO").filter(kActiveSites),
         tab("&4) Por Código").key(ESE_PORID).entry_locator("ESE:ID_SEDE").filter(kActiveSites),
     },
+    .hide_select_when_not_picking = true,
     .close = "?Cancelar",
     .resize_max = false,
 };
@@ -73,6 +74,7 @@ const reference::SelectBrowseDesc kSectores{
         tab("(+)").key(ESS_PORDESCRIP).filter_locator("ESS:DESCRIPCION").contains(),
         tab("Por Sector").key(ESS_PORID),
     },
+    .hide_select_when_not_picking = true,
 };
 
 // Sectors with their site, the last tab the sectors of the site chosen with its button.
@@ -111,6 +113,7 @@ const reference::SelectBrowseDesc kSedesSectores{
             .without_entry()
             .range("ESS:ID_SEDE", EMPRESAS_SEDES, "?ElegirSede", Empresas_Sedes_Elegir),
     },
+    .hide_select_when_not_picking = true,
     .close = "?Cancelar",
     .resize_max = false,
 };

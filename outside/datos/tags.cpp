@@ -40,6 +40,10 @@ void note_change(TagStore store, std::int32_t set) {
 
 bool blank(std::int32_t key) { return key == 0; }
 bool blank(const std::string& key) { return key.empty(); }
+// The memory set of codes marks the blank code too, as marking every row of a list must; only its
+// walks pass over it, as they cannot hand it back.
+bool unmarkable(std::int32_t key) { return blank(key); }
+bool unmarkable(const std::string&) { return false; }
 std::string normal(std::string_view key) { return std::string(rt::clip(key)); }
 std::string key_text(std::int32_t key) { return std::to_string(key); }
 std::string key_text(const std::string& key) { return key; }
@@ -55,7 +59,7 @@ public:
     explicit MemoryStore(TagStore id) : id_(id) {}
 
     void mark(std::int32_t set, K key) {
-        if (blank(key)) return;
+        if (unmarkable(key)) return;
         {
             std::lock_guard lock(mutex_);
             sets_[set].insert(std::move(key));
@@ -75,7 +79,7 @@ public:
     }
 
     void flip(std::int32_t set, K key) {
-        if (blank(key)) return;
+        if (unmarkable(key)) return;
         {
             std::lock_guard lock(mutex_);
             auto& keys = sets_[set];
@@ -97,9 +101,12 @@ public:
         walk.state = WalkState::Ended;
         std::lock_guard lock(mutex_);
         auto it = sets_.find(set);
-        if (it == sets_.end() || it->second.empty()) return K{};
+        if (it == sets_.end()) return K{};
+        auto key = it->second.begin();
+        if (key != it->second.end() && blank(*key)) ++key;
+        if (key == it->second.end()) return K{};
         walk.state = WalkState::Walking;
-        walk.last = *it->second.begin();
+        walk.last = *key;
         return walk.last;
     }
 

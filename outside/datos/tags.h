@@ -12,8 +12,9 @@
 // current user and this workstation: two people marking set 400 never see or clear each other's
 // marks. A walk is FSTTAG, then NXTTAG until 0 or "": it goes up in key order and keeps its place
 // per thread and set, so marks that other threads make meanwhile never make it repeat a key.
-// Key 0 and the blank code are never marked (a walk could not hand them back); STRING keys are
-// kept without trailing blanks.
+// Key 0 and, in the table sets, the blank code are never marked (a walk could not hand them
+// back); the memory sets of codes mark the blank code, which GETTAG and CNTTAG see and walks pass
+// over. STRING keys are kept without trailing blanks.
 //
 // No operation reports a failure: a table operation that fails sets the runtime error state,
 // one that succeeds clears it.

@@ -121,19 +121,26 @@ TEST_F(TagsTest, EachStoreHoldsItsOwnSets) {
     EXPECT_EQ(GETTAGPOS_(400, "X"), 0);
 }
 
-TEST_F(TagsTest, BlankKeysAreNeverMarkedAndCodesLoseTrailingBlanks) {
+// A list that marks all its rows marks a seller whose code is blank too; walks cannot hand a blank
+// code back (it would read as their end), so they pass over it.
+TEST_F(TagsTest, BlankKeysAreMarkedOnlyInMemoryCodeSetsWhoseWalksPassOverThemAndCodesLoseTrailingBlanks) {
     SETTAG_PTRM(400, 0);
     RVSTAG_(400, 0, "0");
     SETTAG_POSM(400, "   ");
     SETTAGPOS_(400, "", "");
-    for (const Store& s : stores()) EXPECT_EQ(s.count(400), 0) << s.name;
+    for (const Store& s : stores()) EXPECT_EQ(s.count(400), s.name == std::string(":POSM") ? 1 : 0) << s.name;
+    EXPECT_EQ(GETTAG_POSM(400, ""), 1);
+    EXPECT_EQ(FSTTAG_POSM(400), "") << "a walk of the blank code alone ends at once";
 
     SETTAG_POSM(400, "AR  ");
     SETTAGPOS_(400, "AR  ", "AR  ");
     EXPECT_EQ(GETTAG_POSM(400, "AR"), 1);
     EXPECT_EQ(GETTAGPOS_(400, "AR"), 1);
     EXPECT_EQ(FSTTAG_POSM(400), "AR");
+    EXPECT_EQ(NXTTAG_POSM(400), "");
     EXPECT_EQ(FSTTAGPOS_(400), "AR");
+    RVSTAG_POSM(400, "");
+    EXPECT_EQ(GETTAG_POSM(400, ""), 0);
 }
 
 TEST_F(TagsTest, AWalkKeepsItsPlacePerSetAndStartsAtTheFirstKeyWithoutFstTag) {

@@ -22,7 +22,8 @@ protected:
         PickersTest::SetUp();
         for (const auto* set : {&kSellers, &kRetentions, &kUnits}) set->clear();
         insert("VENDEDORES", {"ID_VENDEDOR", "DESCRIPCION", "ACTIVO"},
-               {{"V01", "Ana", "1"}, {"V02", "Beto", "0"}, {"0", "Sin vendedor", "1"}, {"V03", "Carla", "1"}});
+               {{"V01", "Ana", "1"}, {"V02", "Beto", "0"}, {"0", "Sin vendedor", "1"}, {"V03", "Carla", "1"},
+                {"", "Sin código", "1"}});
         insert("CBTES_RETEN_TIPOS", {"ID_TIPO_RETEN", "DESCRIPCION", "TIPO"},
                {{"RIVA", "Retención IVA", "R"}, {"RGAN", "Retención Ganancias", "R"}, {"PIVA", "Percepción IVA", "P"}});
         insert("EMPRESAS_UNID_NEGOCIOS", {"ID_UNID_NEGOCIO", "DESCRIPCION"},
@@ -39,9 +40,8 @@ TEST_F(MultiSelectTest, SellersMarkedOnTheCodeTabStayMarkedWhenTheNameTabUnmarks
                     "tab ?CurrentTab 3\npress ?TagAll\ntab ?CurrentTab 1\nsnapshot\npress ?UntagAll\npress ?Salir");
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(listed(r, 1), Shots{">V01|V03"}) << "active sellers with a code, by name";
-    EXPECT_EQ(kSellers.count(), 2) << "the inactive seller and the code 0 stay marked";
-    EXPECT_TRUE(kSellers.marked(rt::Value(std::string("V02"))));
-    EXPECT_TRUE(kSellers.marked(rt::Value(std::string("0"))));
+    EXPECT_EQ(kSellers.count(), 3) << "the inactive seller, the code 0 and the empty code stay marked";
+    for (const char* code : {"V02", "0", ""}) EXPECT_TRUE(kSellers.marked(rt::Value(std::string(code)))) << code;
 
     // A second opening shows the marks without asking; a search that finds nothing disables
     // the tag buttons.
@@ -49,7 +49,7 @@ TEST_F(MultiSelectTest, SellersMarkedOnTheCodeTabStayMarkedWhenTheNameTabUnmarks
                         "tab ?CurrentTab 3\nsnapshot\ntype ?VEN:ID_VENDEDOR \"X\"\nsnapshot\npress ?Salir");
     ASSERT_EQ(again.failure, "");
     EXPECT_EQ(messages(again).size(), 0u);
-    EXPECT_EQ(listed(again, 0), (Shots{">*||*|", ""})) << "0, V01, V02, V03";
+    EXPECT_EQ(listed(again, 0), (Shots{">*|*||*|", ""})) << "the empty code, 0, V01, V02, V03";
     EXPECT_TRUE(control(of_kind(again.events, "snapshot").at(1), "?TagAll")["disabled"].get<bool>());
 }
 

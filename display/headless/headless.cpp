@@ -101,6 +101,8 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
         case Step::Type:
             in.kind = rt::Input::Type;
             in.text = s.text;
+            // As on the desktop: a read-only entry shows its text and takes none.
+            if (c->read_only) why = "the control " + s.control + " of " + window_name(w) + " is read-only";
             break;
         case Step::Press:
             in.kind = rt::Input::Press;
@@ -270,6 +272,7 @@ Json snapshot_json(const rt::Window& w) {
             j["selected"] = c->selected;
         }
         if (c->required) j["required"] = true;   // shown in the required colour
+        if (c->read_only) j["read_only"] = true;
         if (c->type == rt::ctl::Check) j["checked"] = c->choice != 0;
         if (c->type == rt::ctl::Option) j["value"] = c->screen;
         if (c->type == rt::ctl::Image) {

@@ -110,6 +110,23 @@ TEST(HeadlessSteps, AWaitOrAStepTheWindowCannotTakeEndsTheRunNamingIt) {
     }
 }
 
+TEST(HeadlessSteps, AReadOnlyEntryShowsItsFlagAndTakesNoTyping) {
+    testwin::Run run;
+    run.on_event = [](rt::Window& w, const rt::Event& e) {
+        if (e.event == rt::event::OpenWindow) w.control(2)->read_only = true;
+    };
+    Outcome r = run_script("snapshot\ntype ?LOC:Nombre \"Ana\"\npress ?Cerrar", run);
+    EXPECT_EQ(r.failure, "line 2 (type ?LOC:Nombre \"Ana\"): the control ?LOC:Nombre of the window \"Prueba\" "
+                         "(Prueba:Ventana) is read-only");
+    EXPECT_TRUE(r.seen.stopped);
+    EXPECT_EQ(r.seen.nombre, "");
+    const auto snapshots = of_kind(r.events, "snapshot");
+    ASSERT_EQ(snapshots.size(), 1u);
+    const Json& controls = snapshots[0]["controls"];
+    EXPECT_EQ(controls[1]["read_only"], true);
+    EXPECT_FALSE(controls[2].contains("read_only")) << "left out where it does not hold";
+}
+
 TEST(HeadlessSteps, ATypedTextIsCutAtTheControlsWidth) {
     // Megabytes of typing cost no more than the script: the entry (@s20) takes twenty characters.
     const std::string huge(3 << 20, 'n');

@@ -99,11 +99,21 @@ protected:
 
     void BeforeRegistration() override {
         RecordForm::BeforeRegistration();
+        if (Request == ViewRecord) show_as_view();
         if (rt::Control* c = procedure_window().find("?LOC:EDAD")) c->text = std::to_string(age_);
         procedure_window().refresh();
     }
 
-public:
+    // A refusal beeps and shows its own box; the form stays open with the chosen category.
+    int ChangeAction() override {
+        if (const std::string refused = check(); !refused.empty()) {
+            clients::refuse(refused);
+            return classlib::kLevelNotify;
+        }
+        return RecordForm::ChangeAction();
+    }
+
+private:
     // The checks of Aceptar, then the previous code from the installation's function.
     std::string check() {
         Clientes_Tipos_Record& t = CLIT;
@@ -128,7 +138,6 @@ public:
         return {};
     }
 
-private:
     std::int16_t original_type_ = 0;
     std::int16_t age_ = 0;
 };
@@ -142,7 +151,6 @@ const reference::RecordFormDesc kCambiarTipo{
             .copy("CLI:ID_TIPO_CLI", "CLIT:ID_TIPO_CLI")
             .picker(1, [](reference::RecordForm&) { Clientes_Tipos_Elegir(); }),
     },
-    .checks = {[](reference::RecordForm& f) { return static_cast<CambiarTipo&>(f).check(); }},
 };
 
 }  // namespace

@@ -25,6 +25,21 @@ protected:
         fetch(40);
     }
     void fetch(int id) { fetch_client(id); }
+    // Every box of the run is a refusal: caption "Error", the exclamation icon, a beep before it.
+    static void expect_refusals_beep_with_the_exclamation(const scripted::Outcome& r) {
+        const core::Json* before = nullptr;
+        int boxes = 0;
+        for (const core::Json& e : r.events) {
+            if (e["kind"] == "message") {
+                ++boxes;
+                EXPECT_EQ(e["caption"], "Error") << e["text"];
+                EXPECT_EQ(e["icon"], "exclamation") << e["text"];
+                EXPECT_TRUE(before && (*before)["kind"] == "beep") << e["text"];
+            }
+            before = &e;
+        }
+        EXPECT_GT(boxes, 0);
+    }
     std::string stored(const std::string& column, int id = 40) {
         return db.connection().first_row("SELECT " + column + " FROM Clientes WHERE ID_CLIENTE = ?", {std::int64_t{id}})[0].text();
     }
@@ -40,6 +55,7 @@ TEST_F(CategoryChange, AgeAndSexOfTheCategoryAreCheckedAndTheRowSaved) {
     EXPECT_EQ(GlobalResponse, 1);
     EXPECT_EQ(messages(r), (std::vector<std::string>{"La edad esta fuera del rango del la categoría seleccionada.",
                                                      "El sexo no corresponde a la categoría seleccionada."}));
+    expect_refusals_beep_with_the_exclamation(r);
     EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").front(), "?LOC:EDAD")["text"], "16");
     EXPECT_EQ(stored("ID_TIPO_CLI"), "1");
     EXPECT_EQ(stored("ID_TIPO_CLI", 41), "1");
@@ -83,6 +99,20 @@ TEST_F(CategoryChange, APendingClientNeedsThePasswordToChangeButNotToView) {
     EXPECT_EQ(scripted::of_kind(r.events, "open").size(), 1u);   // the form itself, no box
 }
 
+TEST_F(CategoryChange, AViewTakesNoCategoryAndItsLookUpButtonIsDisabled) {
+    auto r = run(6, "snapshot\npress ?Aceptar\n", Clientes_Ficha_Tipo);
+    ASSERT_EQ(r.failure, "");
+    const core::Json shot = scripted::of_kind(r.events, "snapshot").at(0);
+    EXPECT_EQ(scripted::control(shot, "?CLI:ID_TIPO_CLI")["read_only"], true);
+    EXPECT_EQ(scripted::control(shot, "?LookupTipo")["disabled"], true);
+
+    r = run(6, "type ?CLI:ID_TIPO_CLI \"3\"\n", Clientes_Ficha_Tipo);
+    EXPECT_NE(r.failure.find("is read-only"), std::string::npos) << r.failure;
+    r = run(6, "press ?LookupTipo\n", Clientes_Ficha_Tipo);
+    EXPECT_NE(r.failure.find("is disabled"), std::string::npos) << r.failure;
+    EXPECT_EQ(stored("ID_TIPO_CLI"), "1");
+}
+
 TEST_F(CategoryChange, NoRightOnTheCurrentCategoryClosesTheForm) {
     execute("INSERT INTO CLIENTES_TIPOS_USU (ID_TIPO_CLI, ID_USUARIO, FLAG_CAMBIO) VALUES (1, 99, 1)");
     datos::set_current_user(7);
@@ -91,6 +121,22 @@ TEST_F(CategoryChange, NoRightOnTheCurrentCategoryClosesTheForm) {
     EXPECT_EQ(GlobalResponse, 2);
     EXPECT_EQ(messages(r), std::vector<std::string>{
                                "No tiene permisos para esta operación con este tipo de cliente / categoría."});
+    expect_refusals_beep_with_the_exclamation(r);
+}
+
+TEST_F(CategoryChange, ANewCategoryWithoutTheRightIsRefusedAndTheFormStaysOpen) {
+    execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION, FLAG_EDAD_SEXO) VALUES (4, 'Socios', 0)");
+    execute("INSERT INTO CLIENTES_TIPOS_USU (ID_TIPO_CLI, ID_USUARIO, FLAG_CAMBIO) VALUES (4, 99, 1)");
+    fetch(41);
+    datos::set_current_user(7);
+    const auto r = run(2, "type ?CLI:ID_TIPO_CLI \"4\"\npress ?Aceptar\nanswer 1\npress ?Cancelar\n",
+                       Clientes_Ficha_Tipo);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(GlobalResponse, 2);
+    EXPECT_EQ(messages(r), std::vector<std::string>{
+                               "No tiene permisos para esta operación con este tipo de cliente / categoría."});
+    expect_refusals_beep_with_the_exclamation(r);
+    EXPECT_EQ(stored("ID_TIPO_CLI", 41), "1");
 }
 
 }  // namespace

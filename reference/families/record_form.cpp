@@ -185,18 +185,20 @@ void RecordForm::PrimeFields() {
 // nothing can be typed or looked up, and "Aceptar" only closes.
 void RecordForm::BeforeRegistration() {
     Security_.PrepareViewWindow(view_only_, cancel_);
-    if (view_only_) {
-        rt::Window& w = procedure_window();
-        for (int n = w.first_control(); n && n <= w.last_control(); ++n)
-            if (rt::Control* c = w.control(n); c && c->type == rt::ctl::Entry) c->read_only = true;
-        for (const Lookup& l : lookups_)
-            if (rt::Control* b = w.control(l.button)) b->disabled = true;
-        w.refresh();
-    }
+    if (view_only_) show_as_view();
     if (Request == InsertRecord && desc_.new_key) {
         propose_new_key();
         procedure_window().display();
     }
+}
+
+void RecordForm::show_as_view() {
+    rt::Window& w = procedure_window();
+    for (int n = w.first_control(); n && n <= w.last_control(); ++n)
+        if (rt::Control* c = w.control(n); c && c->type == rt::ctl::Entry) c->read_only = true;
+    for (const Lookup& l : lookups_)
+        if (rt::Control* b = w.control(l.button)) b->disabled = true;
+    w.refresh();
 }
 
 void RecordForm::Ask() {

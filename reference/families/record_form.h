@@ -171,6 +171,8 @@ protected:
     int OwnInit() override;
     int PrepareRecord() override;
     void BeforeRegistration() override;
+    // Nothing of the window can be typed into or looked up any more.
+    void show_as_view();
     // A member's steps of its save inside the transaction, before the record is written and after
     // it: 0 when they went through, else the failing step's code with its text left by TRANS_ERROR.
     virtual int BeforeWrite(int request);

@@ -76,9 +76,10 @@ bool client_type(XmlCliente& x, std::string_view t) {
     return true;
 }
 
-// The mobile number: up to 20 digits, the international "+" in front allowed.
+// The mobile number: digits, the international "+" in front allowed, 20 characters in all as the
+// field holds them (a longer one would be cut).
 bool mobile(XmlCliente& x, std::string_view t) {
-    if (!digits(t.substr(!t.empty() && t.front() == '+' ? 1 : 0), 20)) return false;
+    if (t.size() > 20 || !digits(t.substr(!t.empty() && t.front() == '+' ? 1 : 0), 20)) return false;
     x.TEL_MOVIL = std::string(t);
     return true;
 }

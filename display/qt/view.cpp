@@ -706,8 +706,8 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
         if (differs(before, now, &rt::Control::justify)) e->setAlignment(alignment(now.justify));
         if (differs(before, now, &rt::Control::picture)) {
             const int chars = static_cast<int>(rt::picture_width(now.picture));
-            const bool text_picture = now.picture.size() > 1 && (now.picture[1] == 's' || now.picture[1] == 'S');
-            e->setMaxLength(text_picture && chars > 0 ? chars : kNoMaxLength);
+            const int typed = static_cast<int>(rt::typed_width(now.picture));
+            e->setMaxLength(typed > 0 ? typed : kNoMaxLength);
             if (chars > 0 && !positioned(now)) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * std::min(chars + 1, kWidestEntryChars));
         }
     } else if (auto* b = qobject_cast<QPushButton*>(w)) {

@@ -389,25 +389,43 @@ std::optional<Value> deformat_time(std::string_view text) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Patterns @P<pattern>P[B]: "#" a digit, "<" a digit shown blank while only zeros precede it,
-// any other character itself.
+// Patterns @P<pattern>P[B]: "#" a digit, "<" a digit shown blank while only zeros precede it, "x"
+// a character of a text, any other character itself. A pattern of digits holds a number; one with
+// "x" holds a text, shown as it is, since its own characters ("+" of a phone) are typed by the
+// person and a text written elsewhere need not follow them.
 
 struct PatternPicture {
     std::string_view pattern;
     bool blank = false;
+    bool text = false;   // it has "x" places
 };
+
+bool is_slot(char c) { return c == '#' || c == '<'; }
 
 PatternPicture parse_pattern(std::string_view s) {
     PatternPicture p;
     std::size_t close = s.size();
     while (close > 0 && upper_ascii(s[close - 1]) != 'P') --close;
-    if (close == 0) return {s, false};
-    p.pattern = s.substr(0, close - 1);
-    p.blank = blank_flag(s, close);
+    p.pattern = close == 0 ? s : s.substr(0, close - 1);
+    p.blank = close != 0 && blank_flag(s, close);
+    p.text = p.pattern.find('x') != std::string_view::npos;
     return p;
 }
 
+// What a text pattern shows for no value: its own characters with blank places.
+std::string empty_text_pattern(const PatternPicture& p) {
+    std::string out(p.pattern);
+    for (char& c : out)
+        if (c == 'x') c = ' ';
+    return out;
+}
+
 std::string format_pattern(const Value& value, const PatternPicture& p) {
+    if (p.text) {
+        std::string text(clip(value.text()));
+        if (text.empty()) return p.blank ? std::string() : empty_text_pattern(p);
+        return text;
+    }
     std::string digits;
     if (value.is_text()) {
         for (char c : value.text())
@@ -422,14 +440,14 @@ std::string format_pattern(const Value& value, const PatternPicture& p) {
     }
     if (digits.empty() && p.blank) return {};
     std::size_t slots = 0;
-    for (char c : p.pattern) slots += c == '#' || c == '<';
+    for (char c : p.pattern) slots += is_slot(c);
     if (digits.size() > slots) return hashes(char_count(p.pattern));
     digits.insert(0, slots - digits.size(), '0');
     std::string out;
     std::size_t k = 0;
     bool leading = true;
     for (char c : p.pattern) {
-        if (c != '#' && c != '<') {
+        if (!is_slot(c)) {
             out += c;
             continue;
         }
@@ -440,10 +458,18 @@ std::string format_pattern(const Value& value, const PatternPicture& p) {
     return out;
 }
 
-std::optional<Value> deformat_pattern(std::string_view text) {
+std::optional<Value> deformat_pattern(std::string_view text, const PatternPicture& p) {
+    if (p.text) {
+        if (text == empty_text_pattern(p)) return Value(std::string());
+        return Value(std::string(clip(text)));
+    }
     std::string digits;
-    for (char c : text)
+    for (char c : text) {
         if (is_digit(c)) digits += c;
+        // Only the pattern's own characters may stand between the digits: a text that holds
+        // anything else is no number of this pattern, and dropping it would change what was typed.
+        else if (c != ' ' && (is_slot(c) || p.pattern.find(c) == std::string_view::npos)) return std::nullopt;
+    }
     // A pattern left blank is no value, so that an empty field stays empty.
     if (digits.empty()) return Value(std::string());
     digits.erase(0, digits.find_first_not_of('0'));
@@ -483,9 +509,35 @@ std::optional<Value> deformat(std::string_view text, std::string_view picture) {
         case 'N': return deformat_number(text, parse_number(p.body));
         case 'D': return deformat_date(text, parse_date(p.body));
         case 'T': return deformat_time(text);
-        case 'P': return deformat_pattern(text);
+        case 'P': return deformat_pattern(text, parse_pattern(p.body));
         default: return Value(std::string(text));
     }
+}
+
+std::string entry_text(const Value& value, std::string_view picture) {
+    Picture p = split(picture);
+    if (p.kind == 'N') {
+        NumberPicture n = parse_number(p.body);
+        std::string shown = format_number(value, n);
+        if (n.width == 0 || shown != hashes(static_cast<std::size_t>(n.width))) return shown;
+        n.width = 0;
+        return format_number(value, n);
+    }
+    if (p.kind == 'P') {
+        PatternPicture pattern = parse_pattern(p.body);
+        std::string shown = format_pattern(value, pattern);
+        // Compared as the variable takes it: a text by its characters, a number by its value.
+        auto back = deformat_pattern(shown, pattern);
+        const bool same = back && (value.is_text() ? clip(back->text()) == clip(value.text())
+                                                   : back->decimal() == value.decimal());
+        return same ? shown : std::string(clip(value.text()));
+    }
+    return format(value, picture);
+}
+
+std::size_t typed_width(std::string_view picture) {
+    Picture p = split(picture);
+    return p.kind == 'S' && string_width(p.body) != std::string::npos ? string_width(p.body) : 0;
 }
 
 std::size_t picture_width(std::string_view picture) {

@@ -39,6 +39,17 @@ bool shows_value(int type) {
     }
 }
 
+// Controls whose text update() reads back into their variable.
+bool reads_back(int type) {
+    switch (type) {
+        case ctl::Entry: case ctl::Spin: case ctl::Text: case ctl::Combo: case ctl::DropList:
+        case ctl::DropCombo:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool takes_focus(const Control& c) {
     if (c.hidden || c.disabled) return false;
     switch (c.type) {
@@ -224,7 +235,9 @@ void Window::display(int number) {
                 show_option(*c, v);
                 break;
             default:
-                c->screen = c->picture.empty() ? std::string(clip(v.text())) : format(v, c->picture);
+                if (c->picture.empty()) c->screen = std::string(clip(v.text()));
+                else c->screen = reads_back(c->type) ? entry_text(v, c->picture) : format(v, c->picture);
+                c->displayed = c->screen;
                 break;
         }
     }
@@ -238,6 +251,9 @@ void Window::update(int number) {
         switch (c->type) {
             case ctl::Entry: case ctl::Spin: case ctl::Text: case ctl::Combo: case ctl::DropList:
             case ctl::DropCombo: {
+                // Text nobody changed since it was shown leaves the variable as it is: reading it
+                // back could only lose what the picture did not show.
+                if (c->screen == c->displayed) break;
                 if (c->picture.empty()) {
                     c->use->set(Value(c->screen));
                 } else if (auto v = deformat(c->screen, c->picture)) {
@@ -445,7 +461,7 @@ Display& Window::display_of() const { return rt::display(); }
 namespace {
 
 std::size_t typed_capacity(const Control& c) {
-    std::size_t width = c.picture.empty() ? 0 : picture_width(c.picture);
+    std::size_t width = c.picture.empty() ? 0 : typed_width(c.picture);
     return width ? std::min(width, kMaxTypedChars) : kMaxTypedChars;
 }
 

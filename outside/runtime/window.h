@@ -131,6 +131,7 @@ struct Control {
     std::string from;
     std::string value;          // a radio's value as its resource gives it (see ControlDecl)
     std::string screen;         // what the control shows now (entries: formatted contents)
+    std::string displayed;      // the screen text display() last gave it from its variable
     bool required = false;
     bool hidden = false;
     bool disabled = false;
@@ -192,8 +193,8 @@ struct Event {
     int column = 0;             // a list's column for header presses (from 1)
 };
 
-// The most characters typed text puts into a control; a control whose picture has a fixed width
-// (an entry with "@s20") takes no more than that width, as typing into it would.
+// The most characters typed text puts into a control; a control with a text picture (an entry with
+// "@s20") takes no more than its width, as typing into it would.
 constexpr std::size_t kMaxTypedChars = 65536;
 
 // Input a display delivers to a waiting window (typed text, pressed keys, clicks …).
@@ -255,7 +256,8 @@ public:
     void bind_controls();
 
     // Screen values: display() formats each control's use into its screen text; update() reads the
-    // screen text back into the use variables (UPDATE / DISPLAY of the runtime).
+    // screen text back into the use variables (UPDATE / DISPLAY of the runtime), leaving alone
+    // those whose text is still the one display() gave them.
     void display(int number = 0);
     void update(int number = 0);
 

@@ -81,6 +81,7 @@ TEST_F(XmlImport, AFileThatCannotBeReadWholeCopiesNothing) {
         {"dia.xml", record("<Apellido>García</Apellido><Fecha_Nac_D>19800231</Fecha_Nac_D>"), "converting"},
         {"doc.xml", record("<Apellido>García</Apellido><Doc_Nro>30.111.222</Doc_Nro>"), "converting"},
         {"tipo.xml", record("<Apellido>García</Apellido><Id_Tipo_Cli>socio</Id_Tipo_Cli>"), "converting"},
+        {"movil.xml", record("<Apellido>García</Apellido><Tel_Movil>+54911222233334444555</Tel_Movil>"), "converting"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/text.h"
 
@@ -160,6 +163,10 @@ const Row kRows[] = {
     {"P##-########-#P", "20123456789", "20-12345678-9", false},
     {"@P##-########-#P", 201234567890LL, "#############", false},
     {"@P<#-###P", 1234, " 1-234", true},
+    // "x" a character of a text: the text is shown as it is
+    {"@P+xxxxxxxxxxxxxxxPB", "+5491155550000", "+5491155550000", true},
+    {"@P+xxxxxxxxxxxxxxxPB", "", "", true},
+    {"@P+xxxxxxxxxxxxxxxP", "", "+               ", true},
 };
 
 TEST(Picture, EveryPictureFormatsAndReadsBack) {
@@ -224,12 +231,74 @@ TEST(Picture, ReadsWhatUsersType) {
     EXPECT_EQ(deformat("3", "@n-10.2")->text(), "3.00");
 }
 
+// Every pattern picture of the windows, and numbers, with what an entry shows and what reading that
+// text back gives: nullopt where the picture cannot read it, which keeps the text as it is.
+TEST(Picture, AnEntryShowsWhatItsPictureCannotAsItIsAndReadsItBack) {
+    const char* const cuit[] = {"@P##-########-#P", "P##-########-#P", "@P##-########-#PB"};
+    struct Case {
+        const char* picture;
+        Value value;
+        std::string shown;
+        std::optional<Value> back;
+    };
+    std::vector<Case> cases;
+    for (const char* picture : cuit) {
+        const bool blank = std::string_view(picture).ends_with("PB");
+        cases.insert(cases.end(), {
+            {picture, 20123456786LL, "20-12345678-6", 20123456786LL},
+            {picture, "20123456786", "20-12345678-6", 20123456786LL},
+            {picture, "20-12345678-6", "20-12345678-6", 20123456786LL},   // shown as stored
+            {picture, 201234567860LL, "201234567860", 201234567860LL},    // more digits than places
+            {picture, "N/A", "N/A", std::nullopt},
+            {picture, "", "", ""},
+            {picture, 0, blank ? "" : "00-00000000-0", blank ? Value("") : Value(0)},
+        });
+    }
+    const char* const mobile = "@P+xxxxxxxxxxxxxxxPB";
+    cases.insert(cases.end(), {
+        {mobile, "+5491155550000", "+5491155550000", "+5491155550000"},
+        {mobile, "1155550000", "1155550000", "1155550000"},
+        {mobile, "+54 9 11 2222 22222", "+54 9 11 2222 22222", "+54 9 11 2222 22222"},   // the form's hint
+        {mobile, "54922144455556667778", "54922144455556667778", "54922144455556667778"},
+        {mobile, "+", "+", "+"},
+        {mobile, "", "", ""},
+        {"@n_9", 1234567890, "1234567890", dec("1234567890")},
+        {"@n-7.2", dec("123456.78"), "123,456.78", dec("123456.78")},
+        {"@n12`2", dec("1234567890.5"), "1.234.567.890,50", dec("1234567890.5")},
+        {"@n-7.2", dec("12.5"), "  12.50", dec("12.5")},
+    });
+    for (const Case& c : cases) {
+        const std::string at = std::string(c.picture) + " of \"" + c.value.text() + "\"";
+        EXPECT_EQ(entry_text(c.value, c.picture), c.shown) << at;
+        auto read = deformat(c.shown, c.picture);
+        if (!c.back) {
+            EXPECT_FALSE(read) << at << " read as " << read->text();
+            continue;
+        }
+        ASSERT_TRUE(read) << at;
+        EXPECT_TRUE(*read == *c.back) << at << " read as " << read->text();
+        EXPECT_EQ(read->is_text(), c.back->is_text()) << at;
+    }
+    // Text the person types the way the pattern shows it, or without its characters.
+    EXPECT_EQ(deformat("20 12345678 6", "@P##-########-#P")->text(), "20123456786");
+    EXPECT_FALSE(deformat("20.12345678.6", "@P##-########-#P"));
+    EXPECT_EQ(deformat("+               ", "@P+xxxxxxxxxxxxxxxP")->text(), "");
+}
+
+TEST(Picture, OnlyATextPictureLimitsWhatIsTyped) {
+    EXPECT_EQ(typed_width("@s20"), 20u);
+    EXPECT_EQ(typed_width("s5"), 5u);
+    for (const char* picture : {"@s", "@P+xxxxxxxxxxxxxxxPB", "@P##-########-#P", "@n_9", "@d6"})
+        EXPECT_EQ(typed_width(picture), 0u) << picture;
+}
+
 TEST(Picture, WidthOfWhatAPictureShows) {
     EXPECT_EQ(picture_width("@s35"), 35u);
     EXPECT_EQ(picture_width("@n-14.2"), 14u);
     EXPECT_EQ(picture_width("@d6"), 10u);
     EXPECT_EQ(picture_width("@t4"), 8u);
     EXPECT_EQ(picture_width("@P##-########-#P"), 13u);
+    EXPECT_EQ(picture_width("@P+xxxxxxxxxxxxxxxPB"), 16u);
     EXPECT_EQ(picture_width("@s"), 0u);
 }
 

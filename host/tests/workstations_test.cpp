@@ -2,7 +2,8 @@
 // computer name of its own (the host name of a private UTS namespace) and a user of its own: each
 // adds clients through the reduced client form, whose save takes the next client number and writes
 // the e-mail lines with it, picking the locality through the locality picker on the way, then
-// marks zones in tag set 260 of the zone picker.
+// marks zones in tag set 260 of the zone picker. And eight first runs at once on an empty
+// database, of either kind, each writing the same new parameter.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 
 #include "core/tests/rows_text.h"
 #include "host/seed.h"
+#include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "testing/firebird_db.h"
 #include "testing/shell_run.h"
@@ -311,5 +313,154 @@ TEST_F(Workstations, ASaveThatWaitsPastTheLockTimeOutSaysSoAndStoresNothing) {
     EXPECT_NE(r.err.find("lock"), std::string::npos) << r.err;
     EXPECT_EQ(rows_text("SELECT COUNT(*), MAX(ID_CLIENTE) FROM Clientes"), clients);
 }
+
+// ---- First runs on an empty database ----
+
+// Runs the calls at once, each a moltra process with the environment env; the statuses and
+// outputs, in the calls' order.
+std::vector<ShellRun> run_together(const std::vector<std::vector<std::string>>& calls, const std::vector<std::string>& env,
+                                   const fs::path& dir) {
+    // Everything a child needs is made before fork: afterwards it only makes system calls.
+    std::vector<std::vector<std::string>> words;
+    std::vector<std::vector<char*>> argvs;
+    std::vector<std::string> outs, errs;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        words.push_back(calls[i]);
+        words.back().insert(words.back().begin(), moltra_program());
+        outs.push_back((dir / ("run" + std::to_string(i) + ".out")).string());
+        errs.push_back((dir / ("run" + std::to_string(i) + ".err")).string());
+    }
+    for (auto& w : words) {
+        argvs.emplace_back();
+        for (std::string& word : w) argvs.back().push_back(word.data());
+        argvs.back().push_back(nullptr);
+    }
+    std::vector<std::string> env_copy = env;
+    std::vector<char*> envp;
+    for (std::string& e : env_copy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<pid_t> pids;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open(outs[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errs[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || err < 0) _exit(127);
+            dup2(out, 1);
+            dup2(err, 2);
+            raise(SIGSTOP);   // until every run is ready: then they start together
+            alarm(kCallSeconds);   // kept across exec
+            execve(argvs[i][0], argvs[i].data(), envp.data());
+            _exit(127);
+        }
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int wstatus = 0;
+        if (pid > 0) waitpid(pid, &wstatus, WUNTRACED);
+    }
+    for (pid_t pid : pids)
+        if (pid > 0) kill(pid, SIGCONT);
+    std::vector<ShellRun> runs(calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        int wstatus = 0;
+        if (pids[i] > 0 && waitpid(pids[i], &wstatus, 0) == pids[i] && WIFEXITED(wstatus))
+            runs[i].status = WEXITSTATUS(wstatus);
+        runs[i].out = slurp(outs[i]);
+        runs[i].err = slurp(errs[i]);
+    }
+    return runs;
+}
+
+// The environment of the test, the server's login through its settings file.
+std::vector<std::string> call_environment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view v(*e);
+        if (!v.starts_with("MOLTRA_FIREBIRD_USER=") && !v.starts_with("MOLTRA_FIREBIRD_PASSWORD=") &&
+            !v.starts_with("MOLTRA_FIREBIRD_SETTINGS="))
+            env.emplace_back(v);
+    }
+    if (testing_firebird::unavailable().empty()) env.push_back("MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file());
+    return env;
+}
+
+enum class Kind { File, Server };
+
+class FirstRuns : public ::testing::TestWithParam<Kind> {
+protected:
+    fs::path dir_;
+    std::unique_ptr<FirebirdTempDb> server_;
+    std::string db_;   // as --db takes it
+
+    void SetUp() override {
+        if (moltra_program().empty()) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
+        dir_ = fs::temp_directory_path() / ("moltra_first_runs_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        if (GetParam() == Kind::Server) {
+            MOLTRA_REQUIRE_FIREBIRD();
+            server_ = std::make_unique<FirebirdTempDb>();   // empty: no table yet
+            db_ = server_->url();
+        } else {
+            db_ = (dir_ / "nueva.db").string();   // not there yet
+        }
+    }
+    void TearDown() override {
+        db::close_thread_connection();
+        server_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    // The database as the test reads it.
+    void use_database() {
+        if (server_) return;
+        db::Settings s;
+        s.sqlite_path = db_;
+        db::configure(s);
+    }
+};
+
+// Each round: eight runs at once writing the same parameter, each its own value. The first round
+// finds the database without a table, the second writes another new parameter, the third the
+// first one again.
+TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
+    for (const std::string parameter : {"Puesto_Ultimo", "Puesto_Otro", "Puesto_Ultimo"}) {
+        SCOPED_TRACE(parameter);
+        std::vector<std::vector<std::string>> calls;
+        std::set<std::string> values;
+        for (int n = 1; n <= kStations; ++n) {
+            values.insert(station_name(n));
+            calls.push_back({"call", "IGUALAR:SIGNO@Fsd", "-1", "5.5", "--db", db_, "--param",
+                             parameter + "=" + station_name(n)});
+        }
+        for (const ShellRun& r : run_together(calls, call_environment(), dir_)) {
+            EXPECT_EQ(r.status, 0) << r.err << r.out;
+            EXPECT_NE(r.out.find("\"result\": -5.5"), std::string::npos) << r.out;
+        }
+        use_database();
+        db::Connection& c = db::thread_connection();
+        const db::Row row = c.first_row("SELECT COUNT(*), MAX(TIPO), MAX(VALOR_STRING) FROM xParametros WHERE ID_PARAMETRO = ?",
+                                        {parameter});
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_EQ(row[0].integer(), 1);
+        EXPECT_EQ(row[1].text(), "STRING");
+        EXPECT_TRUE(values.contains(row[2].text())) << row[2].text();
+    }
+    // Every declared table once, and nothing left half made.
+    std::size_t declared = 0;
+    for (const datos::TableDef* t : datos::all_tables()) declared += t->alias_of() ? 0 : 1;
+    db::Connection& c = db::thread_connection();
+    const long long tables =
+        c.first_row(server_ ? "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                              "AND RDB$RELATION_NAME <> 'MOLTRA_SAVE_TURN'"
+                            : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")
+            .at(0)
+            .integer();
+    EXPECT_EQ(tables, static_cast<long long>(declared));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FirstRuns, ::testing::Values(Kind::File, Kind::Server),
+                         [](const ::testing::TestParamInfo<Kind>& i) {
+                             return i.param == Kind::File ? std::string("EmbeddedFile") : std::string("Server");
+                         });
 
 }  // namespace

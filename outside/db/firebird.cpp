@@ -64,6 +64,9 @@ Error failure(const Status& s, std::string_view what, std::string_view written, 
 // MAX + 1 inside a save is still free when the save writes it. One that meets another's turn
 // waits up to the lock time-out and then fails before it has done anything.
 constexpr std::string_view kSaveTurn = "MOLTRA_SAVE_TURN";
+// Making a new database's schema and first rows takes the server seconds: a workstation that meets
+// another one making it waits that long, whatever its lock time-out for saves.
+constexpr long long kMakingWaitMs = 300000;
 
 // A transaction's parameters: isolation and lock wait as the session statements set them.
 struct TransactionKind {
@@ -508,13 +511,34 @@ public:
     Backend backend() const override { return Backend::Firebird; }
     Dialect dialect() const override { return Dialect::Firebird; }
 
+    // Runs on_create when the database has no table yet. Workstations that find it empty together
+    // make it one after the other: each holds the saves' turn for the whole of on_create (whose
+    // tables and rows go in in transactions of their own, as Firebird's DDL needs) and looks again
+    // once it has the turn, so the schema and its first rows are made once.
     void create_once(const std::function<void(Connection&)>& on_create) {
         if (!schema_empty()) return;
+        TransactionKind k = kind_;
+        k.save_turn = true;
+        k.lock_timeout_ms = std::max(k.lock_timeout_ms, kMakingWaitMs);
+        isc_tr_handle turn = 0;
+        start(&turn, k);
+        making_ = true;
         try {
-            on_create(*this);   // each table is created and committed on its own: Firebird's DDL
-        } catch (const Error& e) {
-            throw Error("firebird: creating the database " + database_ + " failed: " + e.what(), e.native_code(),
-                        e.statement());
+            if (schema_empty()) on_create(*this);
+        } catch (const std::exception& e) {
+            making_ = false;
+            rollback_all_quietly();
+            Status ignored;
+            fbclient::api().isc_rollback_transaction(ignored.v, &turn);
+            const auto* db_error = dynamic_cast<const Error*>(&e);
+            throw Error("firebird: creating the database " + database_ + " failed: " + e.what(),
+                        db_error ? db_error->native_code() : std::string(), db_error ? db_error->statement() : std::string());
+        }
+        making_ = false;
+        Status s;
+        if (fbclient::api().isc_commit_transaction(s.v, &turn)) {   // it wrote nothing: only the turn ends
+            Status ignored;
+            fbclient::api().isc_rollback_transaction(ignored.v, &turn);
         }
     }
 
@@ -556,7 +580,7 @@ protected:
 
     void begin_outer() override {
         TransactionKind k = kind_;
-        k.save_turn = true;
+        k.save_turn = !making_;   // while the database is made, create_once holds the turn
         start(&main_, k);
     }
     void commit_outer() override {
@@ -954,6 +978,7 @@ private:
     std::string database_;
     TransactionKind kind_;
     isc_tr_handle main_ = 0;   // the explicit transaction, depth 1 and below
+    bool making_ = false;      // inside create_once
     isc_tr_handle read_ = 0;
     std::list<std::unique_ptr<Prepared>> idle_;
 };

@@ -7,12 +7,22 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "outside/runtime/errors.h"
 
 extern char** environ;
 
 namespace rt {
+namespace {
+
+// The database login the program itself was given stays with it: a started program gets everything
+// else of the environment.
+bool carries_login(std::string_view entry) {
+    return entry.starts_with("MOLTRA_FIREBIRD_USER=") || entry.starts_with("MOLTRA_FIREBIRD_PASSWORD=");
+}
+
+}  // namespace
 
 int run_program(std::string_view path, const std::vector<std::string>& args, bool wait, int* exit_status) {
     const std::string program(path);
@@ -29,8 +39,12 @@ int run_program(std::string_view path, const std::vector<std::string>& args, boo
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        if (!carries_login(*e)) envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
+    if (const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()); rc != 0) {
         set_error(kAccessDenied, {}, "no se pudo iniciar " + program + ": " + std::strerror(rc));
         return kAccessDenied;
     }

@@ -8,7 +8,8 @@
 namespace rt {
 
 // Starts the program at `path` (absolute, an executable file) with `args` after its name. With
-// `wait` the calling thread waits until it ends and `exit_status` (when given) gets its status.
+// `wait` the calling thread waits until it ends and `exit_status` (when given) gets its status. It
+// gets this process's environment without the database login (MOLTRA_FIREBIRD_USER, _PASSWORD).
 // 0 when it started; otherwise the runtime error code, the error state saying why.
 int run_program(std::string_view path, const std::vector<std::string>& args, bool wait, int* exit_status = nullptr);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "outside/runtime/errors.h"
 
 namespace {
@@ -31,6 +33,24 @@ TEST(Programs, ArgumentsReachTheProgramAsTheyStandAndItsStatusComesBack) {
     EXPECT_EQ(status, 0);
     ASSERT_EQ(rt::run_program("/usr/bin/test", {"a", "=", "b"}, true, &status), 0);
     EXPECT_EQ(status, 1);
+}
+
+TEST(Programs, AStartedProgramGetsTheEnvironmentWithoutTheDatabaseLogin) {
+    ::setenv("MOLTRA_FIREBIRD_USER", "cajero", 1);
+    ::setenv("MOLTRA_FIREBIRD_PASSWORD", "secreto", 1);
+    ::setenv("MOLTRA_PROGRAM_TEST_KEPT", "sigue", 1);
+    int status = -1;
+    // The check is the started program's own: a shell that exits 0 only when the login is gone
+    // and the rest came through.
+    const int rc = rt::run_program("/bin/sh",
+                                   {"-c", "test -z \"${MOLTRA_FIREBIRD_USER+x}${MOLTRA_FIREBIRD_PASSWORD+x}\" && "
+                                          "test \"$MOLTRA_PROGRAM_TEST_KEPT\" = sigue"},
+                                   true, &status);
+    ::unsetenv("MOLTRA_FIREBIRD_USER");
+    ::unsetenv("MOLTRA_FIREBIRD_PASSWORD");
+    ::unsetenv("MOLTRA_PROGRAM_TEST_KEPT");
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/services/parameters.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/services/zorvo_file.h"
@@ -82,13 +83,56 @@ std::optional<db::Params> typed_columns(const std::string& type, const rt::Value
 constexpr const char* kValueColumns =
     "VALOR_STRING = ?, VALOR_INTEGER = ?, VALOR_DATE = ?, VALOR_TIME = ?, VALOR_DECIMAL = ?, VALOR_MEMO = ?";
 
-std::string insert_statement() {
-    std::string columns, marks;
+// The row's one write, whether or not another workstation has just made it: a new row gets every
+// column, a row that is there its type and value columns. Its parameters are upsert_params'.
+std::string upsert_statement() {
+    std::string columns, values;
     for (int i : xParametros.stored_fields()) {
-        columns += (columns.empty() ? "" : ", ") + xParametros.prototype().field(i).name();
-        marks += marks.empty() ? "?" : ", ?";
+        const std::string name = xParametros.prototype().field(i).name();
+        const bool key = name == "ID_SET_DATOS" || name == "ID_PARAMETRO";
+        columns += (columns.empty() ? "" : ", ") + name;
+        values += (values.empty() ? "" : ", ") + (key ? "S." + name : std::string("?"));
     }
-    return "INSERT INTO " + xParametros.sql_name() + " (" + columns + ") VALUES (" + marks + ")";
+    return "MERGE INTO " + xParametros.sql_name() +
+           " AS T USING (SELECT ? AS ID_SET_DATOS, ? AS ID_PARAMETRO) AS S"
+           " ON T.ID_SET_DATOS = S.ID_SET_DATOS AND T.ID_PARAMETRO = S.ID_PARAMETRO"
+           " WHEN MATCHED THEN UPDATE SET TIPO = ?, " +
+           std::string(kValueColumns) + " WHEN NOT MATCHED THEN INSERT (" + columns + ") VALUES (" + values + ");";
+}
+
+// The row's columns in their order (row_params) as the upsert takes them: the key, the type and
+// the value columns, then every column but the key.
+db::Params upsert_params(const db::Params& row) {
+    db::Params p{row[0], row[1]};
+    p.insert(p.end(), row.begin() + 6, row.end());
+    p.insert(p.end(), row.begin() + 2, row.end());
+    return p;
+}
+
+// How often a write is made again while another workstation's write of the same row is in its way.
+constexpr int kWriteAttempts = 20;
+
+// Runs write in a transaction of its own (on a server the saves take turns), made again while it
+// meets a concurrent write of the same row. Answers write's refusal, or empty; throws the last
+// attempt's failure.
+std::string write_in_turn(const std::function<std::string(db::Connection&)>& write) {
+    db::Connection& c = db::thread_connection();
+    for (int attempt = 1;; ++attempt) {
+        const int depth = c.transaction_depth();
+        c.begin();
+        try {
+            std::string refused = write(c);
+            if (refused.empty()) c.commit();
+            else c.rollback();
+            return refused;
+        } catch (const db::Error& e) {
+            if (c.transaction_depth() > depth) c.rollback();
+            if (!e.conflict() || attempt == kWriteAttempts) throw;
+        } catch (...) {
+            if (c.transaction_depth() > depth) c.rollback();
+            throw;
+        }
+    }
 }
 
 // The row's fixed columns followed by its value columns.
@@ -101,9 +145,13 @@ db::Params row_params(std::int16_t set, std::string_view id, std::string_view te
     return p;
 }
 
-bool execute(const std::string& sql, const db::Params& params) {
+// The row written as upsert_statement writes it.
+bool upsert(const db::Params& row) {
     try {
-        db::thread_connection().execute(sql, params);
+        write_in_turn([&](db::Connection& c) {
+            c.execute(upsert_statement(), upsert_params(row));
+            return std::string();
+        });
         rt::clear_error();
         return true;
     } catch (const std::exception& e) {
@@ -478,9 +526,8 @@ int Zorvo_Parametros::Insert(std::string_view id, std::string_view type, std::st
                  std::string(rt::clip(type)));
         return kFailed;
     }
-    const bool written = execute(insert_statement(),
-                                 row_params(data_set(), rt::clip(id), text, description, short_value, long_text,
-                                            rt::clip(type), *values));
+    const bool written =
+        upsert(row_params(data_set(), rt::clip(id), text, description, short_value, long_text, rt::clip(type), *values));
     if (!written) {
         const std::string why = error_suffix();
         CloseFile();
@@ -575,24 +622,19 @@ std::string check_parameter(std::string_view name, std::string_view value) {
 
 std::string set_parameter(std::string_view name, std::string_view value) {
     ParameterWrite w;
-    if (std::string why = prepare_parameter(name, value, w); !why.empty()) return why;
-    const std::int16_t set = XPARAM.data_set();
-    const db::Params key{static_cast<std::int64_t>(set), w.entry.id};
     try {
-        db::Connection& c = db::thread_connection();
-        if (w.exists) {
-            db::Params p = w.values;
-            p.insert(p.end(), key.begin(), key.end());
-            c.execute("UPDATE " + xParametros.sql_name() + " SET " + kValueColumns +
-                          " WHERE ID_SET_DATOS = ? AND ID_PARAMETRO = ?",
-                      p);
-        } else {
-            c.execute(insert_statement(), row_params(set, rt::clip(name), "", w.entry.description, 0, "", w.entry.type,
-                                                     w.values));
-        }
+        // The type the value is read as is the one the row has as it is written.
+        std::string why = write_in_turn([&](db::Connection& c) {
+            w = {};
+            if (std::string refused = prepare_parameter(name, value, w); !refused.empty()) return refused;
+            c.execute(upsert_statement(), upsert_params(row_params(XPARAM.data_set(), rt::clip(name), "",
+                                                                   w.entry.description, 0, "", w.entry.type, w.values)));
+            return std::string();
+        });
+        if (!why.empty()) return why;
         if (XPARAM.loaded()) XPARAM.put_entry(std::move(w.entry));
     } catch (const std::exception& e) {
-        return std::string("cannot write parameter ") + w.entry.id + ": " + e.what();
+        return std::string("cannot write parameter ") + key_of(name) + ": " + e.what();
     }
     return {};
 }

@@ -239,15 +239,25 @@ TEST_F(ParametersTest, InsertRefusesDuplicatesAndUnknownTypesAndReportsTableFail
     }
     EXPECT_EQ(Access_xParametros.use_count(), 0);
 
-    // A row the table already holds, added by someone after the list was read: the list keeps it.
-    db.connection().execute("INSERT INTO xParametros (ID_SET_DATOS, ID_PARAMETRO, TIPO) VALUES (1, 'Otro', 'INTEGER')");
+    // A row the table already holds, added by another workstation after the list was read: the
+    // write is the last one, over it, and the list keeps the entry.
+    db.connection().execute("INSERT INTO xParametros (ID_SET_DATOS, ID_PARAMETRO, TIPO, VALOR_STRING) "
+                            "VALUES (1, 'Otro', 'STRING', 'suyo')");
     screen.messages.clear();
-    EXPECT_EQ(XPARAM.Insert("OTRO", "integer", "d", rt::Value(3)), Zorvo_Parametros::kFailed);
+    EXPECT_EQ(XPARAM.Insert("OTRO", "integer", "d", rt::Value(3)), Zorvo_Parametros::kDone);
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(XPARAM.Get("otro").integer(), 3);
+    EXPECT_EQ(filled_columns("Otro"), "integer");   // its text is gone with its type
+
+    // A table that refuses the row: the box, and the list keeps the entry.
+    db.connection().execute("ALTER TABLE xParametros RENAME COLUMN VALOR_INTEGER TO VALOR_ENTERO");
+    screen.messages.clear();
+    EXPECT_EQ(XPARAM.Insert("Rechazado", "integer", "d", rt::Value(4)), Zorvo_Parametros::kFailed);
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_TRUE(screen.messages[0].text.starts_with(
         "Ocurrio un error al actualizar el registro de parametros.NO SE PUDO REALIZAR EL ADD DE PARAMETROS||Error: (90) "))
         << screen.messages[0].text;
-    EXPECT_EQ(XPARAM.Get("otro").integer(), 3);
+    EXPECT_EQ(XPARAM.Get("rechazado").integer(), 4);
     EXPECT_EQ(Access_xParametros.use_count(), 0);
 }
 

@@ -421,9 +421,9 @@ protected:
 
 // Each round: eight runs at once writing the same parameter, each its own value. The first round
 // finds the database without a table, the second writes another new parameter, the third the
-// first one again.
+// first one again (named in other capitals: the same parameter).
 TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
-    for (const std::string parameter : {"Puesto_Ultimo", "Puesto_Otro", "Puesto_Ultimo"}) {
+    for (const std::string parameter : {"Puesto_Ultimo", "Puesto_Otro", "PUESTO_ULTIMO"}) {
         SCOPED_TRACE(parameter);
         std::vector<std::vector<std::string>> calls;
         std::set<std::string> values;
@@ -456,6 +456,39 @@ TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
             .at(0)
             .integer();
     EXPECT_EQ(tables, static_cast<long long>(declared));
+}
+
+// The frame's first openings: eight connections at once on the empty database put the demo rows
+// in once.
+TEST_P(FirstRuns, EightOpeningsAtOnceSeedTheDemoDataOnce) {
+    db::Settings s;
+    if (server_) {
+        s = server_->settings();
+    } else {
+        s.sqlite_path = db_;
+    }
+    s.on_create = host::create_demo_database;
+    std::vector<std::string> failures(kStations);
+    std::vector<std::thread> openings;
+    for (int n = 0; n < kStations; ++n)
+        openings.emplace_back([&, n] {
+            try {
+                db::open(s).reset();
+            } catch (const std::exception& e) {
+                failures[static_cast<std::size_t>(n)] = e.what();
+            }
+        });
+    for (std::thread& t : openings) t.join();
+    for (const std::string& why : failures) EXPECT_EQ(why, "");
+    use_database();
+    db::Connection& c = db::thread_connection();
+    for (const host::SeedTable& seeded : host::demo_data()) {
+        const datos::TableDef* table = datos::find_table(seeded.table);
+        if (!table || table->alias_of()) continue;
+        EXPECT_EQ(c.first_row("SELECT COUNT(*) FROM " + table->sql_name()).at(0).integer(),
+                  static_cast<long long>(seeded.rows.size()))
+            << seeded.table;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FirstRuns, ::testing::Values(Kind::File, Kind::Server),

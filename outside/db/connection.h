@@ -24,10 +24,15 @@ public:
     Error(std::string message, std::string native_code = {}, std::string statement = {});
     const std::string& native_code() const { return native_code_; }
     const std::string& statement() const { return statement_; }
+    // The write met another connection's write of the same row or key (on a server: an update
+    // conflict, a key another transaction had just written); made again, it may go through.
+    bool conflict() const { return conflict_; }
+    void set_conflict() { conflict_ = true; }
 
 private:
     std::string native_code_;
     std::string statement_;
+    bool conflict_ = false;
 };
 
 // Rows of one answer, read forward.

@@ -52,10 +52,19 @@ bool is_fault(const Status& s) {
     return false;
 }
 
+// Another transaction's write of the same row or key was in the way; a wait that ran out is not.
+bool is_conflict(const Status& s) {
+    if (s.has(isc_lock_timeout)) return false;
+    for (ISC_STATUS c : {isc_update_conflict, isc_deadlock, isc_unique_key_violation, isc_no_dup})
+        if (s.has(c)) return true;
+    return false;
+}
+
 Error failure(const Status& s, std::string_view what, std::string_view written, std::string_view sent) {
     std::string why = what.empty() ? s.text() : std::string(what) + ": " + s.text();
     Error e(failure_text("firebird", why, written, sent), s.sqlstate(), std::string(written));
     if (is_fault(s)) note_fault(e.what());
+    if (is_conflict(s)) e.set_conflict();
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "outside/db/schema.h"
 #include "outside/db/translator_arithmetic.h"
 #include "outside/db/translator_firebird.h"
+#include "outside/db/translator_merge.h"
 #include "outside/db/translator_tokens.h"
 
 namespace db {
@@ -222,6 +223,22 @@ void wrap_if_amount(const Tokens& t, std::string_view table, std::string_view co
     if (auto scale = amount_scale(table, column)) wraps.push_back({expr, *scale});
 }
 
+// The assignments "col = expr, …" of a SET: amounts to round, and qualifiers to drop (SQLite takes
+// no t.col on the left of SET).
+void set_list(const Tokens& t, const std::vector<std::size_t>& p, Span list, std::string_view table,
+              const Context& cx, std::vector<Wrap>& wraps, std::vector<Span>& unqualify) {
+    for (Span item : split_commas(t, p, list)) {
+        item = trimmed(t, item);
+        if (item.empty() || !is_name(t[item.begin])) continue;
+        QualifiedName column = qualified_name(t, item.begin);
+        std::size_t eq = sig_after(t, column.last);
+        if (eq >= item.end || !is_punct(t[eq], "=")) continue;
+        if (column.last != item.begin) unqualify.push_back({item.begin, column.last});
+        if (!cx.firebird)   // a NUMERIC column of Firebird's rounds by itself
+            wrap_if_amount(t, table, name_of(t[column.last]), trimmed(t, {eq + 1, item.end}), wraps);
+    }
+}
+
 void fix_update(Tokens& t, std::size_t keyword, const Context& cx) {
     const auto p = partners(t);
     std::size_t name = sig_after(t, keyword);
@@ -234,20 +251,10 @@ void fix_update(Tokens& t, std::size_t keyword, const Context& cx) {
     std::size_t set = sig_after(t, table.last);
     if (set >= t.size() || !is_word(t[set], "SET")) return;
 
-    std::size_t list_end = find_top_level(t, p, set + 1, end, {"WHERE", "OUTPUT", "OPTION"});
     std::vector<Wrap> wraps;
-    std::vector<Span> unqualify;   // SQLite takes no t.col on the left of SET
-    for (Span item : split_commas(t, p, {set + 1, list_end})) {
-        item = trimmed(t, item);
-        if (item.empty() || !is_name(t[item.begin])) continue;
-        QualifiedName column = qualified_name(t, item.begin);
-        std::size_t eq = sig_after(t, column.last);
-        if (eq >= item.end || !is_punct(t[eq], "=")) continue;
-        if (column.last != item.begin) unqualify.push_back({item.begin, column.last});
-        if (!cx.firebird)   // a NUMERIC column of Firebird's rounds by itself
-            wrap_if_amount(t, name_of(t[table.last]), name_of(t[column.last]), trimmed(t, {eq + 1, item.end}),
-                       wraps);
-    }
+    std::vector<Span> unqualify;
+    set_list(t, p, {set + 1, find_top_level(t, p, set + 1, end, {"WHERE", "OUTPUT", "OPTION"})},
+             name_of(t[table.last]), cx, wraps, unqualify);
     apply_wraps(t, wraps, unqualify);
 }
 
@@ -306,6 +313,7 @@ void fix_insert(Tokens& t, std::size_t keyword, const Context& cx) {
     QualifiedName table_name = qualified_name(t, name);
     const std::string table = name_of(t[table_name.last]);
     std::size_t open = sig_after(t, table_name.last);
+    if (open < t.size() && is_word(t[open], "AS")) open = sig_after(t, sig_after(t, open));   // an upsert's alias
     if (open >= t.size() || !is_punct(t[open], "(")) return;   // without a column list nothing is known
 
     std::vector<std::string> columns;
@@ -316,8 +324,19 @@ void fix_insert(Tokens& t, std::size_t keyword, const Context& cx) {
     }
 
     std::vector<Wrap> wraps;
+    std::vector<Span> unqualify;
     std::size_t source = sig_after(t, p[open]);
     std::size_t end = statement_end(t);
+    // An upsert's ON CONFLICT … DO UPDATE SET assigns as an UPDATE does.
+    for (std::size_t on = find_top_level(t, p, source, end, {"ON"}); on < end;
+         on = find_top_level(t, p, on + 1, end, {"ON"})) {
+        const std::size_t conflict = sig_after(t, on);
+        if (conflict >= end || !is_word(t[conflict], "CONFLICT")) continue;
+        const std::size_t set = find_top_level(t, p, conflict, end, {"SET"});
+        if (set < end) set_list(t, p, {set + 1, find_top_level(t, p, set + 1, end, {"WHERE"})}, table, cx, wraps, unqualify);
+        end = on;
+        break;
+    }
     if (source < t.size() && is_word(t[source], "VALUES")) {
         for (std::size_t row = sig_after(t, source); row < end && is_punct(t[row], "(");) {
             auto items = split_commas(t, p, {row + 1, p[row]});
@@ -334,7 +353,7 @@ void fix_insert(Tokens& t, std::size_t keyword, const Context& cx) {
             else if (is_word(t[k], "SELECT")) wrap_select_list(t, p, k, table, columns, wraps);
         }
     }
-    apply_wraps(t, wraps);
+    apply_wraps(t, wraps, unqualify);
 }
 
 // ---- Session statements and procedure calls ----------------------------------------------------
@@ -447,10 +466,21 @@ std::size_t main_keyword(const Tokens& t) {
     return k;
 }
 
+bool is_merge(const Tokens& t) {
+    const std::size_t first = main_keyword(t);
+    return first < t.size() && is_word(t[first], "MERGE");
+}
+
 void translate_statement(Tokens& t, const Context& cx, std::vector<std::size_t>& like_markers) {
-    if (!cx.firebird && top_moves_a_marker(t)) number_markers(t);   // Firebird's FIRST ? stays put
+    // Firebird's FIRST ? stays put and it runs MERGE as it is; SQLite's upsert moves the markers.
+    const bool merge = !cx.firebird && is_merge(t);
+    if (!cx.firebird && (merge || top_moves_a_marker(t))) number_markers(t);
     translate_expressions(t, cx, &like_markers);
     std::size_t first = main_keyword(t);
+    if (merge) {
+        t = merge_to_upsert(t, first, cx.original);
+        first = main_keyword(t);
+    }
     if (first < t.size()) {
         if (is_word(t[first], "DELETE")) fix_delete(t, first, cx);
         else if (is_word(t[first], "UPDATE")) fix_update(t, first, cx);

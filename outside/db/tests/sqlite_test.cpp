@@ -160,6 +160,16 @@ TEST_P(Backends, WrittenDialectIsTranslated) {
     EXPECT_EQ(c->execute("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"), 0);
 }
 
+TEST_P(Backends, MergeInsertsTheRowThatIsNotThereAndUpdatesTheOneThatIs) {
+    const std::string merge = "MERGE INTO N AS T USING (SELECT ? AS ID) AS S ON T.ID = S.ID "
+                              "WHEN MATCHED THEN UPDATE SET TXT = ? WHEN NOT MATCHED THEN INSERT (ID, TXT) VALUES (S.ID, ?);";
+    EXPECT_EQ(c->execute(merge, {std::int64_t{7}, std::string("cambiado"), std::string("nuevo")}), 1);
+    EXPECT_EQ(texts(*c, "SELECT TXT FROM N WHERE ID = 7"), std::vector<std::string>{"nuevo"});
+    EXPECT_EQ(c->execute(merge, {std::int64_t{7}, std::string("cambiado"), std::string("otro")}), 1);
+    EXPECT_EQ(texts(*c, "SELECT TXT FROM N WHERE ID = 7"), std::vector<std::string>{"cambiado"});
+    EXPECT_EQ(count(*c, "N"), 1);
+}
+
 TEST_P(Backends, ParameterCountMustMatchTheMarkers) {
     EXPECT_THROW(c->execute("INSERT INTO N VALUES (?, ?)", {std::int64_t{1}}), Error);
     EXPECT_THROW(c->execute("INSERT INTO N VALUES (?, 'x')", {std::int64_t{1}, std::int64_t{2}}), Error);

@@ -118,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(Amounts, Translates, testing::Values(
     Case{"INSERT INTO Cbtes (Saldo) SELECT * FROM x", "INSERT INTO Cbtes (Saldo) SELECT * FROM x"},
     Case{"INSERT INTO Cbtes VALUES (1)", "INSERT INTO Cbtes VALUES (1)"}));
 
+// The upsert: the row's key from ON, the source's columns in the update as what was inserted from
+// them, the markers numbered as they were written.
+INSTANTIATE_TEST_SUITE_P(Merge, Translates, testing::Values(
+    Case{"MERGE INTO Cbtes AS T USING (SELECT ? AS Id) AS S ON T.Id_Trans = S.Id "
+         "WHEN MATCHED THEN UPDATE SET T.Saldo = ?, Estado = S.Id WHEN NOT MATCHED THEN INSERT (Id_Trans, Saldo) VALUES (S.Id, ?);",
+         "INSERT INTO Cbtes AS T (Id_Trans, Saldo) SELECT S.Id, ROUND(?3, 2) FROM (SELECT ?1 AS Id) AS S WHERE true "
+         "ON CONFLICT (Id_Trans) DO UPDATE SET Saldo = ROUND(?2, 2), Estado = excluded.Id_Trans;"},
+    Case{"merge Nums n using Otros o on o.a = n.a and n.b = o.b "
+         "when not matched by target then insert (a, b) values (o.a, o.b + 1)",
+         "INSERT INTO Nums AS n (a, b) SELECT o.a, plus(o.b, 1) FROM Otros AS o WHERE true ON CONFLICT (a, b) DO NOTHING"}));
+
 TEST(TranslatorSession, FrameStatementsBecomeSettings) {
     struct S {
         const char* sql;
@@ -186,6 +197,14 @@ TEST(TranslatorRefuses, ConstructsSqliteWouldReadDifferently) {
         {"SELECT [open", "unterminated [name]"},
         {"SELECT 1 /* open", "unterminated comment"},
         {"SELECT (1", "unbalanced parentheses"},
+        {"MERGE INTO T USING (SELECT ? AS K) AS S ON T.K > S.K WHEN NOT MATCHED THEN INSERT (K) VALUES (S.K)", "ON must compare"},
+        {"MERGE INTO T USING (SELECT ? AS K) AS S ON T.K = S.K WHEN MATCHED THEN UPDATE SET V = 1", "WHEN NOT MATCHED"},
+        {"MERGE INTO T USING (SELECT ? AS K) AS S ON T.K = S.K WHEN MATCHED AND T.V = 0 THEN UPDATE SET V = 1 "
+         "WHEN NOT MATCHED THEN INSERT (K) VALUES (S.K)", "AND is not supported"},
+        {"MERGE INTO T USING (SELECT ? AS K, 1 AS V) AS S ON T.K = S.K WHEN MATCHED THEN UPDATE SET V = S.V "
+         "WHEN NOT MATCHED THEN INSERT (K) VALUES (S.K)", "which INSERT does not insert"},
+        {"MERGE INTO T USING (SELECT ? AS K) AS S ON T.K = S.K WHEN MATCHED THEN DELETE "
+         "WHEN NOT MATCHED THEN INSERT (K) VALUES (S.K)", "expected UPDATE"},
     };
     for (const auto& c : cases) {
         try {

@@ -60,7 +60,7 @@ public:
         own_errors_ = std::make_unique<classlib::ErrorClass>();
         own_ini_ = std::make_unique<classlib::INIClass>();
         own_errors_->Init();
-        own_ini_->Init(rt::local_path(".\\Ventanas.cfg"));
+        own_ini_->Init(rt::window_settings_path());
         INIMgr.set(own_ini_.get());
         if (!GlobalErrors) GlobalErrors.set(own_errors_.get());
         Translator.Init();

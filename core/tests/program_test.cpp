@@ -216,6 +216,21 @@ TEST_F(Program, RefusesUnknownExportsAndBadArguments) {
     EXPECT_EQ(run_moltra("call IGUALAR:SIGNO@Fsd 1 --db '" + db_ + "'").status, 2);
 }
 
+TEST_F(Program, WindowSettingsGoToTheUsersSettingsFolderNotTheFolderItRunsIn) {
+    namespace fs = std::filesystem;
+    const fs::path work = dir_ / "trabajo", config = dir_ / "config";
+    fs::create_directories(work);
+    std::ofstream(dir_ / "tab.txt") << "tab ?CurrentTab 2\npress ?Cancelar\n";
+    ProgramRun r = run_moltra("call TAB_PUERTOS:ELEGIR@F --db '" + db_ + "' --script '" + (dir_ / "tab.txt").string() +
+                                  "' --param Idioma=0 --param LockTimeOut=0 --param Browse_Alto_Fila=0",
+                              std::string(kNoDisplay) + " -C '" + work.string() + "' XDG_CONFIG_HOME='" + config.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::ifstream settings(config / "moltra" / "Ventanas.cfg");
+    const std::string text{std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("[Tab_Puertos:Elegir]"), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing is written where the program was started";
+}
+
 TEST_F(Program, HelpAndVersionAnswerWithoutMakingADatabase) {
     const std::string data_home = "XDG_DATA_HOME='" + dir_.string() + "'";
     for (const char* words : {"-h", "--help", "help", "--version", "call X@F --help"}) {

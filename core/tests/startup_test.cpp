@@ -58,7 +58,7 @@ protected:
 TEST_F(Startup, LoadPutsOwnObjectsInForce) {
     EXPECT_EQ(GlobalErrors.get(), &startup::own_errors());
     EXPECT_EQ(INIMgr.get(), &startup::own_ini());
-    EXPECT_EQ(startup::own_ini().path(), rt::local_path(".\\Ventanas.cfg"));
+    EXPECT_EQ(startup::own_ini().path(), rt::window_settings_path());
     char name[256] = {};
     ASSERT_EQ(::gethostname(name, 255), 0);
     EXPECT_EQ(NombrePC.get(), name);

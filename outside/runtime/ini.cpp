@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -187,5 +188,17 @@ std::string local_path(std::string_view windows_path) {
         if (c == '\\') c = '/';
     return out;
 }
+
+std::string user_settings_path(std::string_view name) {
+    namespace fs = std::filesystem;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    fs::path base = config && fs::path(config).is_absolute() ? fs::path(config)
+                    : home && *home                          ? fs::path(home) / ".config"
+                                                             : fs::current_path();
+    return (base / "moltra" / name).string();
+}
+
+std::string window_settings_path() { return user_settings_path("Ventanas.cfg"); }
 
 }  // namespace rt

@@ -26,4 +26,11 @@ private:
 // ".\Ventanas.cfg" style names: a leading ".\" is the current folder; backslashes become slashes.
 std::string local_path(std::string_view windows_path);
 
+// A per-user settings file of the program: $XDG_CONFIG_HOME/moltra/NAME, or ~/.config/moltra/NAME
+// when XDG_CONFIG_HOME is not set (or not an absolute path). The folder is made on the first write.
+std::string user_settings_path(std::string_view name);
+// The per-user window settings (".\Ventanas.cfg"): the user's settings folder, not the folder the
+// program was started from.
+std::string window_settings_path();
+
 }  // namespace rt

@@ -142,7 +142,7 @@ bool remember_branch() {
     return !value.empty() && value != "0";
 }
 
-rt::IniFile settings() { return rt::IniFile(rt::local_path(".\\Ventanas.cfg")); }
+rt::IniFile settings() { return rt::IniFile(rt::window_settings_path()); }
 
 void take_branch_in_buffer() {
     GLO.ID_SUCURSAL = static_cast<std::int16_t>(SUC.ID_SUCURSAL);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace rt {
@@ -110,6 +112,33 @@ TEST(IniPath, WindowsNamesBecomeLocalPaths) {
     EXPECT_EQ(local_path(".\\Ventanas.cfg"), "./Ventanas.cfg");
     EXPECT_EQ(local_path("\\FingerPrint.INI"), "/FingerPrint.INI");
     EXPECT_EQ(local_path("datos/x.ini"), "datos/x.ini");
+}
+
+TEST(IniPath, UserSettingsLiveInTheUsersConfigFolder) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto config = saved("XDG_CONFIG_HOME"), home = saved("HOME");
+    struct Case {
+        const char* config;   // nullptr: not set
+        const char* expected;
+    } cases[] = {
+        {"/cfg/home", "/cfg/home/moltra/Ventanas.cfg"},
+        {nullptr, "/home/someone/.config/moltra/Ventanas.cfg"},
+        {"", "/home/someone/.config/moltra/Ventanas.cfg"},
+        {"relativo", "/home/someone/.config/moltra/Ventanas.cfg"},   // only an absolute path counts
+    };
+    ::setenv("HOME", "/home/someone", 1);
+    for (const Case& c : cases) {
+        if (c.config) ::setenv("XDG_CONFIG_HOME", c.config, 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(user_settings_path("Ventanas.cfg"), c.expected) << (c.config ? c.config : "(not set)");
+    }
+    for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", config}, std::pair{"HOME", home}}) {
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
     }
 
     static void remember(const char* value) { ASSERT_EQ(core::set_parameter("Recordar_Suc", value), ""); }
-    static rt::IniFile settings() { return rt::IniFile(rt::local_path(".\\Ventanas.cfg")); }
+    static rt::IniFile settings() { return rt::IniFile(rt::window_settings_path()); }
     // Notices thread 1 got since the last call.
     static int drain() {
         int n = 0;

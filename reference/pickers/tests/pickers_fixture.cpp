@@ -1,9 +1,12 @@
 #include "reference/pickers/tests/pickers_fixture.h"
 
+#include <cstdlib>
+
 #include "core/startup/startup.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/ini.h"
 
 namespace pickers_test {
 
@@ -14,8 +17,11 @@ void PickersTest::SetUp() {
     previous_dir_ = std::filesystem::current_path();
     const std::filesystem::path dir = db.dir();
     std::filesystem::current_path(dir);
+    // The per-user settings (the working branch's among them) go to this test's own folder.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) previous_config_ = config;
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     previous_ini_ = INIMgr.get();
-    ini.Init((dir / "Ventanas.cfg").string());
+    ini.Init(rt::window_settings_path());
     INIMgr.set(&ini);
 }
 
@@ -23,6 +29,8 @@ void PickersTest::TearDown() {
     INIMgr.set(previous_ini_);
     ini.Kill();
     std::filesystem::current_path(previous_dir_);
+    if (previous_config_) setenv("XDG_CONFIG_HOME", previous_config_->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
     for (const datos::TableDef* t : datos::all_tables())
         if (datos::Record* b = t->thread_buffer()) b->clear();
     SSEC::set_current_user(datos::kUnrestrictedUser);

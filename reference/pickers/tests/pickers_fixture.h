@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ protected:
 
 private:
     std::filesystem::path previous_dir_;
+    std::optional<std::string> previous_config_;
     classlib::INIClass* previous_ini_ = nullptr;
 };
 

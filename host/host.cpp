@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-#include <cctype>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -75,48 +75,24 @@ std::string subsystem_name(std::string_view subsystem) {
     return std::string(subsystem);
 }
 
-std::string readable_name(std::string_view procedure) {
-    static const std::pair<std::string_view, std::string_view> kActions[] = {
-        {"ELEGIR", "elegir"},           {"ELEGIRCONTAG", "elegir varios"},
-        {"ELEGIRCONFILTRO", "elegir con filtro"}, {"ELEGIRCONPAIS", "elegir con país"},
-        {"FICHA", "ficha"},             {"GLOBAL", "global"},
-    };
-    auto words = [](std::string_view part) {
-        std::string out;
-        for (char c : part) out += c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const std::size_t colon = procedure.find(':');
-    std::string_view table = procedure.substr(0, colon);
-    if (table.starts_with("TAB_")) table.remove_prefix(4);
-    std::string name = words(table);
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    std::string_view rest = colon == std::string_view::npos ? std::string_view() : procedure.substr(colon + 1);
-    std::string actions;
-    while (!rest.empty()) {
-        const std::size_t next = rest.find(':');
-        std::string_view action = rest.substr(0, next);
-        std::string said = words(action);
-        for (const auto& [code, text] : kActions)
-            if (code == action) said = text;
-        actions += (actions.empty() ? "" : " ") + said;
-        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-    }
-    return actions.empty() ? name : name + " — " + actions;
-}
-
-bool offered(const core::ExportEntry& e) {
-    std::string_view procedure = core::procedure_of(e.e.name);
-    return e.args.empty() && procedure != "MOLTRA:INIT" && procedure != "MOLTRA:KILL";
-}
+bool offered(const core::ExportEntry& e) { return e.args.empty() && !e.e.title.empty(); }
 
 std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report) {
+    std::vector<const core::ExportEntry*> shown;
+    for (const core::ExportEntry* e : core::exports())
+        if (offered(*e)) shown.push_back(e);
     std::vector<desktop::MenuEntry> menu;
-    for (const core::ExportEntry* e : core::exports()) {
-        if (!offered(*e)) continue;
-        menu.push_back({subsystem_name(e->e.subsystem), readable_name(core::procedure_of(e->e.name)), [e, report] {
+    for (const core::ExportEntry* e : shown) {
+        // Twins over an alias share their window's title; the procedure's name tells them apart.
+        const bool twin = std::count_if(shown.begin(), shown.end(), [e](const core::ExportEntry* other) {
+                              return other->e.subsystem == e->e.subsystem && other->e.title == e->e.title;
+                          }) > 1;
+        std::string text = e->e.title;
+        if (twin) text += " (" + std::string(core::procedure_of(e->e.name)) + ")";
+        menu.push_back({subsystem_name(e->e.subsystem), std::move(text), [e, report] {
                             rt::start(
                                 [e, report] {
+                                    GlobalRequest = static_cast<std::uint8_t>(e->e.request);
                                     std::vector<rt::Value> args;
                                     core::RunResult r = core::run_export(*e, args);
                                     // The status bar names the procedure while it runs.

@@ -21,14 +21,13 @@ void create_demo_database_file(const std::string& path);
 
 // The Spanish name of a subsystem for the frame's menu ("reference": "Tablas de referencia").
 std::string subsystem_name(std::string_view subsystem);
-// A procedure's name as a person reads it: "TAB_TEL_TIPOS:ELEGIR" is "Tel tipos — elegir".
-std::string readable_name(std::string_view procedure);
 
-// The procedures the frame offers: every export that takes no arguments, but the library's own
-// start and stop, which the host runs itself.
+// The procedures the frame offers: every export without arguments that opens a window of its own
+// (it names the window's title); record forms are reached from their lists, not offered alone.
 bool offered(const core::ExportEntry& e);
-// One entry per offered export, grouped by subsystem; each starts its procedure on a runtime thread
-// of its own and tells `report` why one could not run.
+// One entry per offered export, grouped by subsystem and named by its window's title (twins of one
+// title followed by their procedure's name); each starts its procedure, with the request its export
+// names, on a runtime thread of its own and tells `report` why one could not run.
 std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report);
 
 // `moltra` without a command: the library started, the frame shown until the user closes it, the

@@ -22,6 +22,13 @@ struct Export {
     std::string name;
     ExportProc proc;
     std::string subsystem;
+    // The title of the window it opens, under which the host's menu offers it; empty for a
+    // procedure the menu does not offer: one without a window, or one that serves a caller's
+    // request (a record form works on the record its caller fetched, a child-row form leaves the
+    // save to its caller).
+    std::string title = {};
+    // The request (GlobalRequest) the menu opens it with: 1 for a form offered to add a record.
+    int request = 0;
 };
 
 enum class ArgType { Byte, Short, Long, Real, String, CString, Date, Queue, Object };

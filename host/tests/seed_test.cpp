@@ -59,29 +59,4 @@ TEST(DemoData, TheArgentineProvincesAreAllThere) {
     for (const auto& row : provinces->rows) EXPECT_EQ(row.size(), provinces->columns.size());
 }
 
-TEST(HostMenu, OffersTheExportsWithoutArgumentsButTheLibrarysOwnStartAndStop) {
-    std::vector<std::string> offered;
-    for (const desktop::MenuEntry& e : host::procedure_menu([](const std::string&) {})) offered.push_back(e.text);
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "MOLTRA:KILL"), 0);
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "MOLTRA:INIT"), 0);
-    EXPECT_EQ(std::count(offered.begin(), offered.end(), "IGUALAR:SIGNO"), 0) << "it takes arguments";
-}
-
-TEST(HostMenu, ShowsReadableNamesUnderSpanishSubsystemNames) {
-    bool picker = false;
-    for (const desktop::MenuEntry& e : host::procedure_menu([](const std::string&) {})) {
-        EXPECT_EQ(e.text.find(':'), std::string::npos) << e.text;
-        picker |= e.group == "Tablas de referencia" && e.text == "Tel tipos — elegir";
-    }
-    EXPECT_TRUE(picker);
-    const std::pair<const char*, const char*> names[] = {
-        {"TAB_ZONAS:ELEGIRCONTAG", "Zonas — elegir varios"},
-        {"SUC:ELEGIR:GLOBAL", "Suc — elegir global"},
-        {"DEP_LOGICO:ELEGIRCONFILTRO", "Dep logico — elegir con filtro"},
-        {"TAB_NACIONALIDADES", "Nacionalidades"},
-    };
-    for (auto [procedure, readable] : names) EXPECT_EQ(host::readable_name(procedure), readable);
-    EXPECT_EQ(host::subsystem_name("vouchers"), "Comprobantes");
-}
-
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "core/exports/transcript.h"
 #include "display/qt/dialogs.h"
+#include "display/qt/frame.h"
 #include "display/qt/view.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/clipboard.h"
@@ -287,6 +288,7 @@ struct DesktopDisplay::Impl {
         }
         views[slot->id] = std::make_unique<WindowView>(first, frame, owner,
                                                        [this, slot](UserInput u) { push(slot, std::move(u)); });
+        keep_inside(views[slot->id]->top(), frame);
         std::lock_guard lock(slot->mutex);
         slot->shown = std::max(slot->shown, first.version);
     }

@@ -9,6 +9,7 @@
 #include "display/qt/desktop.h"
 
 class QMdiArea;
+class QWidget;
 
 namespace desktop {
 
@@ -22,16 +23,26 @@ public:
     // The person ended the program at a stop box: the frame closes as if they had closed it. From
     // any thread.
     void end_program();
+    // "Mosaico": the child windows side by side in a grid that fits the visible part of the area;
+    // one that cannot shrink to its cell still lies inside the area.
+    void tile();
 
 protected:
     // Closing the frame closes the procedures' windows first.
     void closeEvent(QCloseEvent* e) override;
+    // Ctrl+F4 closes the active child window wherever the focus is in the frame.
+    bool eventFilter(QObject* receiver, QEvent* e) override;
 
 private:
     DesktopDisplay& display_;
     QMdiArea* area_;
     std::vector<MenuEntry> entries_;
 };
+
+// Puts a window that has just opened inside the visible part of the frame's area: a child window
+// within the area, an independent one over the area's middle. One larger than the area keeps its
+// top left corner there.
+void keep_inside(QWidget* top, QMdiArea* area);
 
 // How long the frame gives the procedures' windows to close, and to end at all.
 inline constexpr std::chrono::milliseconds kCloseGrace{3000};

@@ -109,8 +109,10 @@ db::Params upsert_params(const db::Params& row) {
     return p;
 }
 
-// How often a write is made again while another workstation's write of the same row is in its way.
-constexpr int kWriteAttempts = 20;
+// Writes that take turns meet no conflict; one comes from a writer that does not (a statement of
+// its own), and the next attempt goes through. Firebird answers a row's lock wait that ran out as a
+// conflict too, so a few attempts are all a write makes.
+constexpr int kWriteAttempts = 3;
 
 // Runs write in a transaction of its own (on a server the saves take turns), made again while it
 // meets a concurrent write of the same row. Answers write's refusal, or empty; throws the last

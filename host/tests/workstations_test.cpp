@@ -381,7 +381,8 @@ std::vector<std::string> call_environment() {
             !v.starts_with("MOLTRA_FIREBIRD_SETTINGS="))
             env.emplace_back(v);
     }
-    if (testing_firebird::unavailable().empty()) env.push_back("MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file());
+    if (testing_firebird::unavailable().empty())
+        env.push_back("MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file());
     return env;
 }
 
@@ -438,8 +439,8 @@ TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
         }
         use_database();
         db::Connection& c = db::thread_connection();
-        const db::Row row = c.first_row("SELECT COUNT(*), MAX(TIPO), MAX(VALOR_STRING) FROM xParametros WHERE ID_PARAMETRO = ?",
-                                        {parameter});
+        const db::Row row = c.first_row(
+            "SELECT COUNT(*), MAX(TIPO), MAX(VALOR_STRING) FROM xParametros WHERE ID_PARAMETRO = ?", {parameter});
         ASSERT_EQ(row.size(), 3u);
         EXPECT_EQ(row[0].integer(), 1);
         EXPECT_EQ(row[1].text(), "STRING");

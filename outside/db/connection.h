@@ -26,6 +26,7 @@ public:
     const std::string& statement() const { return statement_; }
     // The write met another connection's write of the same row or key (on a server: an update
     // conflict, a key another transaction had just written); made again, it may go through.
+    // Firebird answers a row's lock wait that ran out the same way.
     bool conflict() const { return conflict_; }
     void set_conflict() { conflict_ = true; }
 

@@ -52,7 +52,8 @@ bool is_fault(const Status& s) {
     return false;
 }
 
-// Another transaction's write of the same row or key was in the way; a wait that ran out is not.
+// Another transaction's write of the same row or key was in the way (Firebird 3 also answers so a
+// row's lock wait that ran out); a wait for a table reservation that ran out is not.
 bool is_conflict(const Status& s) {
     if (s.has(isc_lock_timeout)) return false;
     for (ISC_STATUS c : {isc_update_conflict, isc_deadlock, isc_unique_key_violation, isc_no_dup})
@@ -541,7 +542,8 @@ public:
             fbclient::api().isc_rollback_transaction(ignored.v, &turn);
             const auto* db_error = dynamic_cast<const Error*>(&e);
             throw Error("firebird: creating the database " + database_ + " failed: " + e.what(),
-                        db_error ? db_error->native_code() : std::string(), db_error ? db_error->statement() : std::string());
+                        db_error ? db_error->native_code() : std::string(),
+                        db_error ? db_error->statement() : std::string());
         }
         making_ = false;
         Status s;

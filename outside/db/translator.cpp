@@ -333,7 +333,8 @@ void fix_insert(Tokens& t, std::size_t keyword, const Context& cx) {
         const std::size_t conflict = sig_after(t, on);
         if (conflict >= end || !is_word(t[conflict], "CONFLICT")) continue;
         const std::size_t set = find_top_level(t, p, conflict, end, {"SET"});
-        if (set < end) set_list(t, p, {set + 1, find_top_level(t, p, set + 1, end, {"WHERE"})}, table, cx, wraps, unqualify);
+        if (set < end)
+            set_list(t, p, {set + 1, find_top_level(t, p, set + 1, end, {"WHERE"})}, table, cx, wraps, unqualify);
         end = on;
         break;
     }

@@ -142,7 +142,8 @@ Tokens merge_to_upsert(const Tokens& t, std::size_t keyword, std::string_view sq
     if (columns.size() != values.size()) m.fail("INSERT has " + std::to_string(columns.size()) + " columns and " +
                                                 std::to_string(values.size()) + " values");
 
-    std::string out = join(t, 0, keyword) + "INSERT INTO " + table + (target_as.empty() ? "" : " AS " + target_as) + " (" +
+    std::string out = join(t, 0, keyword) + "INSERT INTO " + table +
+                      (target_as.empty() ? "" : " AS " + target_as) + " (" +
                       join(t, insert_columns->begin, insert_columns->end) + ") SELECT " +
                       join(t, insert_values->begin, insert_values->end) + " FROM " +
                       join(t, source.begin, source.end) + " AS " + source_as + " WHERE true ON CONFLICT (";
@@ -154,7 +155,8 @@ Tokens merge_to_upsert(const Tokens& t, std::size_t keyword, std::string_view sq
         std::size_t from = update_list->begin;
         for (std::size_t k = update_list->begin; k < update_list->end; ++k) {
             const std::size_t dot = m.next(k);
-            if (!is_name(t[k]) || !iequals(name_of(t[k]), source_as) || dot >= update_list->end || !is_punct(t[dot], "."))
+            if (!is_name(t[k]) || !iequals(name_of(t[k]), source_as) || dot >= update_list->end ||
+                !is_punct(t[dot], "."))
                 continue;
             const std::size_t col = m.next(dot);
             if (col >= update_list->end || !is_name(t[col])) continue;
@@ -162,7 +164,8 @@ Tokens merge_to_upsert(const Tokens& t, std::size_t keyword, std::string_view sq
             for (std::size_t v = 0; v < values.size() && !inserted; ++v)
                 if (auto c = column_of(t, values[v], {source_as}); c && iequals(*c, name_of(t[col])))
                     inserted = name_of(t[trimmed(t, columns[v]).end - 1]);
-            if (!inserted) m.fail("UPDATE uses " + source_as + "." + name_of(t[col]) + ", which INSERT does not insert");
+            if (!inserted)
+                m.fail("UPDATE uses " + source_as + "." + name_of(t[col]) + ", which INSERT does not insert");
             out += join(t, from, k) + "excluded." + *inserted;
             from = k = col;
             ++from;

@@ -333,6 +333,7 @@ TEST_F(Firebird, ASaveThatMeetsAnotherWaitsItsTimeOutThenFailsBeforeDoingAnythin
         ADD_FAILURE() << "two saves ran at once";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("lock"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.conflict()) << "a wait for the turn that ran out is not made again";
     }
     EXPECT_EQ(c->transaction_depth(), 0);
     // A write outside any save meets the row's lock the same way.
@@ -344,6 +345,31 @@ TEST_F(Firebird, ASaveThatMeetsAnotherWaitsItsTimeOutThenFailsBeforeDoingAnythin
     }
     other->commit();
     EXPECT_EQ(texts("SELECT NOMBRE FROM P ORDER BY ID"), std::vector<std::string>{"del otro"});
+}
+
+// A write that waited for another transaction's write of the same row, or that meets the key it
+// wrote, is a conflict: made again, it may go through.
+TEST_F(Firebird, AWriteThatMeetsAnotherOfTheSameRowOrKeyIsAConflict) {
+    people({"a"});
+    std::unique_ptr<Connection> other = open(fb->settings());
+    other->begin();
+    other->execute("UPDATE P SET NOMBRE = 'del otro' WHERE ID = 1");
+    other->execute("INSERT INTO P (ID, NOMBRE) VALUES (2, 'nuevo del otro')");
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->commit();
+    });
+    c->execute("SET TRANSACTION LOCK TIMEOUT 10");
+    for (const char* sql : {"UPDATE P SET NOMBRE = 'mío' WHERE ID = 1", "INSERT INTO P (ID, NOMBRE) VALUES (2, 'mío')"}) {
+        try {
+            c->execute(sql);
+            ADD_FAILURE() << "written over the other's write: " << sql;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.conflict()) << e.what();
+        }
+    }
+    later.join();
+    EXPECT_EQ(texts("SELECT NOMBRE FROM P ORDER BY ID"), (std::vector<std::string>{"del otro", "nuevo del otro"}));
 }
 
 // Workstations taking MAX+1 keys at once: each save that meets a taken key starts again, so every

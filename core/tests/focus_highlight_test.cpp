@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "outside/runtime/events.h"
@@ -124,10 +125,16 @@ TEST_F(FocusHighlightTest, ControlsThatNeverGetTheHighlight) {
     FocusHighlightClass h;
     h.Init();
     for (const char* label : {"?Aceptar", "?Nombre:Prompt", "?Aviso", "?Logo", "?Grupo", "?Hoja", "?Oculto",
-                              "?Inactivo", "?EnDos" /* on the tab not shown */}) {
+                              "?Inactivo", "?EnDos"}) {
         focus(h, "?Nombre");
         ASSERT_EQ(h.SCField, n("?Nombre"));
-        focus(h, label);
+        if (std::string_view(label) == "?EnDos") {
+            // Selecting it would bring its tab forward; its Selected comes after the tab went away.
+            w.post(rt::event::Selected, n(label));
+            pump(h);
+        } else {
+            focus(h, label);
+        }
         EXPECT_EQ(h.SCField, 0) << label;
         EXPECT_EQ(c(label).background, -1) << label;
         EXPECT_TRUE(w.decorations.empty()) << label << ": the old box is gone too";

@@ -128,7 +128,8 @@ struct DesktopDisplay::Impl {
         explicit Filter(Impl& impl) : impl_(impl) {}
         bool eventFilter(QObject* receiver, QEvent* e) override {
             switch (e->type()) {
-                case QEvent::KeyPress: case QEvent::ShortcutOverride: case QEvent::FocusOut: case QEvent::Wheel:
+                case QEvent::KeyPress: case QEvent::ShortcutOverride: case QEvent::FocusIn: case QEvent::FocusOut:
+                case QEvent::Wheel:
                     break;
                 default:
                     return false;

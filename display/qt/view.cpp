@@ -221,6 +221,13 @@ QTabWidget* sheet_of_page(QWidget* page) {
     return nullptr;
 }
 
+// The control is a sheet or stands on one.
+bool within_sheet(const Snapshot& s, int control) {
+    for (const rt::Control* c = s.control(control); c; c = s.control(c->parent))
+        if (c->type == ctl::Sheet) return true;
+    return false;
+}
+
 // What a string or prompt shows: a string with a variable its value, else its text.
 const std::string& label_text(const rt::Control& c) {
     return c.type == ctl::String && !c.use_name.empty() ? c.screen : c.text;
@@ -869,11 +876,14 @@ void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool 
     if (before && (before->min_width != now.min_width || before->min_height != now.min_height ||
                    before->max_width != now.max_width || before->max_height != now.max_height))
         limit_size();
-    if (rebuilt || !before || before->focus != now.focus) {
-        QWidget* w = widget(now.focus);
-        if (w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
-    }
+    if (rebuilt || !before || before->focus != now.focus) focus_selected();
     mark_focus();
+}
+
+void WindowView::focus_selected() {
+    QWidget* w = widget(shown_.focus);
+    if (!w || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top_) || !w->isEnabled()) return;
+    if (QApplication::focusWidget() != w && !w->isAncestorOf(QApplication::focusWidget())) w->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowView::limit_size() {
@@ -904,6 +914,18 @@ bool WindowView::filter(QObject* receiver, QEvent* e) {
             return take_key(receiver, static_cast<QKeyEvent*>(e), false);
         case QEvent::ShortcutOverride:
             return take_key(receiver, static_cast<QKeyEvent*>(e), true);
+        case QEvent::FocusIn: {
+            const int n = control_of(receiver);
+            if (n == 0 || n == shown_.focus) return false;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            // A click into a control selects it, as the window would otherwise not know.
+            if (reason == Qt::MouseFocusReason) send(rt::Input::Focus, n);
+            // A window that becomes active again (a message box closed) gets back the focus it
+            // had, which is not the window's any more when the procedure selected another control.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                QTimer::singleShot(0, top_, [this] { focus_selected(); });
+            return false;
+        }
         case QEvent::FocusOut: {
             // Text boxes have no signal of their own for a finished edit.
             int n = control_of(receiver);
@@ -964,6 +986,13 @@ bool WindowView::take_key(QObject* receiver, QKeyEvent* e, bool shortcut_overrid
                     int row = table->currentRow();
                     take = down ? row >= table->rowCount() - 1 : row <= 0;
                 }
+                break;
+            case rt::TabKey | rt::CtrlMask:
+            case rt::TabKey | rt::ShiftMask | rt::CtrlMask:
+            case rt::PgDnKey | rt::CtrlMask:
+            case rt::PgUpKey | rt::CtrlMask:
+                // On a sheet these choose its tabs; elsewhere they are the frame's.
+                take = within_sheet(shown_, n);
                 break;
             default:
                 // A radio's mnemonic goes to the window, which chooses the radio if it may.

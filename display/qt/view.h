@@ -81,6 +81,8 @@ private:
     void resized();
     // Holds the window to the sizes its resizer allows.
     void limit_size();
+    // Gives the Qt focus to the control the window has selected, where a person can reach it.
+    void focus_selected();
     // Moves the focus mark to the focused control, or hides it.
     void mark_focus();
 

@@ -379,6 +379,17 @@ void Window::select(int number) {
         refresh();
         return;
     }
+    // A control on a tab that is not showing brings its tabs forward, outermost first.
+    std::vector<Control*> tabs;
+    for (Control* up = control(c->parent); up; up = control(up->parent))
+        if (up->type == ctl::Tab) tabs.insert(tabs.begin(), up);
+    for (Control* tab : tabs) {
+        Control* sheet = control(tab->parent);
+        if (!sheet) continue;
+        auto siblings = children(sheet->number);
+        const int index = static_cast<int>(std::find(siblings.begin(), siblings.end(), tab->number) - siblings.begin()) + 1;
+        if (std::max(1, sheet->choice) != index) select(tab->number);
+    }
     focus_ = number;
     pending_.push_back({event::Selected, number});
 }
@@ -530,6 +541,7 @@ void Window::apply_input(const Input& in) {
                 break;
             }
             if (take_radio_key(target, in.keycode)) break;
+            if (take_sheet_key(target, in.keycode)) break;
             if (in.keycode == EscKey) {
                 pending_.push_back({event::CloseWindow, 0, in.keycode});
             } else if (in.keycode == TabKey || in.keycode == TabKey + 0x100) {
@@ -557,12 +569,16 @@ void Window::apply_input(const Input& in) {
             pending_.push_back({event::HeaderPressed, c->number, in.keycode ? in.keycode : MouseLeft, in.row});
             break;
         case Input::Focus:
-            pending_.push_back({event::GainFocus, 0});
+            if (!c) {
+                pending_.push_back({event::GainFocus, 0});
+            } else if (focus_ != c->number && reachable(*c)) {
+                select(c->number);
+            }
             break;
         case Input::Resize:
             width = in.width;
             height = in.height;
-            pending_.push_back({event::Sized, 0});
+            pending_.push_back({in.size_event ? in.size_event : event::Sized, 0});
             break;
         case Input::Wake:
         case Input::Stop:
@@ -590,15 +606,78 @@ bool Window::reachable(const Control& c) const {
     return true;
 }
 
+int Window::group_stop(const Control& radio) const {
+    const Control* option = control(radio.parent);
+    if (!option || option->type != ctl::Option) return radio.number;
+    int first = 0;
+    for (int n : children(option->number)) {
+        const Control* r = control(n);
+        if (!r || r->type != ctl::Radio || !reachable(*r)) continue;
+        if (r->choice) return n;
+        if (!first) first = n;
+    }
+    return first;
+}
+
 void Window::move_focus(int step) {
+    // An option group is one stop: its radio that is on, or the one that has the focus; the
+    // arrows move within it.
+    const Control* at_focus = control(focus_);
+    const int focus_group = at_focus && at_focus->type == ctl::Radio ? at_focus->parent : -1;
     std::vector<int> order;
-    for (auto& c : controls_)
-        if (c && reachable(*c)) order.push_back(c->number);
+    for (auto& c : controls_) {
+        if (!c || !reachable(*c)) continue;
+        if (c->type == ctl::Radio) {
+            const int stop = c->parent == focus_group ? focus_ : group_stop(*c);
+            if (c->number != stop) continue;
+        }
+        order.push_back(c->number);
+    }
     if (order.empty()) return;
     auto it = std::find(order.begin(), order.end(), focus_);
     int at = it == order.end() ? 0 : static_cast<int>(it - order.begin());
     int n = static_cast<int>(order.size());
     select(order[((at + step) % n + n) % n]);
+}
+
+bool Window::take_sheet_key(int target, int keycode) {
+    int step = 0;
+    if (keycode == (TabKey | CtrlMask) || keycode == (PgDnKey | CtrlMask)) step = 1;
+    else if (keycode == (TabKey | ShiftMask | CtrlMask) || keycode == (PgUpKey | CtrlMask)) step = -1;
+    if (step == 0) return false;
+    // The innermost sheet that holds the control, or the control itself when it is one.
+    const Control* sheet = control(target);
+    while (sheet && sheet->type != ctl::Sheet) sheet = control(sheet->parent);
+    if (!sheet || !reachable(*sheet)) return false;
+    const auto tabs = children(sheet->number);
+    const int n = static_cast<int>(tabs.size());
+    const int at = std::clamp(sheet->choice, 1, std::max(n, 1)) - 1;
+    for (int k = 1; k < n; ++k) {
+        const int i = ((at + step * k) % n + n) % n;
+        const Control* tab = control(tabs[static_cast<std::size_t>(i)]);
+        if (!tab || tab->hidden || tab->disabled) continue;
+        Input choose_tab;
+        choose_tab.kind = Input::Tab;
+        choose_tab.control = sheet->number;
+        choose_tab.row = i + 1;
+        apply_input(choose_tab);
+        // The focus goes with the page: to its first stop, or to the sheet when it has none.
+        if (target != sheet->number) {
+            int first = sheet->number;
+            for (auto& c : controls_) {
+                if (!c || !reachable(*c) || (c->type == ctl::Radio && group_stop(*c) != c->number)) continue;
+                const Control* up = control(c->parent);
+                while (up && up != tab) up = control(up->parent);
+                if (up) {
+                    first = c->number;
+                    break;
+                }
+            }
+            select(first);
+        }
+        return true;
+    }
+    return true;
 }
 
 }  // namespace rt

@@ -201,7 +201,10 @@ constexpr std::size_t kMaxTypedChars = 65536;
 struct Input {
     // Wake: nothing from the user, but events were posted to the thread; Stop: no more input will
     // come for this window (a script that ran out), the window ends its loop at once.
-    // Resize: the user gave the window a new size (width and height below).
+    // Focus: the window became the active one (control 0), or the person put the focus on a
+    // control themselves (a click into an entry): the control is selected.
+    // Resize: the user gave the window a new size (width and height below); Maximized or Restored
+    // with it when the size came from maximising the window or restoring it.
     // Click: a single click on a list's row (the display sets the mouse's column first).
     enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop, Click } kind = Press;
     int control = 0;
@@ -209,6 +212,7 @@ struct Input {
     int row = 0;                // Select, Choose, Click (from 1); Tab: the tab's index; HeaderPress: column
     int keycode = 0;            // Key; HeaderPress: the click with its Shift or Ctrl (0 a plain click)
     int width = 0, height = 0;  // Resize, in dialog units
+    int size_event = 0;         // Resize: event::Sized (0 too), event::Maximized or event::Restored
 };
 
 class Window {
@@ -263,7 +267,9 @@ public:
 
     // Focus and selection.
     int focus() const { return focus_; }
-    void select(int number);              // SELECT(control): moves the focus, queues Selected
+    // SELECT(control): moves the focus, queues Selected; a control on a tab not showing brings
+    // that tab forward first.
+    void select(int number);
     void alert(int keycode);
     void unalert(int keycode);
     bool alerted(int keycode) const;
@@ -308,6 +314,11 @@ private:
     // (not hidden or disabled, nor inside a hidden or disabled control, nor on a tab not showing).
     bool reachable(const Control& c) const;
     void move_focus(int step);
+    // Ctrl+Tab and Ctrl+PgDn (forward), Ctrl+Shift+Tab and Ctrl+PgUp (back) on a control within a
+    // sheet choose the sheet's next tab that shows; true when the key was taken.
+    bool take_sheet_key(int target, int keycode);
+    // The tab stop of a radio's option: the radio that is on, else its first reachable one.
+    int group_stop(const Control& radio) const;
     void show_option(Control& option, const Value& v);
     bool take_radio_key(int target, int keycode);
     void finish();

@@ -1,9 +1,11 @@
-// Option groups on the headless display: radios chosen by press, by key and from code.
+// Option groups on the headless display: radios chosen by press, by key and from code; the keys
+// that move between tab stops and between the tabs of a sheet.
 #include <gtest/gtest.h>
 
 #include "core/exports/transcript.h"
 #include "display/headless/headless.h"
 #include "display/headless/tests/test_window.h"
+#include "outside/runtime/keys.h"
 #include "testing/event_log.h"
 #include "testing/option_window.h"
 
@@ -126,3 +128,78 @@ TEST(OptionGroups, TheSnapshotShowsTheValueAndWhichRadioIsOn) {
 }
 
 }  // namespace
+
+namespace keyboard {
+
+// Two option groups between entries, and a sheet whose second tab holds an entry and a group.
+rt::WindowDecl decl() {
+    rt::WindowDecl d;
+    d.label = "TECLADO$WINDOW";
+    d.title = "Teclado";
+    d.controls = {
+        rt::entry("?Antes"),
+        rt::option("?Tipo", "Tipo").with({rt::radio("?Tipo:A", "A").with_value("A"), rt::radio("?Tipo:B", "B").with_value("B"),
+                                          rt::radio("?Tipo:C", "C").with_value("C")}),
+        rt::option("?Orden", "Orden").with({rt::radio("?Orden:1", "Uno"), rt::radio("?Orden:2", "Dos")}),
+        rt::sheet("?Hoja").with({
+            rt::tab("?Tab:1", "Uno").with({rt::entry("?EnUno")}),
+            rt::tab("?Tab:2", "Dos").with({rt::option("?EnDosGrupo", "").with({rt::radio("?EnDos:1", "X"),
+                                                                               rt::radio("?EnDos:2", "Y")}),
+                                           rt::entry("?EnDos")}),
+            rt::tab("?Tab:3", "Tres").as_hidden(),
+        }),
+        rt::button("?Cerrar", "&Cerrar"),
+    };
+    return d;
+}
+
+}  // namespace keyboard
+
+TEST(Keyboard, AnOptionGroupIsOneTabStopAndCtrlTabMovesBetweenTheTabsOfASheet) {
+    headless::HeadlessDisplay display({});
+    const rt::WindowDecl d = keyboard::decl();
+    rt::Window w(d, "Prueba:Teclado");
+    w.open();
+    auto label = [&] { return w.control(w.focus())->label; };
+    auto stops = [&](int key, int count) {
+        Labels out;
+        for (int i = 0; i < count; ++i) {
+            w.press_key(key);
+            out.push_back(label());
+        }
+        return out;
+    };
+    ASSERT_EQ(label(), "?Antes");
+    // A group with none on stops at its first radio, one with a radio on at that radio.
+    w.control(w.find("?Orden:2")->number)->choice = 1;
+    EXPECT_EQ(stops(rt::TabKey, 4), (Labels{"?Tipo:A", "?Orden:2", "?Hoja", "?EnUno"}));
+    EXPECT_EQ(stops(rt::ShiftTab, 3), (Labels{"?Hoja", "?Orden:2", "?Tipo:A"}));
+    // The arrows move within the group, and Tab leaves it from where the arrows went.
+    EXPECT_EQ(stops(rt::RightKey, 2), (Labels{"?Tipo:B", "?Tipo:C"}));
+    EXPECT_EQ(stops(rt::TabKey, 1), (Labels{"?Orden:2"}));
+
+    // Ctrl+Tab and Ctrl+PgDn go forward past the hidden tab, round the sheet; the focus goes with
+    // the page to its first stop.
+    w.select(w.find("?EnUno")->number);
+    const int sheet = w.find("?Hoja")->number;
+    w.press_key(rt::TabKey | rt::CtrlMask);
+    EXPECT_EQ(w.control(sheet)->choice, 2);
+    EXPECT_EQ(label(), "?EnDos:1");
+    w.press_key(rt::PgDnKey | rt::CtrlMask);
+    EXPECT_EQ(w.control(sheet)->choice, 1);
+    EXPECT_EQ(label(), "?EnUno");
+    w.press_key(rt::PgUpKey | rt::CtrlMask);
+    EXPECT_EQ(w.control(sheet)->choice, 2);
+    w.press_key(rt::TabKey | rt::ShiftMask | rt::CtrlMask);
+    EXPECT_EQ(w.control(sheet)->choice, 1);
+    // Off the sheet they do nothing.
+    w.select(w.find("?Antes")->number);
+    w.press_key(rt::TabKey | rt::CtrlMask);
+    EXPECT_EQ(w.control(sheet)->choice, 1);
+    EXPECT_EQ(label(), "?Antes");
+
+    // Selecting a control on a tab not showing brings the tab forward.
+    w.select(w.find("?EnDos")->number);
+    EXPECT_EQ(w.control(sheet)->choice, 2);
+    EXPECT_EQ(label(), "?EnDos");
+}

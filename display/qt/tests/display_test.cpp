@@ -482,10 +482,11 @@ TEST_F(DesktopTest, TabStopsOnlyWhereAPersonCanSeeAndUseAControlAndTheFocusShows
             EXPECT_FALSE(mark->isVisible()) << c->label;
         }
     }
-    // Never the drop list of the tab that is not showing, nor the hidden button.
+    // Never the drop list of the tab that is not showing, nor the hidden button; the option group
+    // is one stop.
     EXPECT_EQ(stops, (std::vector<std::string>{"?List", "?Sheet", "?LOC:Marca", "?LOC:Nota", "?Radio:Asc",
-                                               "?Radio:Desc", "?Preguntar", "?Cambiar", "?Cerrar", "?LOC:Nombre",
-                                               "?List", "?Sheet"}));
+                                               "?Preguntar", "?Cambiar", "?Cerrar", "?LOC:Nombre", "?List",
+                                               "?Sheet", "?LOC:Marca"}));
     std::string why;
     ASSERT_TRUE(deskwin::Player(*display).play("press ?Cerrar", why)) << why;
     ASSERT_TRUE(finished(run));

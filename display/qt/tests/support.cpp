@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -337,7 +338,17 @@ std::string save_screenshot(QWidget* w, const std::string& name) {
 void DesktopTest::SetUpTestSuite() {
     if (QApplication::instance()) return;
     // No X server needed, and no windows on a developer's screen, unless a platform is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen is the 1366 by 768 of the smallest desktops the system is used on.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QDir().mkpath(MOLTRA_ARTEFACTS);
+        const QString config = QString(MOLTRA_ARTEFACTS) + "/offscreen-screen.json";
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1366, "height": 768,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})");
+        qputenv("QT_QPA_PLATFORM", file.error() == QFile::NoError ? ("offscreen:configfile=" + config).toUtf8()
+                                                                   : QByteArray("offscreen"));
+    }
     static int argc = 1;
     static char name[] = "test_display_qt";
     static char* argv[] = {name, nullptr};

@@ -181,6 +181,9 @@ const reference::RecordFormDesc& client_form_desc() {
         .actions = {.view = "Ver Registro", .insert = "Agregando un Registro", .change = "Cambiando un Registro"},
         .ok = "?OK",
         .cancel = "?Cancel",
+        // The controls follow the window's size, which may grow past the designed one.
+        .resize_strategy = classlib::kResizeResize,
+        .resize_max = false,
     };
     return desc;
 }

@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -277,7 +279,7 @@ private:
 };
 
 WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, Sink sink)
-    : shown_(first), sink_(std::move(sink)) {
+    : shown_(first), sink_(std::move(sink)), frame_(first.mdi ? frame : nullptr) {
     Hooks hooks{[this] { ask_close(); }, [this] { send(rt::Input::Focus, 0); }, [this] { resized(); }};
     if (first.mdi && frame) {
         auto* sub = new ShownWindow<QMdiSubWindow>(hooks);
@@ -292,6 +294,11 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     }
     auto* layout = new QVBoxLayout(holder_);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A window larger than the room it gets scrolls, so that every control can be reached.
+    scroll_ = new QScrollArea(holder_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    layout->addWidget(scroll_);
     units_ = Units(holder_->font());
 
     resize_timer_ = new QTimer(top_);
@@ -303,20 +310,23 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
         in.kind = rt::Input::Resize;
         in.width = units_.from_x(holder_->width());
         in.height = units_.from_y(holder_->height());
-        if (in.width != shown_.width || in.height != shown_.height) sink_({in});
+        const bool maximized = top_->isMaximized();
+        in.size_event = maximized == maximized_ ? 0 : maximized ? rt::event::Maximized : rt::event::Restored;
+        maximized_ = maximized;
+        if (in.width == shown_.width && in.height == shown_.height && !in.size_event) return;
+        reported_ = QSize(in.width, in.height);
+        sink_({in});
     });
 
     build();
     patch_window(nullptr, shown_, true);
-    if (shown_.width > 0 && shown_.height > 0) {
-        // The resource's size is the client area's; a child window adds its title bar and border.
-        QSize frame_extra = top_ == holder_ ? QSize(0, 0) : top_->sizeHint() - holder_->sizeHint();
-        top_->resize(QSize(units_.x(shown_.width), units_.y(shown_.height)) + frame_extra);
-    } else {
-        top_->adjustSize();
-    }
-    // A child window starts within the frame's room; it scrolls or is resized from there.
-    if (frame && first.mdi) top_->resize(top_->size().boundedTo(frame->viewport()->size()));
+    // The resource's size is the client area's; a child window adds its title bar and border.
+    const QSize client = shown_.width > 0 && shown_.height > 0
+                             ? QSize(units_.x(shown_.width), units_.y(shown_.height))
+                             : canvas_->sizeHint().expandedTo(canvas_->minimumSizeHint());
+    const QSize frame_extra = top_ == holder_ ? QSize(0, 0) : top_->sizeHint() - holder_->sizeHint();
+    // It starts within the room it has; it scrolls or is resized from there.
+    top_->resize(within_room(client + frame_extra));
     if (!first.resizable) top_->setFixedSize(top_->size());
     top_->show();
     limit_size();
@@ -402,15 +412,37 @@ void WindowView::show(const Snapshot& s) {
 void WindowView::build() {
     widgets_.clear();
     // The old surface goes first: beside the new one it would make the window grow.
-    silently_delete(canvas_);
-    canvas_ = new Canvas(holder_, units_, [this] { place(); });
+    silently_delete(scroll_->takeWidget());
+    canvas_ = new Canvas(nullptr, units_, [this] { place(); });
     auto* column = new QVBoxLayout(canvas_);
     build_children(0, canvas_, column);
-    holder_->layout()->addWidget(canvas_);
-    canvas_->show();   // a layout shows a widget added to a shown window only later
     for (const rt::Control& c : shown_.controls)
         if (QWidget* w = widget(c.number)) patch(nullptr, c, w);
+    fit_canvas();
+    scroll_->setWidget(canvas_);
     holder_->layout()->activate();
+}
+
+void WindowView::fit_canvas() {
+    if (!canvas_) return;
+    // The window's size as its procedure lays it out, and every control placed where it says.
+    QRect extent(0, 0, shown_.width > 0 ? units_.x(shown_.width) : 0, shown_.height > 0 ? units_.y(shown_.height) : 0);
+    for (const rt::Control& c : shown_.controls)
+        if (positioned(c) && !c.hidden && widget(c.number))
+            extent |= QRect(units_.x(c.x), units_.y(c.y), units_.x(c.width), units_.y(c.height));
+    const QSize least(extent.right() + 1, extent.bottom() + 1);
+    if (canvas_->minimumSize() != least) canvas_->setMinimumSize(least);
+}
+
+QSize WindowView::within_room(QSize size) const {
+    QSize room;
+    if (frame_) {
+        room = frame_->viewport()->size();
+    } else if (QScreen* screen = top_->screen() ? top_->screen() : QGuiApplication::primaryScreen()) {
+        // An independent window's own frame takes its part of the screen too.
+        room = screen->availableGeometry().size() - (top_->frameGeometry().size() - top_->geometry().size());
+    }
+    return room.isValid() && !room.isEmpty() ? size.boundedTo(room) : size;
 }
 
 void WindowView::build_children(int parent, QWidget* host, QVBoxLayout* column) {
@@ -419,7 +451,6 @@ void WindowView::build_children(int parent, QWidget* host, QVBoxLayout* column) 
     QHBoxLayout* buttons = nullptr;
     QLabel* prompt = nullptr;   // waits for the field beside it
     bool stretched = false;
-    QRect extent;               // of the controls placed where the resource says
     auto end_row = [&] {
         if (prompt) ++row;
         prompt = nullptr;
@@ -435,11 +466,8 @@ void WindowView::build_children(int parent, QWidget* host, QVBoxLayout* column) 
     for (const rt::Control* c : shown_.children(parent)) {
         QWidget* w = make(*c, host);
         if (!w) continue;
-        if (positioned(*c)) {
-            // Where the resource says, over the flow: place() puts it there.
-            extent |= QRect(units_.x(c->x), units_.y(c->y), units_.x(c->width), units_.y(c->height));
-            continue;
-        }
+        // Where the resource says, over the flow: place() puts it there.
+        if (positioned(*c)) continue;
         switch (place_of(c->type)) {
             case Place::Button:
                 end_row();
@@ -482,9 +510,6 @@ void WindowView::build_children(int parent, QWidget* host, QVBoxLayout* column) 
         }
     }
     if (!stretched) column->addStretch();
-    // Positions are the window's: only the window itself grows to hold them.
-    if (parent == 0 && !extent.isNull())
-        host->setMinimumSize(host->minimumSize().expandedTo(QSize(extent.right() + 1, extent.bottom() + 1)));
 }
 
 QWidget* WindowView::make(const rt::Control& c, QWidget* host) {
@@ -837,6 +862,7 @@ void WindowView::place() {
     for (const rt::Control& c : shown_.controls)
         if (positioned(c))
             if (QWidget* w = widget(c.number)) place_one(c, w);
+    fit_canvas();
     mark_focus();
 }
 
@@ -868,8 +894,10 @@ void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool 
         if (now.minimized) top_->showMinimized();
         else top_->showNormal();
     }
-    if (before && (before->width != now.width || before->height != now.height) && now.width > 0 && now.height > 0) {
-        QSize size = QSize(units_.x(now.width), units_.y(now.height)) + (top_->size() - holder_->size());
+    // A size the procedure gives its window, not the one the person gave it, resizes it within its room.
+    if (before && (before->width != now.width || before->height != now.height) && now.width > 0 && now.height > 0 &&
+        QSize(now.width, now.height) != reported_) {
+        QSize size = within_room(QSize(units_.x(now.width), units_.y(now.height)) + (top_->size() - holder_->size()));
         if (now.resizable) top_->resize(size);
         else top_->setFixedSize(size);
     }
@@ -884,6 +912,7 @@ void WindowView::focus_selected() {
     QWidget* w = widget(shown_.focus);
     if (!w || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top_) || !w->isEnabled()) return;
     if (QApplication::focusWidget() != w && !w->isAncestorOf(QApplication::focusWidget())) w->setFocus(Qt::OtherFocusReason);
+    if (scroll_) scroll_->ensureWidgetVisible(w, 4, 4);
 }
 
 void WindowView::limit_size() {
@@ -891,8 +920,9 @@ void WindowView::limit_size() {
     // The limits are the client area's; a child window adds its title bar and border.
     const QSize extra = top_->size() - holder_->size();
     const int wide = QWIDGETSIZE_MAX;
-    QSize least(shown_.min_width > 0 ? units_.x(shown_.min_width) + extra.width() : 0,
-                shown_.min_height > 0 ? units_.y(shown_.min_height) + extra.height() : 0);
+    // Never more than the room: a window larger than that scrolls.
+    QSize least = within_room(QSize(shown_.min_width > 0 ? units_.x(shown_.min_width) + extra.width() : 0,
+                                    shown_.min_height > 0 ? units_.y(shown_.min_height) + extra.height() : 0));
     QSize most(shown_.max_width > 0 ? units_.x(shown_.max_width) + extra.width() : wide,
                shown_.max_height > 0 ? units_.y(shown_.max_height) + extra.height() : wide);
     top_->setMinimumSize(least);

@@ -14,6 +14,7 @@ class QEvent;
 class QKeyEvent;
 class QMdiArea;
 class QObject;
+class QScrollArea;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
@@ -79,6 +80,10 @@ private:
     void send(rt::Input::Kind kind, int control, int row = 0, std::string text = {}, int keycode = 0,
               int mouse_zone = -1, int mouse_column = 0);
     void resized();
+    // The surface is as large as the window's size and its placed controls ask; past its room it scrolls.
+    void fit_canvas();
+    // The size, no larger than the frame's area (a child window) or the screen.
+    QSize within_room(QSize size) const;
     // Holds the window to the sizes its resizer allows.
     void limit_size();
     // Gives the Qt focus to the control the window has selected, where a person can reach it.
@@ -91,7 +96,11 @@ private:
     Units units_;
     QPointer<QWidget> top_;
     QPointer<QWidget> holder_;     // inside top_: holds the canvas that rebuilding replaces
+    QPointer<QScrollArea> scroll_; // inside holder_: scrolls the canvas when the window is smaller
     QPointer<Canvas> canvas_;
+    QPointer<QMdiArea> frame_;     // of a child window
+    QSize reported_;               // the size last told to the window, in dialog units
+    bool maximized_ = false;       // as last told
     QPointer<FocusMark> focus_mark_;   // on the canvas, above the controls
     std::map<int, QPointer<QWidget>> widgets_;
     QTimer* resize_timer_ = nullptr;

@@ -379,11 +379,19 @@ void Window::select(int number) {
         refresh();
         return;
     }
-    // A control on a tab that is not showing brings its tabs forward, outermost first.
+    // An option group's focus is its radio that is on, or its first one.
+    if (c->type == ctl::Option)
+        for (int n : children(number))
+            if (const Control* r = control(n); r && r->type == ctl::Radio && group_stop(*r) == n) return select(n);
+    // A control on a tab that is not showing brings its tabs forward, outermost first; one on a
+    // hidden tab stays out of sight.
     std::vector<Control*> tabs;
-    for (Control* up = control(c->parent); up; up = control(up->parent))
+    bool hidden = false;
+    for (Control* up = control(c->parent); up; up = control(up->parent)) {
         if (up->type == ctl::Tab) tabs.insert(tabs.begin(), up);
-    for (Control* tab : tabs) {
+        hidden |= up->hidden;
+    }
+    for (Control* tab : hidden ? std::vector<Control*>{} : tabs) {
         Control* sheet = control(tab->parent);
         if (!sheet) continue;
         auto siblings = children(sheet->number);

@@ -73,7 +73,7 @@ core::FrameDesc frame_of(const RecordFormDesc& desc) {
     f.enter_as_tab = true;
     f.resize_strategy = desc.resize_strategy;
     f.resize_min = true;
-    f.resize_max = true;
+    f.resize_max = desc.resize_max;
     return f;
 }
 

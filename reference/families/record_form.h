@@ -134,6 +134,7 @@ struct RecordFormDesc {
     std::string_view cancel = "?Cancelar";
     std::string_view first_field{};
     int resize_strategy = classlib::kResizeSpread;
+    bool resize_max = true;   // the designed size is the largest too
 };
 
 // The record the ditto key copies from: one per record type and thread, empty until the form

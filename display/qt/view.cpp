@@ -321,14 +321,21 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     build();
     patch_window(nullptr, shown_, true);
     // The resource's size is the client area's; a child window adds its title bar and border.
-    const QSize client = shown_.width > 0 && shown_.height > 0
-                             ? QSize(units_.x(shown_.width), units_.y(shown_.height))
-                             : canvas_->sizeHint().expandedTo(canvas_->minimumSizeHint());
+    // A window without a size of its own takes what its controls ask, up to two thirds of the
+    // screen as Qt sizes such windows.
+    QSize client = canvas_->sizeHint().expandedTo(canvas_->minimumSizeHint());
+    if (shown_.width > 0 && shown_.height > 0) client = QSize(units_.x(shown_.width), units_.y(shown_.height));
+    else if (QScreen* screen = QGuiApplication::primaryScreen()) client = client.boundedTo(screen->availableSize() * 2 / 3);
     const QSize frame_extra = top_ == holder_ ? QSize(0, 0) : top_->sizeHint() - holder_->sizeHint();
     // It starts within the room it has; it scrolls or is resized from there.
     top_->resize(within_room(client + frame_extra));
     if (!first.resizable) top_->setFixedSize(top_->size());
     top_->show();
+    // An independent window's frame is known once it shows.
+    if (!frame_ && top_->frameGeometry().size() != top_->size()) {
+        const QSize fitted = within_room(top_->size());
+        if (fitted != top_->size()) first.resizable ? top_->resize(fitted) : top_->setFixedSize(fitted);
+    }
     limit_size();
     place();
     top_->raise();

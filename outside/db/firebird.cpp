@@ -841,7 +841,8 @@ private:
         if (!p) {
             Status s;
             p = prepare(sql, tr, s);
-            if (!p && s.has(isc_dsql_datatype_err)) {
+            // A marker whose type the server cannot tell: alone (SELECT ?) or in arithmetic (? + ?).
+            if (!p && (s.has(isc_dsql_datatype_err) || s.has(isc_expression_eval_err))) {
                 Status again;
                 p = prepare(typed_markers(sql, params, used), tr, again);
                 if (p) p->sql = sql;   // kept under the text it was asked for

@@ -164,8 +164,12 @@ int bind(sqlite3_stmt* st, int i, const Param& p) {
         int operator()(std::int64_t v) const { return sqlite3_bind_int64(st, i, v); }
         int operator()(double v) const { return sqlite3_bind_double(st, i, v); }
         int operator()(const std::string& v) const { return bind_text(st, i, v); }
-        // Text of the digits: a NUMERIC column stores the number, a text one keeps "12.50".
-        int operator()(const rt::Decimal& v) const { return bind_text(st, i, v.to_string()); }
+        // A number, so that the server's + adds two bound amounts rather than joining their texts;
+        // a NUMERIC column stores the same number its digits' text would give.
+        int operator()(const rt::Decimal& v) const {
+            if (auto whole = v.whole(); whole && v.scale() == 0) return sqlite3_bind_int64(st, i, *whole);
+            return sqlite3_bind_double(st, i, v.to_double());
+        }
         int operator()(const DateParam& v) const {
             return v.date == 0 ? sqlite3_bind_null(st, i) : bind_text(st, i, rt::date_to_iso(v.date));
         }

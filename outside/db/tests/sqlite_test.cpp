@@ -109,6 +109,36 @@ TEST_P(Backends, AmountsCompareExactlyWithBoundDecimals) {
               std::vector<std::string>{"1"});
 }
 
+// Bound amounts add and subtract as numbers, as the server does with typed parameters; two texts
+// still join.
+TEST_P(Backends, BoundAmountsKeepTheirNumericMeaningInArithmetic) {
+    // The ODBC backend declares amounts as SQL_DECIMAL for the server; the test's SQLite driver
+    // binds every such value as text.
+    if (GetParam() == Via::Odbc) GTEST_SKIP() << "the SQLite ODBC driver keeps no parameter types";
+    const auto amount = [](const char* text) { return Param{*rt::Decimal::parse(text)}; };
+    struct Case {
+        const char* sql;
+        Params params;
+        const char* expected;   // the answer read as an amount of two places
+    };
+    const Case cases[] = {
+        {"SELECT ? + ?", {amount("12.50"), amount("0.25")}, "12.75"},
+        {"SELECT ? + ?", {amount("0.10"), amount("0.20")}, "0.30"},
+        {"SELECT ? - ?", {amount("100.00"), amount("0.01")}, "99.99"},
+        {"SELECT ? + ? + ?", {amount("1"), amount("2"), amount("0.50")}, "3.50"},
+        {"SELECT ? + ?", {amount("27280335143"), amount("1")}, "27280335144.00"},
+        {"SELECT ? + AMOUNT FROM V WHERE ID = 1", {amount("1.25")}, "3.75"},
+    };
+    c->execute("INSERT INTO V (ID, AMOUNT) VALUES (1, ?)", {*rt::Decimal::parse("2.50")});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        EXPECT_EQ(c->first_row(k.sql, k.params)[0].decimal(2).to_string(), k.expected);
+    }
+    if (GetParam() == Via::Native) {   // the server's + on two texts joins them
+        EXPECT_EQ(c->first_row("SELECT ? + ?", {std::string("12"), std::string("50")})[0].text(), "1250");
+    }
+}
+
 TEST_P(Backends, NestedTransactionsUndoOnlyTheirOwnWork) {
     c->begin();
     c->execute("INSERT INTO N VALUES (1, 'outer')");

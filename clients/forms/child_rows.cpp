@@ -270,7 +270,7 @@ private:
         CADE.FECHA_NAC_D = rt::Date(CLI.FECHA_NAC_D);
         CADE.SEXO = std::string(CLI.SEXO);
         CADE.ID_CLI_RELAC = static_cast<std::int16_t>(CLI.ID_CLI_RELAC);
-        CADE.DOC_NRO = static_cast<std::int32_t>(static_cast<double>(CLI.DOC_NRO));
+        CADE.DOC_NRO = rt::Value(static_cast<double>(CLI.DOC_NRO)).decimal().truncated();
     }
 
     int named(std::string_view label) {

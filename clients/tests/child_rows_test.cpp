@@ -3,6 +3,7 @@
 
 #include "clients/tests/clients_fixture.h"
 #include "outside/datos/tables/clients.h"
+#include "testing/insert_row.h"
 
 namespace {
 
@@ -56,6 +57,40 @@ TEST_F(ChildRows, AnUnknownMonthSectionOpensItsPickerAndACancelKeepsTheForm) {
     EXPECT_EQ(opened[1]["title"], "Elegir un Tramo del Mes");
 }
 
+// The client's document reaches the first contact whole, on the screen and in the stored row:
+// an 11-digit CUIT included.
+TEST_F(ChildRows, TheFirstContactKeepsTheClientsDocumentWhole) {
+    struct Case {
+        double document;
+        const char* shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {23456789.0, "23,456,789", "23456789"},
+        {27280335143.0, "27,280,335,143", "27280335143"},
+        {99999999999.0, "99,999,999,999", "99999999999"},   // the widest the client holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CLI.clear();
+        CLI.APELLIDO = "Pérez";
+        CLI.DOC_NRO = c.document;
+        const auto r = run(1, "snapshot\npress ?Aceptar\n", [] { Clientes_Adherentes_Ficha(); });
+        ASSERT_EQ(r.failure, "");
+        const std::string text = shown(r, "?CADE:DOC_NRO")["text"].get<std::string>();
+        EXPECT_EQ(text.substr(text.find_first_not_of(' ')), c.shown);
+        CLIENTES_ADHERENTES_Record answered("ANSWERED");
+        answered.copy_from(CADE);
+        insert_row<CLIENTES_ADHERENTES_Record>(CLIENTES_ADHERENTES, CADE, [&](auto& row) {
+            row.copy_from(answered);
+            row.ID_CLIENTE = 40;
+        });
+        EXPECT_EQ(db.connection().first_row("SELECT DOC_NRO FROM CLIENTES_ADHERENTES WHERE ID_CLIENTE = 40")[0].text(),
+                  c.stored);
+        execute("DELETE FROM CLIENTES_ADHERENTES");
+    }
+}
+
 TEST_F(ChildRows, TheFirstContactStartsAsACopyOfTheClientTheSecondEmpty) {
     execute("INSERT INTO DOCUMENTOS_TIPOS (ID_TIPO_DOC, DESCRIPCION) VALUES ('96', 'DNI')");
     CLI.RAZON_SOCIAL = "Pérez, Juan";
@@ -70,7 +105,7 @@ TEST_F(ChildRows, TheFirstContactStartsAsACopyOfTheClientTheSecondEmpty) {
     EXPECT_EQ(static_cast<std::int32_t>(CADE.ID_ADHERENTE), 1);
     EXPECT_EQ(std::string_view(CADE.RAZON_SOCIAL), "Pérez, Juan");
     EXPECT_EQ(std::string_view(CADE.SEXO), "X");
-    EXPECT_EQ(static_cast<std::int32_t>(CADE.DOC_NRO), 23456789);
+    EXPECT_EQ(CADE.DOC_NRO.value().to_string(), "23456789");
     EXPECT_EQ(static_cast<int>(CADE.ACTIVO), 1);
     EXPECT_EQ(rt::Date(CADE.FECHA_ALTA_D), rt::today());
 

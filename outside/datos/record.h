@@ -79,11 +79,18 @@ public:
     operator T() const { return value_; }   // NOLINT
     IntegerField& operator=(T v) { value_ = v; return *this; }
     rt::Value get() const override { return rt::Value(static_cast<long long>(value_)); }
-    void set(const rt::Value& v) override { value_ = static_cast<T>(v.integer()); }
+    // A number that does not fit is refused: the field keeps what it holds.
+    void set(const rt::Value& v) override {
+        if (auto n = rt::narrowed<T>(v)) value_ = *n;
+    }
     void clear() override { value_ = 0; }
     bool is_blank() const override { return value_ == 0; }
     db::Param param() const override { return static_cast<std::int64_t>(value_); }
-    void load(const db::Cell& c) override { value_ = static_cast<T>(c.integer()); }
+    // A stored number beyond the field's range (written by another program) reads as 0, not wrapped.
+    void load(const db::Cell& c) override {
+        const std::int64_t n = c.integer();
+        value_ = std::in_range<T>(n) ? static_cast<T>(n) : T{0};
+    }
 
 private:
     T value_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace rt {
 namespace {
@@ -219,8 +220,17 @@ double Decimal::to_double() const {
     return v;
 }
 
+Decimal Decimal::truncated() const { return from_units(units_ / static_cast<__int128>(pow10(scale_)), 0); }
+
+std::optional<long long> Decimal::whole() const {
+    const __int128 w = units_ / static_cast<__int128>(pow10(scale_));
+    if (w < std::numeric_limits<long long>::min() || w > std::numeric_limits<long long>::max()) return std::nullopt;
+    return static_cast<long long>(w);
+}
+
 long long Decimal::to_integer() const {
-    return static_cast<long long>(units_ / static_cast<__int128>(pow10(scale_)));
+    if (auto w = whole()) return *w;
+    return units_ < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {

@@ -39,7 +39,11 @@ public:
 
     std::string to_string() const;                      // "-12.50" keeps its scale
     double to_double() const;
-    long long to_integer() const;                       // truncates toward zero
+    // Truncates toward zero; a value beyond 64 bits gives the nearest 64-bit limit, never a
+    // wrapped number (whole() says whether it fits).
+    long long to_integer() const;
+    std::optional<long long> whole() const;             // truncated; nullopt beyond 64 bits
+    Decimal truncated() const;                          // the whole part, kept whole, scale 0
 
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);

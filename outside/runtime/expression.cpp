@@ -212,12 +212,13 @@ Value arithmetic(Op op, const Value& x, const Value& y) {
         case Op::Mul: return Value(p * q);
         case Op::Div: {
             Decimal r = trimmed(p / q, std::max(p.scale(), q.scale()));
-            if (r.scale() == 0 && a.is_integer() && b.is_integer()) return Value(r.to_integer());
+            if (r.scale() == 0 && a.is_integer() && b.is_integer())
+                if (auto w = r.whole()) return Value(*w);
             return Value(r);
         }
         case Op::Mod: {
             if (q.is_zero()) return Value(Decimal());
-            Decimal whole = Decimal((p / q).to_integer());
+            Decimal whole = (p / q).truncated();
             return Value(p - whole * q);
         }
         default: {
@@ -243,6 +244,13 @@ Value absolute(const Value& x) {
     if (a.is_integer() && a.integer() != std::numeric_limits<long long>::min())
         return Value(a.integer() < 0 ? -a.integer() : a.integer());
     return Value(a.decimal().abs());
+}
+
+// INT(x): the whole part, kept whole when it lies beyond 64 bits.
+Value whole_part(const Value& a) {
+    if (auto w = a.whole()) return Value(static_cast<long long>(*w));
+    if (a.is_real()) return Value(std::isfinite(a.real()) ? std::trunc(a.real()) : 0.0);
+    return Value(a.decimal().truncated());
 }
 
 // ROUND(x, order): order is a power of ten (.01 keeps cents, 100 rounds to hundreds).
@@ -295,7 +303,7 @@ Value builtin(Fn fn, const std::vector<Value>& a) {
         case Fn::Instring: return instring(a);
         case Fn::Today: return Value(static_cast<long long>(today()));
         case Fn::Clock: return Value(static_cast<long long>(clock()));
-        case Fn::Int: return Value(numeric(a[0]).integer());
+        case Fn::Int: return whole_part(numeric(a[0]));
         case Fn::Abs: return absolute(a[0]);
         case Fn::Round: return rounded(a[0], a[1]);
         case Fn::Sqrt: {

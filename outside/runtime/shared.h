@@ -95,7 +95,9 @@ public:
     void set_value(const Value& v) override {
         if constexpr (std::is_same_v<T, bool>) set(v.truth());
         else if constexpr (std::is_floating_point_v<T>) set(static_cast<T>(v.real()));
-        else if constexpr (std::is_integral_v<T>) set(static_cast<T>(v.integer()));
+        else if constexpr (std::is_integral_v<T>) {
+            if (auto n = narrowed<T>(v)) set(*n);   // refusal() says why a number is not taken
+        }
         else if constexpr (std::is_same_v<T, Decimal>) set(v.decimal());
         else set(T(v.text()));
     }

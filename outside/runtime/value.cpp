@@ -67,6 +67,18 @@ std::int64_t Value::integer() const {
     return truncated(real_of_text(s).value_or(0));
 }
 
+std::optional<std::int64_t> Value::whole() const {
+    if (auto* i = std::get_if<std::int64_t>(&v_)) return *i;
+    if (auto* d = std::get_if<Decimal>(&v_)) return d->whole();
+    const double r = real();
+    // 2^63 is exact as a double; anything from there on is no 64-bit number.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (auto* s = std::get_if<std::string>(&v_))
+        if (auto d = Decimal::parse(*s)) return d->whole();
+    if (!std::isfinite(r) || r >= kLimit || r < -kLimit) return std::nullopt;
+    return static_cast<std::int64_t>(r);
+}
+
 double Value::real() const {
     if (auto* r = std::get_if<double>(&v_)) return *r;
     if (auto* i = std::get_if<std::int64_t>(&v_)) return static_cast<double>(*i);

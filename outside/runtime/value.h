@@ -1,8 +1,11 @@
 #pragma once
 // A dynamic value of the runtime (ANY): what fields, expressions and pictures pass around.
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "outside/runtime/decimal.h"
@@ -30,6 +33,8 @@ public:
     // Conversions as the runtime makes them: text that is not a number counts as 0.
     std::string text() const;
     std::int64_t integer() const;
+    // The whole number toward zero; nullopt when it lies beyond 64 bits (or is no finite number).
+    std::optional<std::int64_t> whole() const;
     double real() const;
     Decimal decimal() const;
     bool truth() const;   // non-zero number, or text that is not blank
@@ -39,6 +44,17 @@ public:
 private:
     std::variant<std::int64_t, double, Decimal, std::string> v_;
 };
+
+// v assigned to an integer of type T: a whole number keeps its low bits, as the runtime narrows a
+// LONG into a SHORT; a REAL, DECIMAL or numeric text is cut toward zero and, when that does not
+// fit T, refused (nullopt), never wrapped.
+template <typename T>
+std::optional<T> narrowed(const Value& v) {
+    if (v.is_integer()) return static_cast<T>(v.integer());
+    const auto whole = v.whole();
+    if (!whole || !std::in_range<T>(*whole)) return std::nullopt;
+    return static_cast<T>(*whole);
+}
 
 // Runtime equality: numbers compare numerically, texts ignoring trailing blanks.
 bool operator==(const Value& a, const Value& b);

@@ -40,7 +40,8 @@ public:
         if constexpr (std::is_same_v<T, std::string>) var_ = v.text();
         else if constexpr (std::is_floating_point_v<T>) var_ = static_cast<T>(v.real());
         else if constexpr (std::is_same_v<T, Decimal>) var_ = v.decimal();
-        else var_ = static_cast<T>(v.integer());
+        else if constexpr (std::is_same_v<T, bool>) var_ = v.truth();
+        else if (auto n = narrowed<T>(v)) var_ = *n;   // a number that does not fit is refused
     }
 
 private:

@@ -199,7 +199,8 @@ struct CLIENTES_ADHERENTES_Record : datos::Record {
     datos::CString APELLIDO{this, "APELLIDO", 51};
     datos::CString NOMBRE{this, "NOMBRE", 51};
     datos::CString ID_TIPO_DOC{this, "ID_TIPO_DOC", 4};
-    datos::Long DOC_NRO{this, "DOC_NRO"};
+    // As wide as the client's document, which the first contact copies: an 11-digit CUIT fits.
+    datos::Decimal DOC_NRO{this, "DOC_NRO", 11, 0};
     datos::CString EMAIL{this, "EMAIL", 255};
     datos::CString TEL{this, "TEL", 301};
     datos::Short ID_CLI_RELAC{this, "ID_CLI_RELAC"};

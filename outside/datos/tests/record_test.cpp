@@ -107,6 +107,41 @@ TEST(RecordFields, DecimalRoundsToItsScaleOnEveryWrite) {
     EXPECT_EQ(r.IMPORTE.value().to_string(), "3.14");
 }
 
+// A number from a REAL, a DECIMAL or a text that does not fit an integer field is refused: the
+// field keeps its value, never a wrapped one. A whole number narrows as the runtime narrows a LONG
+// into a SHORT (its low bits).
+TEST(RecordFields, IntegerFieldsRefuseNumbersThatDoNotFit) {
+    Overlaid r("OVL");
+    const struct {
+        rt::Value in;
+        std::int32_t num;   // the LONG after the assignment, from 7
+        std::int16_t b;     // the SHORT after the assignment, from 7
+    } cases[] = {
+        {rt::Value(27280335143.0), 7, 7},
+        {rt::Value(*rt::Decimal::parse("27280335143")), 7, 7},
+        {rt::Value("27280335143"), 7, 7},
+        {rt::Value(-2147483649.0), 7, 7},
+        {rt::Value(*rt::Decimal::parse("123456789012345678901234")), 7, 7},
+        {rt::Value(2147483647.9), 2147483647, 7},
+        {rt::Value(*rt::Decimal::parse("-32768.5")), -32768, -32768},
+        {rt::Value(65537LL), 65537, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.text());
+        r.NUM = 7;
+        r.B = 7;
+        r.NUM.set(c.in);
+        r.B.set(c.in);
+        EXPECT_EQ(std::int32_t{r.NUM}, c.num);
+        EXPECT_EQ(std::int16_t{r.B}, c.b);
+    }
+    // A stored number beyond the field, written by another program, reads as no number.
+    r.NUM.load(db::Cell(std::int64_t{27280335143}));
+    EXPECT_EQ(std::int32_t{r.NUM}, 0);
+    r.NUM.load(db::Cell(27280335143.0));
+    EXPECT_EQ(std::int32_t{r.NUM}, 0);
+}
+
 TEST(RecordFields, DateAndTimeOverDateTimeShareItsParts) {
     TST_MOVIMIENTOS_Record r("TMOV");
     r.FECHA_D = rt::date_of(2024, 5, 1);

@@ -113,6 +113,9 @@ TEST_F(ExpressionTest, EvaluatesAsTheRuntime) {
         {"LOWER('ÁRBOL')", "árbol"},
         {"INT(-3.7)", "-3"},
         {"INT('12.9')", "12"},
+        // a whole part beyond 64 bits is kept whole, never wrapped
+        {"INT(123456789012345678901234.5)", "123456789012345678901234"},
+        {"123456789012345678901234 % 10", "4"},
         {"ABS(-2.5)", "2.5"},
         {"ROUND(2.675, .01)", "2.68"},
         {"ROUND(1250, 100)", "1300"},

@@ -48,6 +48,14 @@ std::string normal(std::string_view key) { return std::string(rt::clip(key)); }
 std::string key_text(std::int32_t key) { return std::to_string(key); }
 std::string key_text(const std::string& key) { return key; }
 
+// Codes compare as the table store's column does under the server's collation: case ignored,
+// accents kept, trailing blanks ignored; numbers as numbers.
+struct KeyOrder {
+    using is_transparent = void;
+    bool operator()(std::int32_t a, std::int32_t b) const { return a < b; }
+    bool operator()(std::string_view a, std::string_view b) const { return rt::compare_nocase(a, b) < 0; }
+};
+
 // Where one thread's walk of one set stands.
 enum class WalkState { Fresh, Walking, Ended };
 
@@ -160,7 +168,7 @@ private:
 
     TagStore id_;
     mutable std::mutex mutex_;
-    std::map<std::int32_t, std::set<K, std::less<>>> sets_;
+    std::map<std::int32_t, std::set<K, KeyOrder>> sets_;
 };
 
 MemoryStore<std::int32_t>& ptrm() {

@@ -143,6 +143,40 @@ TEST_F(TagsTest, BlankKeysAreMarkedOnlyInMemoryCodeSetsWhoseWalksPassOverThemAnd
     EXPECT_EQ(GETTAG_POSM(400, ""), 0);
 }
 
+// The memory store of codes compares them as the table store's column does: case ignored, accents
+// kept; the first spelling marked is the one kept, and walks follow the same order.
+TEST_F(TagsTest, BothCodeStoresIgnoreCaseAndKeepAccents) {
+    struct CodeStore {
+        const char* name;
+        std::function<void(std::string_view)> mark, flip;
+        std::function<int(std::string_view)> marked;
+        std::function<std::string()> first, next;
+        std::function<int()> count;
+    };
+    const CodeStore code_stores[] = {
+        {":POSM", [](std::string_view k) { SETTAG_POSM(400, k); }, [](std::string_view k) { RVSTAG_POSM(400, k); },
+         [](std::string_view k) { return GETTAG_POSM(400, k); }, [] { return FSTTAG_POSM(400); },
+         [] { return NXTTAG_POSM(400); }, [] { return CNTTAG_POSM(400); }},
+        {"TAGFILEPOS_", [](std::string_view k) { SETTAGPOS_(400, k, k); },
+         [](std::string_view k) { RVSTAGPOS_(400, k, k); }, [](std::string_view k) { return GETTAGPOS_(400, k); },
+         [] { return FSTTAGPOS_(400); }, [] { return NXTTAGPOS_(400); }, [] { return CNTTAGPOS_(400); }},
+    };
+    for (const CodeStore& s : code_stores) {
+        SCOPED_TRACE(s.name);
+        for (const char* k : {"muñoz", "MUÑOZ", "b", "Arbol", "árbol", "C"}) s.mark(k);
+        EXPECT_EQ(s.count(), 5);
+        EXPECT_EQ(s.marked("Muñoz"), 1);
+        EXPECT_EQ(s.marked("B"), 1);
+        EXPECT_EQ(s.marked("ARBOL"), 1);
+        std::string walked;
+        for (std::string k = s.first(); !k.empty(); k = s.next()) walked += k + " ";
+        EXPECT_EQ(walked, "Arbol árbol b C muñoz ");
+        s.flip("c");
+        EXPECT_EQ(s.marked("C"), 0);
+        EXPECT_EQ(s.count(), 4);
+    }
+}
+
 TEST_F(TagsTest, AWalkKeepsItsPlacePerSetAndStartsAtTheFirstKeyWithoutFstTag) {
     for (const Store& s : stores()) {
         SCOPED_TRACE(s.name);

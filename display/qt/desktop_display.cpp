@@ -289,6 +289,9 @@ struct DesktopDisplay::Impl {
         }
         views[slot->id] = std::make_unique<WindowView>(first, frame, owner,
                                                        [this, slot](UserInput u) { push(slot, std::move(u)); });
+        // Ahead of the frame's own key filter, which would take Ctrl+Tab from a window's sheets.
+        QCoreApplication::instance()->removeEventFilter(filter.get());
+        QCoreApplication::instance()->installEventFilter(filter.get());
         keep_inside(views[slot->id]->top(), frame);
         std::lock_guard lock(slot->mutex);
         slot->shown = std::max(slot->shown, first.version);

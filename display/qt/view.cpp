@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -331,11 +332,10 @@ WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, S
     top_->resize(within_room(client + frame_extra));
     if (!first.resizable) top_->setFixedSize(top_->size());
     top_->show();
-    // An independent window's frame is known once it shows.
-    if (!frame_ && top_->frameGeometry().size() != top_->size()) {
-        const QSize fitted = within_room(top_->size());
-        if (fitted != top_->size()) first.resizable ? top_->resize(fitted) : top_->setFixedSize(fitted);
-    }
+    // The window's own frame is known once it shows.
+    if (top_->layout()) top_->layout()->activate();
+    const QSize fitted = within_room(client + (top_->size() - holder_->size()));
+    if (fitted != top_->size()) first.resizable ? top_->resize(fitted) : top_->setFixedSize(fitted);
     limit_size();
     place();
     top_->raise();
@@ -412,8 +412,9 @@ void WindowView::show(const Snapshot& s) {
     }
     for (const rt::Control& c : shown_.controls)
         if (QWidget* w = widget(c.number)) patch(before.control(c.number), c, w);
-    patch_window(&before, shown_, false);
+    make_room();
     place();   // a container that moved takes its controls along
+    patch_window(&before, shown_, false);
 }
 
 void WindowView::build() {
@@ -425,6 +426,7 @@ void WindowView::build() {
     build_children(0, canvas_, column);
     for (const rt::Control& c : shown_.controls)
         if (QWidget* w = widget(c.number)) patch(nullptr, c, w);
+    make_room();
     fit_canvas();
     scroll_->setWidget(canvas_);
     holder_->layout()->activate();
@@ -435,8 +437,7 @@ void WindowView::fit_canvas() {
     // The window's size as its procedure lays it out, and every control placed where it says.
     QRect extent(0, 0, shown_.width > 0 ? units_.x(shown_.width) : 0, shown_.height > 0 ? units_.y(shown_.height) : 0);
     for (const rt::Control& c : shown_.controls)
-        if (positioned(c) && !c.hidden && widget(c.number))
-            extent |= QRect(units_.x(c.x), units_.y(c.y), units_.x(c.width), units_.y(c.height));
+        if (positioned(c) && !c.hidden && widget(c.number)) extent |= where(c);
     const QSize least(extent.right() + 1, extent.bottom() + 1);
     if (canvas_->minimumSize() != least) canvas_->setMinimumSize(least);
 }
@@ -802,7 +803,10 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
                 auto* item = new QTableWidgetItem(qt(col.header));
                 item->setTextAlignment(column_alignment(col.header_align));
                 table->setHorizontalHeaderItem(i, item);
-                if (col.width > 0) table->setColumnWidth(i, units_.x(col.width));
+                // A column is at least as wide as its header's text.
+                const int header_room = table->horizontalHeader()->fontMetrics().horizontalAdvance(item->text()) +
+                                        2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin);
+                if (col.width > 0) table->setColumnWidth(i, std::max(units_.x(col.width), col.header.empty() ? 0 : header_room));
                 headers |= !col.header.empty();
             }
             table->horizontalHeader()->setVisible(headers);
@@ -876,10 +880,94 @@ void WindowView::place() {
 void WindowView::place_one(const rt::Control& c, QWidget* w) {
     if (!canvas_ || !w->parentWidget()) return;
     // The resource's positions are the window's, whatever holds the control.
-    QPoint origin = w->parentWidget()->mapTo(canvas_, QPoint(0, 0));
-    QRect where(units_.x(c.x) - origin.x(), units_.y(c.y) - origin.y(), units_.x(c.width), units_.y(c.height));
-    if (w->geometry() != where) w->setGeometry(where);
+    const QRect at = where(c).translated(-w->parentWidget()->mapTo(canvas_, QPoint(0, 0)));
+    if (w->geometry() != at) w->setGeometry(at);
     w->raise();
+}
+
+QRect WindowView::where(const rt::Control& c) const {
+    auto it = placed_.find(c.number);
+    return it != placed_.end() ? it->second : QRect(units_.x(c.x), units_.y(c.y), units_.x(c.width), units_.y(c.height));
+}
+
+int WindowView::text_room(const rt::Control& c) const {
+    QWidget* w = widget(c.number);
+    if (!w || c.hidden) return 0;
+    switch (c.type) {
+        case ctl::Prompt: case ctl::Check: case ctl::Radio:
+            return c.text.empty() ? 0 : w->sizeHint().width();
+        case ctl::Button: {
+            // Its text and icon, not the least width the style gives buttons.
+            auto* b = qobject_cast<QPushButton*>(w);
+            if (!b || b->text().isEmpty()) return 0;
+            QStyle* style = b->style();
+            return b->fontMetrics().horizontalAdvance(qt(without_mnemonic(std_text(b->text())))) +
+                   (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
+                   2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        }
+        case ctl::String:
+            return c.use_name.empty() ? w->sizeHint().width() : 0;
+        case ctl::Entry: {
+            // Dates, times and numbers show whole; a text may scroll within its entry.
+            auto* e = qobject_cast<QLineEdit*>(w);
+            const bool whole = c.picture.size() > 1 && std::string_view("dDtTnNP").find(c.picture[1]) != std::string_view::npos;
+            if (!e || !whole || e->text().isEmpty()) return 0;
+            return e->fontMetrics().horizontalAdvance(e->text()) + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6;
+        }
+        default:
+            return 0;
+    }
+}
+
+void WindowView::make_room() {
+    placed_.clear();
+    for (const rt::Control& c : shown_.controls)
+        if (positioned(c)) placed_[c.number] = QRect(units_.x(c.x), units_.y(c.y), units_.x(c.width), units_.y(c.height));
+    make_room_in(0);
+}
+
+int WindowView::make_room_in(int parent) {
+    std::vector<const rt::Control*> row;
+    for (const rt::Control* c : shown_.children(parent))
+        if (placed_.count(c->number)) row.push_back(c);
+    std::stable_sort(row.begin(), row.end(), [&](const rt::Control* a, const rt::Control* b) {
+        return placed_[a->number].x() < placed_[b->number].x();
+    });
+    // Moves a control with everything placed inside it.
+    auto shift = [&](int number, int dx) {
+        for (auto& [n, r] : placed_)
+            for (const rt::Control* c = shown_.control(n); c; c = shown_.control(c->parent))
+                if (c->number == number) {
+                    r.translate(dx, 0);
+                    break;
+                }
+    };
+    int reach = 0;
+    for (const rt::Control* c : row) {
+        QRect r = placed_[c->number];
+        int need = text_room(*c);
+        // A container holds what its controls now need; the tabs of a sheet share its room.
+        int inner = 0;
+        if (c->type == ctl::Sheet) {
+            for (const rt::Control* t : shown_.children(c->number)) inner = std::max(inner, make_room_in(t->number));
+        } else if (c->type == ctl::Group || c->type == ctl::Option) {
+            inner = make_room_in(c->number);
+        }
+        if (inner > 0) need = std::max(need, inner + units_.x(4) - r.x());
+        const int extra = need - r.width();
+        if (extra > 0) {
+            // What stands right of it in its rows moves along.
+            for (const rt::Control* o : row) {
+                const QRect q = placed_[o->number];
+                if (o != c && q.left() >= r.right() - 1 && q.top() <= r.bottom() && q.bottom() >= r.top())
+                    shift(o->number, extra);
+            }
+            r.setWidth(need);
+            placed_[c->number] = r;
+        }
+        if (!c->hidden) reach = std::max(reach, r.right() + 1);
+    }
+    return reach;
 }
 
 void WindowView::patch_window(const Snapshot* before, const Snapshot& now, bool rebuilt) {
@@ -919,7 +1007,10 @@ void WindowView::focus_selected() {
     QWidget* w = widget(shown_.focus);
     if (!w || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top_) || !w->isEnabled()) return;
     if (QApplication::focusWidget() != w && !w->isAncestorOf(QApplication::focusWidget())) w->setFocus(Qt::OtherFocusReason);
-    if (scroll_) scroll_->ensureWidgetVisible(w, 4, 4);
+    // Once the surface has taken its size.
+    QTimer::singleShot(0, w, [this, w] {
+        if (scroll_) scroll_->ensureWidgetVisible(w, 4, 4);
+    });
 }
 
 void WindowView::limit_size() {

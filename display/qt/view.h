@@ -76,6 +76,12 @@ private:
     // Puts the controls the resource places itself where it says.
     void place();
     void place_one(const rt::Control& c, QWidget* w);
+    // Where a placed control goes on the canvas: its resource's place with the room its text
+    // needs at the desktop's font; the controls right of a widened one in its rows move along.
+    QRect where(const rt::Control& c) const;
+    void make_room();
+    int make_room_in(int parent);   // answers how far its controls reach to the right
+    int text_room(const rt::Control& c) const;
     bool take_key(QObject* receiver, QKeyEvent* e, bool shortcut_override);
     void send(rt::Input::Kind kind, int control, int row = 0, std::string text = {}, int keycode = 0,
               int mouse_zone = -1, int mouse_column = 0);
@@ -103,6 +109,7 @@ private:
     bool maximized_ = false;       // as last told
     QPointer<FocusMark> focus_mark_;   // on the canvas, above the controls
     std::map<int, QPointer<QWidget>> widgets_;
+    std::map<int, QRect> placed_;
     QTimer* resize_timer_ = nullptr;
     bool report_sizes_ = false;    // set once the window has settled after its first show
 };

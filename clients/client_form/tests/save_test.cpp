@@ -186,6 +186,7 @@ struct Refusal {
         std::string message;                    // the box the check shows
         std::string answers;                    // to its question
     bool asks_on_cancel = true;             // the checks changed the record on the form
+    std::string focus = {};                 // where the box leaves the focus, when the check names it
 };
 
 std::vector<Refusal> refusals() {
@@ -206,11 +207,11 @@ std::vector<Refusal> refusals() {
         {4, {"UPDATE Clientes SET ID_CLIENTE_GRUPO = 7 WHERE ID_CLIENTE = 7"}, {{"Fac_Lote_Val_Cli", "1"}}, "",
          "El cliente titular del grupo no puede ser él mismo.", ""},
         {5, {"UPDATE Clientes SET TIPO_PERSONA = '' WHERE ID_CLIENTE = 7"}, {}, "",
-         "Atención: Debe especificar si es persona física o jurídica.", "", false},
+         "Atención: Debe especificar si es persona física o jurídica.", "", false, "?CLI:TIPO_PERSONA:Radio1"},
         {6, {"UPDATE Clientes SET SEXO = 'N' WHERE ID_CLIENTE = 7"}, {}, "",
-         "Atención: debe ingresar el sexo de la Persona.", ""},
+         "Atención: debe ingresar el sexo de la Persona.", "", true, "?CLI:SEXO"},
         {7, {"UPDATE Clientes SET TIPO_PERSONA = 'J' WHERE ID_CLIENTE = 7"}, {{"Tipo_Juri_Cuit_Req", "1"}}, "",
-         "Atención: debe completar el CUIT/CUIL.", "", false},
+         "Atención: debe completar el CUIT/CUIL.", "", false, "?CLI:CUIT"},
         {8,
          {"INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION) VALUES (2, 'Vitalicio')",
           "INSERT INTO CLIENTES_TIPOS_USU (ID_TIPO_CLI, ID_USUARIO, FLAG_ALTA, FLAG_CAMBIO, FLAG_BAJA, FLAG_VER) VALUES "
@@ -270,12 +271,16 @@ TEST_P(RefusedSave, WritesNothingAndKeepsTheFormOpen) {
     const std::vector<std::string> before = stored_state();
     fetch(7);
     const std::string cancel = c.asks_on_cancel ? "press ?Cancel\nanswer \"Yes\"\n" : "press ?Cancel\n";
-    const auto r = run(ChangeRecord, c.typed + "press ?OK\n" + c.answers + cancel, Clientes_Ficha);
+    const auto r = run(ChangeRecord, c.typed + "press ?OK\n" + c.answers + "snapshot\n" + cancel, Clientes_Ficha);
     EXPECT_EQ(r.failure, "");
     const std::vector<std::string> shown = messages(r);
     std::string all;
     for (const std::string& m : shown) all += m + "\n";
     EXPECT_NE(std::find(shown.begin(), shown.end(), c.message), shown.end()) << all;
+    // An option group named by the check has the focus on its radio that is on, or its first one.
+    if (!c.focus.empty()) {
+        EXPECT_EQ(last_snapshot(r)["focus"], this->shown(r, c.focus)["number"]) << c.focus;
+    }
     EXPECT_EQ(GlobalResponse, RequestCancelled);
     EXPECT_EQ(stored_state(), before);
 }

@@ -896,15 +896,6 @@ int WindowView::text_room(const rt::Control& c) const {
     switch (c.type) {
         case ctl::Prompt: case ctl::Check: case ctl::Radio:
             return c.text.empty() ? 0 : w->sizeHint().width();
-        case ctl::Button: {
-            // Its text and icon, not the least width the style gives buttons.
-            auto* b = qobject_cast<QPushButton*>(w);
-            if (!b || b->text().isEmpty()) return 0;
-            QStyle* style = b->style();
-            return b->fontMetrics().horizontalAdvance(qt(without_mnemonic(std_text(b->text())))) +
-                   (b->icon().isNull() ? 0 : b->iconSize().width() + 4) +
-                   2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
-        }
         case ctl::String:
             return c.use_name.empty() ? w->sizeHint().width() : 0;
         case ctl::Entry: {

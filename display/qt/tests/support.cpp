@@ -339,7 +339,7 @@ void DesktopTest::SetUpTestSuite() {
     if (QApplication::instance()) return;
     // No X server needed, and no windows on a developer's screen, unless a platform is asked for.
     // The offscreen screen is the 1366 by 768 of the smallest desktops the system is used on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         QDir().mkpath(MOLTRA_ARTEFACTS);
         const QString config = QString(MOLTRA_ARTEFACTS) + "/offscreen-screen.json";
         QFile file(config);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clients/client_form/routines.h"
+#include "clients/forms/client_checks.h"
 #include "clients/placeholders.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
@@ -199,9 +200,10 @@ long long cuit_as_number() {
 }
 
 Finding tax_id(const CheckInput&) {
-    if (cuit_as_number() <= 100) return pass();
-    if (rt::same(CUIT_VALIDAR(CLI.CUIT), rt::clip(CLI.CUIT))) return pass();
-    return refuse("Nro de CUIT inválido. Verifíquelo", "Validación de N° de CUIT", rt::Icon::Stop);
+    if (cuit_as_number() > 100 && !rt::same(CUIT_VALIDAR(CLI.CUIT), rt::clip(CLI.CUIT)))
+        return refuse(std::string(kBadCuit), kBadCuitCaption, rt::Icon::Stop);
+    if (!document_cuit_valid()) return refuse(std::string(kBadCuit), kBadCuitCaption, rt::Icon::Stop, "?CLI:DOC_NRO");
+    return pass();
 }
 
 Finding emails(const CheckInput& in) {
@@ -234,7 +236,9 @@ Finding duplicates_begin(const CheckInput&) {
 
 Finding duplicate_cuit(const CheckInput&) {
     if (CLI.CUIT.is_blank()) return pass();
-    const Count c = count_others("Cuit = ? AND LTRIM(RTRIM(Cuit)) <> ''", {std::string(rt::clip(CLI.CUIT))});
+    db::Params spellings;
+    const std::string same = same_cuit_condition(std::string_view(CLI.CUIT), spellings);
+    const Count c = count_others(same + " AND LTRIM(RTRIM(Cuit)) <> ''", spellings);
     if (!c.ran) return count_failed();
     if (c.n == 0) return pass();
     return ask(T("El Nro de CUIT del Cliente que esta intentando ingresar|ya existe en la Base de Datos.|¿Desea "
@@ -305,6 +309,20 @@ Finding card_data(const CheckInput&) {
     return refuse("Debe configurar los datos de la tarjeta de crédito.", kAddError, rt::Icon::Exclamation);
 }
 
+// The control a check names may sit on an identity tab that is hidden: its copy on the tab shown
+// ("?CLI:SEXO:2") takes the focus then.
+const rt::Control* reachable(rt::Window& w, std::string_view label) {
+    const auto in_reach = [&](const rt::Control* c) {
+        for (const rt::Control* p = c; p; p = p->parent ? w.control(p->parent) : nullptr)
+            if (p->hidden || p->disabled) return false;
+        return true;
+    };
+    const rt::Control* named = w.find(label);
+    for (const char* copy : {"", ":2", ":3", ":4"})
+        if (const rt::Control* c = w.find(std::string(label) + copy); c && in_reach(c)) return c;
+    return named;
+}
+
 }  // namespace
 
 const char* rights_letter(int request) {
@@ -361,7 +379,7 @@ CheckOutcome run_checks(const CheckInput& in, rt::Window* window) {
                 rt::display().beep();
                 rt::message(f.text, f.caption, f.icon);
                 if (window && !f.focus.empty())
-                    if (const rt::Control* c = window->find(f.focus)) window->select(c->number);
+                    if (const rt::Control* c = reachable(*window, f.focus)) window->select(c->number);
                 return {5, step.number};
         }
     }

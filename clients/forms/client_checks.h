@@ -19,4 +19,10 @@ bool may_use_client_type(int request);
 // of "Cli_Mot_Pend_Clave"; false when it was not given. Other requests and clients pass.
 bool change_authorised(int request);
 
+// A document of a tax-id type (CUIT, CUIL) is a CUIT: its check digit must hold. True when it holds
+// or the document is of another type.
+bool document_cuit_valid();
+inline constexpr std::string_view kBadCuit = "Nro de CUIT inválido. Verifíquelo";
+inline constexpr std::string_view kBadCuitCaption = "Validación de N° de CUIT";
+
 }  // namespace clients

@@ -67,7 +67,7 @@ const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
             rt::tab("?Tab:General", "&1) General").with({
                 rt::group("?Group:Contacto", "Contacto").at(8, 36, 200, 130).with({
                     prompt("?Prompt:Apellido", "Apellido:").at(12, 46, 44, 10),
-                    field("Apellido", "?CLI:APELLIDO", "@s100", 58, 46, 146),
+                    field("Apellido", "?CLI:APELLIDO", "@s100", 58, 46, 146).as_required(),
                     prompt("?Prompt:Nombre", "Nombre:").at(12, 58, 44, 10),
                     field("Nombre", "?CLI:NOMBRE", "@s100", 58, 58, 146),
                     prompt("?Prompt:FechaNac", "Fecha Nac.:").at(12, 70, 44, 10),

@@ -7,6 +7,8 @@
 #include "clients/placeholders.h"
 #include "core/services/calendar.h"
 #include "core/services/parameters.h"
+#include "core/startup/startup.h"
+#include "outside/classlib/translator_class.h"
 #include "outside/datos/client_services.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/clients.h"
@@ -287,11 +289,29 @@ void ReducedClientForm::send_mail() {
 
 // ---- Saving ----
 
+// A check that stops the save: the stop box, then the focus on the control it names.
+int ReducedClientForm::stop_at(std::string_view text, std::string_view caption, std::string_view label) {
+    rt::display().beep();
+    rt::message(text, caption, rt::Icon::Stop);
+    if (const int c = control(label)) procedure_window().select(c);
+    return kLevelNotify;
+}
+
 int ReducedClientForm::SaveChecks() {
     build_company_name();
+    // The kind of person is never stored blank: a form that asks for it refuses without it; the
+    // street form, which takes only a person's data, stores a person.
+    if (CLI.TIPO_PERSONA.is_blank()) {
+        if (control("?CLI:TIPO_PERSONA") == 0) CLI.TIPO_PERSONA.set("F");
+        else return stop_at(Translator.Translate("Atención: Debe especificar si es persona física o jurídica."), "Error",
+                            "?CLI:TIPO_PERSONA");
+    }
+    if (!document_cuit_valid()) return stop_at(kBadCuit, kBadCuitCaption, "?CLI:DOC_NRO");
     if (const std::string cuit(rt::clip(CLI.CUIT.get().text())); !cuit.empty()) {
-        const db::Params params{cuit, static_cast<std::int64_t>(CLI.ID_CLIENTE)};
-        if (XRESP("SELECT COUNT(*) FROM Clientes WHERE Cuit = ? AND Id_Cliente <> ?", params) == 0 &&
+        db::Params params;
+        const std::string same = same_cuit_condition(cuit, params);
+        params.emplace_back(static_cast<std::int64_t>(CLI.ID_CLIENTE));
+        if (XRESP("SELECT COUNT(*) FROM Clientes WHERE " + same + " AND Id_Cliente <> ?", params) == 0 &&
             rt::Value(std::string(rt::clip(XR.COL1.get().text()))).integer() > 0)
             warn("El Cliente que esta intentando ingresar|ya existe en la Base de Datos. Verifíquelo.");
     }

@@ -74,6 +74,7 @@ protected:
 
     // A control's number by label; 0 when the window has none.
     int control(std::string_view label);
+    int stop_at(std::string_view text, std::string_view caption, std::string_view label);
 
 private:
     void follow_email();

@@ -21,7 +21,8 @@ class ReducedFormFromTheShell : public ::testing::Test {
 protected:
     TempDb db_{[](db::Connection& c) {
         datos::create_schema(c);
-        c.execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, EMAIL, ACTIVO) VALUES (7, 'Siete SRL', 'a@siete.com.ar', 1)");
+        c.execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, EMAIL, ACTIVO, TIPO_PERSONA) VALUES "
+                  "(7, 'Siete SRL', 'a@siete.com.ar', 1, 'J')");
         c.execute("INSERT INTO Clientes_Mails (ID_CLIENTE, ITEM, EMAIL) VALUES (7, 1, 'b@siete.com.ar'), (8, 9, 'x@ocho.com')");
     }};
     std::filesystem::path script_;
@@ -70,7 +71,7 @@ TEST_F(ReducedFormFromTheShell, ASaveRefusedByTheDatabaseStoresNothingAndShowsWh
 
 TEST_F(ReducedFormFromTheShell, TheNewClientProcedureStoresANewClient) {
     const ShellRun r = call("CLIENTES:FICHA:RED:NUEVO@F", {},
-                            "type ?CLI:APELLIDO \"Ruiz\"\ntype ?CLI:NOMBRE \"Paula\"\npress ?Aceptar\n");
+                            "press ?Radio:Humana\ntype ?CLI:APELLIDO \"Ruiz\"\ntype ?CLI:NOMBRE \"Paula\"\npress ?Aceptar\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(rows_text("SELECT ID_CLIENTE, RAZON_SOCIAL, ACTIVO FROM Clientes WHERE ID_CLIENTE = 8"), "8 Ruiz Paula 1");
 }

@@ -5,6 +5,7 @@
 #include "clients/tests/clients_fixture.h"
 #include "core/tests/rows_text.h"
 #include "core/services/parameters.h"
+#include "outside/datos/client_services.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/text.h"
@@ -23,9 +24,9 @@ protected:
         execute("INSERT INTO CBTES_COND_PAGO (ID_COND_PAGO, DESCRIPCION, FLAG_TARJETA, ACTIVO) VALUES "
                 "(1, 'Contado', 0, 1), (2, 'Débito automático', 1, 1)");
         execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, APELLIDO, NOMBRE, ID_TIPO_CLI, EMAIL, CUIT, ACTIVO, "
-                "ID_COND_PAGO, ID_MOTIVO_EST) VALUES "
-                "(40, 'Paz, Tomás', 'Paz', 'Tomás', 1, 'tomas@paz.com.ar', '20-12345678-6', 1, 1, 5), "
-                "(41, 'Otra', 'Otra', '', 1, '', '20-11111111-2', 1, 1, 0)");
+                "ID_COND_PAGO, ID_MOTIVO_EST, TIPO_PERSONA) VALUES "
+                "(40, 'Paz, Tomás', 'Paz', 'Tomás', 1, 'tomas@paz.com.ar', '20-12345678-6', 1, 1, 5, 'F'), "
+                "(41, 'Otra', 'Otra', '', 1, '', '20-11111111-2', 1, 1, 0, 'J')");
         execute("INSERT INTO Clientes_Mails (ID_CLIENTE, ITEM, EMAIL) VALUES (40, 1, 'tpaz@trabajo.com.ar'), "
                 "(40, 2, 'tomas.paz@club.org.ar'), (41, 3, 'otra@otra.com.ar')");
     }
@@ -40,7 +41,7 @@ TEST_F(ReducedForm, ANewClientIsSavedWithItsEmailLinesUnderItsNewId) {
     execute("DELETE FROM Clientes");
     execute("DELETE FROM Clientes_Mails");
     const auto r = run(1,
-                       "type ?CLI:APELLIDO \"Gómez\"\ntype ?CLI:NOMBRE \"Ana\"\ntab ?Sheet 4\n"
+                       "press ?Radio:Humana\ntype ?CLI:APELLIDO \"Gómez\"\ntype ?CLI:NOMBRE \"Ana\"\ntab ?Sheet 4\n"
                        "type ?CLI:EMAIL \"ana@gomez.com.ar\"\npress ?Agregar\ntype ?EIP:1 \"ana@trabajo.com.ar\"\nkey Enter\n"
                        "press ?Agregar\ntype ?EIP:1 \"ana@club.org.ar\"\nkey Enter\nsnapshot\npress ?Aceptar\n",
                        Clientes_Ficha_Red);
@@ -113,6 +114,43 @@ TEST_F(ReducedForm, ATaxIdOfAnotherClientWarnsAndTheClientIsStillSaved) {
     EXPECT_EQ(client(41, "RAZON_SOCIAL"), "Otra SA");
 }
 
+// The checks of the full form's save that this form's fields can fail hold here too: the box,
+// nothing stored, the focus on the control at fault. A CUIT stored with dashes is the same CUIT.
+TEST_F(ReducedForm, AnEmptyKindOfPersonOrABadCuitDocumentIsRefusedAndADashedCuitWarns) {
+    execute("INSERT INTO DOCUMENTOS_TIPOS (ID_TIPO_DOC, DESCRIPCION, ID_TRIBUTARIO, FLAG_ALFA) VALUES ('80', 'CUIT', '80', 0)");
+    const std::string valid = CUIT_VALIDAR("20276543210");
+    const std::string bad = valid.substr(0, 10) + (valid.back() == '9' ? "0" : "9");
+    struct Case {
+        std::string sql;
+        std::string message;
+        std::string focus;
+    };
+    const Case cases[] = {
+        {"UPDATE Clientes SET TIPO_PERSONA = '' WHERE ID_CLIENTE = 40",
+         "Atención: Debe especificar si es persona física o jurídica.", "?Radio:Humana"},   // the option's first radio
+        {"UPDATE Clientes SET ID_TIPO_DOC = '80', DOC_NRO = " + bad + " WHERE ID_CLIENTE = 40",
+         "Nro de CUIT inválido. Verifíquelo", "?CLI:DOC_NRO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        execute(c.sql);
+        fetch(40);
+        const auto r = run(2, "type ?CLI:RAZON_SOCIAL \"Cambiado\"\npress ?Aceptar\nanswer 1\nsnapshot\npress ?Cancelar\nanswer \"Sí\"\n",
+                           Clientes_Ficha_Red);
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(messages(r).front(), c.message);
+        EXPECT_EQ(last_snapshot(r)["focus"], scripted::control(last_snapshot(r), c.focus)["number"]);
+        EXPECT_EQ(client(40, "RAZON_SOCIAL"), "Paz, Tomás");
+        execute("UPDATE Clientes SET TIPO_PERSONA = 'F', ID_TIPO_DOC = '', DOC_NRO = 0 WHERE ID_CLIENTE = 40");
+    }
+    execute("UPDATE Clientes SET CUIT = '20123456786' WHERE ID_CLIENTE = 41");
+    fetch(41);
+    const auto r = run(2, "press ?Aceptar\nanswer 1\n", Clientes_Ficha_Red);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), std::vector<std::string>{
+                               "El Cliente que esta intentando ingresar|ya existe en la Base de Datos. Verifíquelo."});
+}
+
 TEST_F(ReducedForm, AClientWithADeactivationDateEndsHisActiveContracts) {
     execute("UPDATE Clientes SET FECHA_BAJA = '2026-03-31 00:00:00', ID_MOTIVO_EST = 4 WHERE ID_CLIENTE = 40");
     execute("INSERT INTO Contratos (ID_CONTRATO, ID_CLIENTE, ACTIVO, ID_MOTIVO_EST) VALUES (10, 40, 1, 0), (20, 41, 1, 0)");
@@ -182,7 +220,7 @@ TEST_F(ReducedForm, TheNewClientProcedureOpensTheFormOnAnEmptyClientAndOffersIts
     ASSERT_EQ(core::set_parameter("Cli_Pregunt_Cont", "1"), "");
     CLI.RAZON_SOCIAL = "resto de otro cliente";
     const auto r = run(0,
-                       "snapshot\ntype ?CLI:RAZON_SOCIAL \"Nuevo SA\"\npress ?Aceptar\nanswer \"Sí\"\nanswer 1\n",
+                       "snapshot\ntype ?CLI:RAZON_SOCIAL \"Nuevo SA\"\npress ?Radio:Juridica\npress ?Aceptar\nanswer \"Sí\"\nanswer 1\n",
                        CLIENTES_FICHA_RED_NUEVO);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").front(), "?CLI:RAZON_SOCIAL")["text"], "");

@@ -118,6 +118,21 @@ TEST_F(StreetForm, ANewClientGetsItsAddressFromTheStreetAndItsNameFromSurnameAnd
               "Sosa Eva / Calle 50 12 3 / ARG 06 1900 La Plata 1 I " + rt::date_to_iso(rt::today()));
 }
 
+// The form asks for a person's data only: a surname is required, and the client is a person.
+TEST_F(StreetForm, ANewClientNeedsASurnameAndIsStoredAsAPerson) {
+    CLI.clear();
+    const std::string address = "type ?CLI:NOMBRE \"Eva\"\ntype ?CLI:ID_CALLE \"20\"\ntype ?CLI:NRO \"12\"\n";
+    auto r = run(1, address + "press ?Aceptar\nsnapshot\npress ?Cancelar\nanswer \"Sí\"\n", Clientes_Ficha_BaseDatos);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(GlobalResponse, 2);
+    EXPECT_EQ(last_snapshot(r)["focus"], scripted::control(last_snapshot(r), "?CLI:APELLIDO")["number"]);
+    EXPECT_EQ(count("Clientes WHERE NOMBRE = 'Eva'"), 0);
+    CLI.clear();
+    r = run(1, "type ?CLI:APELLIDO \"Sosa\"\n" + address + "press ?Aceptar\n", Clientes_Ficha_BaseDatos);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(rows_text("SELECT APELLIDO, TIPO_PERSONA FROM Clientes WHERE NOMBRE = 'Eva'"), "Sosa F");
+}
+
 TEST_F(StreetForm, ADeactivationDateStoresTheClientInactiveAndEndsHisContracts) {
     execute("INSERT INTO Contratos (ID_CONTRATO, ID_CLIENTE, ACTIVO, ID_MOTIVO_EST) VALUES (10, 1, 1, 0), (20, 2, 1, 0)");
     fetch_client(1);

@@ -91,7 +91,10 @@ TEST_F(HostMenu, EveryClientFormItOffersSavesTheClientItAdds) {
         SCOPED_TRACE(e->e.name);
         ++forms;
         const long long before = clients();
-        const json transcript = run(*e, "type ?CLI:APELLIDO \"Menú\"\npress ?Aceptar\n");
+        // The form that asks for the kind of person needs one.
+        const bool asks_kind = std::string(e->e.name).find("FICHA:RED") != std::string::npos;
+        const json transcript =
+            run(*e, std::string(asks_kind ? "press ?Radio:Humana\n" : "") + "type ?CLI:APELLIDO \"Menú\"\npress ?Aceptar\n");
         EXPECT_EQ(transcript["response"], 1) << transcript.dump();
         EXPECT_EQ(clients(), before + 1);
     }

@@ -53,7 +53,7 @@ std::string email(int line, int station, int client) {
 }
 
 std::string client_script(int station, int client) {
-    std::string s = "type ?CLI:APELLIDO \"Puesto " + std::to_string(station) + "\"\n" + "type ?CLI:NOMBRE \"Cliente " +
+    std::string s = "press ?Radio:Humana\ntype ?CLI:APELLIDO \"Puesto " + std::to_string(station) + "\"\n" + "type ?CLI:NOMBRE \"Cliente " +
                     std::to_string(client) + "\"\n" +
                     // A locality code that matches nothing opens the locality picker.
                     "tab ?Sheet 2\ntype ?CLI:ID_LOCALIDAD \"99\"\ntype ?LOC:DESCRIPCION \"Mar\"\nselect ?List 1\n"
@@ -292,7 +292,7 @@ TEST_F(Workstations, ASaveThatWaitsPastTheLockTimeOutSaysSoAndStoresNothing) {
     db::Connection& other = shared.connection();
     other.execute("UPDATE xParametros SET VALOR_INTEGER = 1 WHERE ID_PARAMETRO = 'LockTimeOut'");
     const std::string clients = rows_text("SELECT COUNT(*), MAX(ID_CLIENTE) FROM Clientes");
-    std::ofstream(file("nuevo.txt")) << "type ?CLI:APELLIDO \"Espera\"\ntype ?CLI:NOMBRE \"Larga\"\npress ?Aceptar\n"
+    std::ofstream(file("nuevo.txt")) << "press ?Radio:Humana\ntype ?CLI:APELLIDO \"Espera\"\ntype ?CLI:NOMBRE \"Larga\"\npress ?Aceptar\n"
                                         "answer 1\npress ?Cancelar\nanswer \"Sí\"\n";
     setenv("MOLTRA_FIREBIRD_SETTINGS", FirebirdTempDb::login_file().c_str(), 1);
     other.begin();   // another workstation's save, under way

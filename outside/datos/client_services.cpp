@@ -1,5 +1,6 @@
 #include "outside/datos/client_services.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "outside/datos/globals.h"
@@ -87,6 +88,24 @@ std::string CUIT_VALIDAR(std::string_view cuit) {
     std::string written(rt::clip(cuit));
     written.back() = static_cast<char>('0' + check);   // the last character is the last digit
     return written;
+}
+
+std::string same_cuit_condition(std::string_view cuit, db::Params& params) {
+    std::vector<std::string> spellings{std::string(rt::clip(rt::trim_left(cuit)))};
+    std::string digits;
+    for (char c : cuit) {
+        if (is_digit(c)) digits += c;
+        else if (c != '-' && c != ' ') digits = "not a CUIT";
+    }
+    if (digits.size() == 11)
+        for (std::string s : {digits, digits.substr(0, 2) + "-" + digits.substr(2, 8) + "-" + digits.substr(10)})
+            if (std::find(spellings.begin(), spellings.end(), s) == spellings.end()) spellings.push_back(std::move(s));
+    std::string condition = "Cuit IN (";
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        condition += i == 0 ? "?" : ", ?";
+        params.emplace_back(std::move(spellings[i]));
+    }
+    return condition + ")";
 }
 
 std::uint8_t EMAILS_VALIDAR(std::string_view address, int single) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/db/value.h"
 #include "outside/runtime/date_time.h"
 
 namespace datos {
@@ -16,6 +17,9 @@ class Blob;
 // give. Anything but eleven digits (dashes and blanks aside), or ten digits that admit no check
 // digit, answers an empty text, so that it differs from any input.
 std::string CUIT_VALIDAR(std::string_view cuit);
+// "Cuit IN (?, …)": the spellings under which the same CUIT may be stored (as given, and its 11
+// digits bare and in the dashed form "20-12345678-6" other programs write), added to params.
+std::string same_cuit_condition(std::string_view cuit, db::Params& params);
 
 // Non-zero when the text is not a valid address. A blank text has nothing to check and passes;
 // with `single` 0 the text may hold several addresses separated by ";" or ",".

@@ -187,11 +187,14 @@ struct Refusal {
         std::string answers;                    // to its question
     bool asks_on_cancel = true;             // the checks changed the record on the form
     std::string focus = {};                 // where the box leaves the focus, when the check names it
+    std::string tag = {};                   // tells apart two cases of one step
 };
 
 std::vector<Refusal> refusals() {
     // As the CUIT entry leaves it: its digits.
     const std::string valid_cuit = CUIT_VALIDAR("20123456780");
+    const std::string bad_cuit = valid_cuit.substr(0, 10) + (valid_cuit.back() == '9' ? "0" : "9");
+    const std::string dashed = valid_cuit.substr(0, 2) + "-" + valid_cuit.substr(2, 8) + "-" + valid_cuit.substr(10);
     return {
         {2,
          {"UPDATE Clientes SET ACTIVO = 0, FECHA_BAJA = '2026-01-01 00:00:00', ID_MOTIVO_EST = 2 WHERE ID_CLIENTE = 7",
@@ -208,8 +211,10 @@ std::vector<Refusal> refusals() {
          "El cliente titular del grupo no puede ser él mismo.", ""},
         {5, {"UPDATE Clientes SET TIPO_PERSONA = '' WHERE ID_CLIENTE = 7"}, {}, "",
          "Atención: Debe especificar si es persona física o jurídica.", "", false, "?CLI:TIPO_PERSONA:Radio1"},
+        // A person's data are on the Persona tab: the focus goes to its sex option (the radio that is on),
+        // not to the hidden one of the Empresa tab.
         {6, {"UPDATE Clientes SET SEXO = 'N' WHERE ID_CLIENTE = 7"}, {}, "",
-         "Atención: debe ingresar el sexo de la Persona.", "", true, "?CLI:SEXO"},
+         "Atención: debe ingresar el sexo de la Persona.", "", true, "?CLI:SEXO:Radio4:2"},
         {7, {"UPDATE Clientes SET TIPO_PERSONA = 'J' WHERE ID_CLIENTE = 7"}, {{"Tipo_Juri_Cuit_Req", "1"}}, "",
          "Atención: debe completar el CUIT/CUIL.", "", false, "?CLI:CUIT"},
         {8,
@@ -231,6 +236,10 @@ std::vector<Refusal> refusals() {
         {11, {"UPDATE Clientes SET CUIT = '" + std::string(valid_cuit == "20123456780" ? "20123456781" : "20123456780") +
                   "' WHERE ID_CLIENTE = 7"},
          {}, "", "Nro de CUIT inválido. Verifíquelo", ""},
+        // A document of the CUIT type is a CUIT: its check digit holds too.
+        {11, {"INSERT INTO DOCUMENTOS_TIPOS (ID_TIPO_DOC, DESCRIPCION, ID_TRIBUTARIO, FLAG_ALFA) VALUES ('80', 'CUIT', '80', 0)",
+              "UPDATE Clientes SET ID_TIPO_DOC = '80', DOC_NRO = " + bad_cuit + " WHERE ID_CLIENTE = 7"},
+         {}, "", "Nro de CUIT inválido. Verifíquelo", "", true, "?CLI:DOC_NRO:2", "Document"},
         {12, {}, {}, "type ?CLI:EMAIL \"tomas@\"\n", "Se detecto un error en el campo email principal.", ""},
         {15,
          {"UPDATE Clientes SET CUIT = '" + valid_cuit + "' WHERE ID_CLIENTE = 7",
@@ -240,6 +249,15 @@ std::vector<Refusal> refusals() {
          "El Nro de CUIT del Cliente que esta intentando ingresar|ya existe en la Base de Datos.|¿Desea ingresarlo "
          "de todas formas?",
          "answer \"No\"\n"},
+        // Another program stored the same CUIT with its dashes.
+        {15,
+         {"UPDATE Clientes SET CUIT = '" + valid_cuit + "' WHERE ID_CLIENTE = 7",
+          "INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, CUIT) VALUES (9, 'Otro', '" + dashed + "')"},
+         {},
+         "",
+         "El Nro de CUIT del Cliente que esta intentando ingresar|ya existe en la Base de Datos.|¿Desea ingresarlo "
+         "de todas formas?",
+         "answer \"No\"\n", true, "", "Dashed"},
         {16, {"INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, ID_TIPO_DOC, DOC_NRO) VALUES (9, 'Otro', '96', 23584570)"},
          {{"Val_dupl_Doc_clte", "1"}}, "",
          "El Nro de Doc. del Cliente que esta intentando ingresar|ya existe en la Base de Datos. Verifíquelo.", ""},
@@ -286,6 +304,6 @@ TEST_P(RefusedSave, WritesNothingAndKeepsTheFormOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, RefusedSave, ::testing::ValuesIn(refusals()),
-                         [](const ::testing::TestParamInfo<Refusal>& i) { return "Check" + std::to_string(i.param.step); });
+                         [](const ::testing::TestParamInfo<Refusal>& i) { return "Check" + std::to_string(i.param.step) + i.param.tag; });
 
 }  // namespace

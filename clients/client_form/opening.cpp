@@ -41,7 +41,7 @@ constexpr std::string_view kChildLists[] = {"?CHILDLIST", "?CHILDLIST:3", "?CHIL
 constexpr std::string_view kOtherLists[] = {"?LIST", "?LIST:2", "?Q:CLIENTES"};
 
 std::string text_parameter(std::string_view name) { return std::string(rt::clip(XPARAM.Get(name).text())); }
-long number_parameter(std::string_view name) { return static_cast<long>(XPARAM.Get(name).real()); }
+long number_parameter(std::string_view name) { return static_cast<long>(XPARAM.Get(name).integer()); }
 
 void add_hint(rt::Control& c) {
     c.tip = c.tip.empty() ? std::string(kF3) : c.tip + " - " + std::string(kF3);

@@ -36,7 +36,7 @@ bool may_use_client_type(int request) {
 }
 
 bool change_authorised(int request) {
-    const long pending = static_cast<long>(XPARAM.Get("Cli_Mot_Pend_Aprob").real());
+    const long pending = static_cast<long>(XPARAM.Get("Cli_Mot_Pend_Aprob").integer());
     if (request != 2 || pending == 0 || pending != static_cast<std::int16_t>(CLI.ID_MOTIVO_EST)) return true;
     // The password goes from the parameter to the box, never into the trace or a message.
     const std::string password(rt::clip(XPARAM.Get("Cli_Mot_Pend_Clave").text()));

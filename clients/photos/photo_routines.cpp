@@ -54,7 +54,8 @@ std::string error_text() {
     return e.file_text.empty() ? e.text : e.text + " " + e.file_text;
 }
 
-std::string digits(double number) { return std::to_string(static_cast<long long>(number)); }
+// Plain digits of the whole number, kept whole however long it is.
+std::string digits(double number) { return rt::Value(number).decimal().truncated().to_string(); }
 
 }  // namespace
 
@@ -129,7 +130,7 @@ std::string PhotoRoutines::client_photo_name(long rule) const {
 int PhotoRoutines::FormatoFoto() {
     const bool form = place_ == Place::Form;
     if (form) trace("FormatoFoto: Ingreso");
-    const long rule = static_cast<long>(XPARAM.Get("Cli_Foto_Formato").real());
+    const long rule = static_cast<long>(XPARAM.Get("Cli_Foto_Formato").integer());
     if (form && rule == 2) trace("FormatoFoto: 2");
     if (form && rule != 1 && rule != 2) trace("FormatoFoto: 0");
     const std::string name = client_photo_name(rule);
@@ -167,7 +168,7 @@ bool PhotoRoutines::taken_by_other(const std::string& path) const {
 }
 
 bool PhotoRoutines::own_photo_file(const std::string& path) {
-    const std::string name = client_photo_name(static_cast<long>(XPARAM.Get("Cli_Foto_Formato").real()));
+    const std::string name = client_photo_name(static_cast<long>(XPARAM.Get("Cli_Foto_Formato").integer()));
     if (!safe_photo_name(name) || !exists(path)) return false;
     load_folders();
     if (CarpetaFoto.empty() && CarpetaFotoLocal.empty()) check_folders(false);

@@ -1,6 +1,5 @@
 #include "reference/pickers/company.h"
 
-#include <cmath>
 
 #include "core/services/parameters.h"
 #include "outside/datos/tables/company.h"
@@ -271,7 +270,7 @@ constexpr std::string_view kCarriers = "(Prove:Activo = 1 AND PROVE:Id_Tipo_Pro 
 // The carriers' supplier type, read once as the window opens; a fraction is cut off.
 rt::Value carrier_type() {
     const rt::Value v = XPARAM.Get("Transporte_Id");
-    return rt::Value(static_cast<long long>(std::trunc(v.real())));
+    return rt::Value(v.integer());
 }
 
 const reference::SelectBrowseDesc kTransportes{

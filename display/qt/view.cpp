@@ -553,6 +553,9 @@ QWidget* WindowView::make(const rt::Control& c, QWidget* host) {
         }
         case ctl::Sheet: {
             auto* tabs = new QTabWidget(host);
+            // Tab titles show whole; a bar too narrow for all of them scrolls.
+            tabs->setElideMode(Qt::ElideNone);
+            tabs->setUsesScrollButtons(true);
             for (const rt::Control* t : shown_.children(c.number)) {
                 if (t->type != ctl::Tab) continue;
                 auto* page = new Placing<QWidget>([this] { place(); });

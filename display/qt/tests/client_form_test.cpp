@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -271,6 +272,14 @@ TEST_F(ClientFormInTheFrame, NoTextOfTheFormIsCutOff) {
                             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) > header->sectionSize(i))
                     cut.push_back("tab " + std::to_string(tab) + ": header " +
                                   list->horizontalHeaderItem(i)->text().toStdString());
+        }
+        // And tab titles.
+        for (QTabBar* bar : v->top()->findChildren<QTabBar*>()) {
+            if (!bar->isVisible()) continue;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->fontMetrics().horizontalAdvance(QString(bar->tabText(i)).remove('&')) >
+                                                bar->tabRect(i).width())
+                    cut.push_back("tab " + std::to_string(tab) + ": tab title " + bar->tabText(i).toStdString());
         }
         EXPECT_FALSE(deskwin::save_screenshot(v->top(), "client-form-texts-tab-" + std::to_string(tab)).empty());
     }

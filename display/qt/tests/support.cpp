@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
+#include <QSaveFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -342,12 +342,13 @@ void DesktopTest::SetUpTestSuite() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         QDir().mkpath(MOLTRA_ARTEFACTS);
         const QString config = QString(MOLTRA_ARTEFACTS) + "/offscreen-screen.json";
-        QFile file(config);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1366, "height": 768,
-                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})");
-        qputenv("QT_QPA_PLATFORM", file.error() == QFile::NoError ? ("offscreen:configfile=" + config).toUtf8()
-                                                                   : QByteArray("offscreen"));
+        // Tests run side by side: the file is replaced whole, never seen half written.
+        QSaveFile file(config);
+        const bool written = file.open(QIODevice::WriteOnly) &&
+                             file.write(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1366, "height": 768,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})") > 0 &&
+                             file.commit();
+        qputenv("QT_QPA_PLATFORM", written ? ("offscreen:configfile=" + config).toUtf8() : QByteArray("offscreen"));
     }
     static int argc = 1;
     static char name[] = "test_display_qt";

@@ -249,7 +249,7 @@ ControlDecl tab_configuracion() {
             {rt::prompt("?Prompt:CLI:ID_ALIAS_CTA_CONT_VENTA_DOL", "Cta.Cont.Mon.Extranj.:"),
              field("CLI:ID_ALIAS_CTA_CONT_VENTA_DOL", "@s20"), lookup_button("?BUTTON58"),
              shown("CTA2:NUMERO", "@s30")},
-            lookup("Concepto Caja:", "CLI:ID_CONCEPTO", "@n_5", "?CALLLOOKUP:7", "CONC:DESCRIPCION"),
+            lookup("Concepto Caja:", "CLI:ID_CONCEPTO", "@n_5", "?CALLLOOKUP:7", "CON:DESCRIPCION"),
             lookup("Condición Pago:", "CLI:ID_COND_PAGO", "@n_5", "?CALLLOOKUP:14", "CBTCP:DESCRIPCION"),
             lookup("Centro Costo / Benef.:", "CLI:ID_CENTRO_COSTO", "@s10", "?CALLLOOKUP:22", "CCOS:DESCRIPCION"),
             labelled("Bonificación:", field("CLI:BONIF", "@n-7.2")),

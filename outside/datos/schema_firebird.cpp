@@ -2,6 +2,7 @@
 // database, in Firebird's types. Texts compare as the server does through the collation ES_CI_AS
 // the backend creates (UNICODE case folded, accents kept, trailing blanks ignored, Spanish order).
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "outside/datos/table.h"
@@ -57,14 +58,25 @@ int row_bytes(const FieldInfo& f, bool as_blob) {
 
 }  // namespace
 
-std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
-    if (table.alias_of()) return {};
-    const Record& proto = table.prototype();
+namespace {
+
+bool in_primary_key(const TableDef& table, const std::string& field) {
     const Key* primary = table.primary_key();
-    auto in_primary = [&](const std::string& field) {
-        return primary && std::any_of(primary->parts().begin(), primary->parts().end(),
-                                      [&](const KeyPart& p) { return upper(p.field) == upper(field); });
-    };
+    return primary && std::any_of(primary->parts().begin(), primary->parts().end(),
+                                  [&](const KeyPart& p) { return upper(p.field) == upper(field); });
+}
+
+// The columns of a table in Firebird's types: each stored field, whether it became a text blob,
+// and its whole column definition.
+struct Column {
+    const FieldInfo* field;
+    bool as_blob;
+    std::string sql;   // name, type, NOT NULL, collation
+};
+
+std::vector<Column> firebird_columns(const TableDef& table) {
+    const Record& proto = table.prototype();
+    auto in_primary = [&](const std::string& field) { return in_primary_key(table, field); };
     // A row holds at most 64 KB: the longest texts outside the keys become text blobs until it fits.
     const std::vector<int>& fields = table.stored_fields();
     std::vector<bool> as_blob(fields.size());
@@ -90,13 +102,39 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
         if (bytes <= kMaxRowBytes || longest == fields.size()) break;
         as_blob[longest] = true;
     }
-    std::string sql = "CREATE TABLE " + table.sql_name() + " (";
+    std::vector<Column> out;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = proto.field(fields[i]).info();
-        sql += (i ? ", " : "") + db::firebird_name(f.name) + " " + firebird_type(f, as_blob[i]);
+        std::string sql = db::firebird_name(f.name) + " " + firebird_type(f, as_blob[i]);
         if (in_primary(f.name)) sql += " NOT NULL";   // Firebird's keys take no NULL
         if (is_text(f)) sql += " COLLATE ES_CI_AS";
+        out.push_back({&f, as_blob[i], std::move(sql)});
     }
+    return out;
+}
+
+// Bytes an index key takes, as Firebird 3 lays it out on a page of 8 KB: a text of ES_CI_AS up
+// to six a character, a number eight; a key of several parts a quarter more. Beyond 2036 the
+// server refuses the index.
+constexpr int kMaxKeyBytes = 2036;
+
+int key_bytes(const Record& proto, const std::vector<std::string>& parts) {
+    int bytes = 0;
+    for (const std::string& name : parts) {
+        const Field* f = proto.find(name);
+        bytes += f && is_text(f->info()) ? text_chars(f->info()) * 6 : 8;
+    }
+    return parts.size() > 1 ? bytes + bytes / 4 : bytes;
+}
+
+}  // namespace
+
+std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
+    if (table.alias_of()) return {};
+    const Key* primary = table.primary_key();
+    const std::vector<Column> columns = firebird_columns(table);
+    std::string sql = "CREATE TABLE " + table.sql_name() + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i].sql;
     if (primary) {
         sql += ", PRIMARY KEY (";
         for (std::size_t i = 0; i < primary->parts().size(); ++i)
@@ -111,22 +149,90 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
         // A Firebird index runs one way: descending when every part of the key is.
         const bool descending = !k->parts().empty() &&
                                 std::all_of(k->parts().begin(), k->parts().end(), [](const KeyPart& p) { return p.descending; });
-        std::vector<std::string> columns;
-        for (const KeyPart& p : k->parts()) columns.push_back(p.field);
+        std::vector<std::string> parts;
+        for (const KeyPart& p : k->parts()) parts.push_back(p.field);
         // As on the embedded database: duplicates in the primary key's order.
         if (!k->unique() && primary && !k->parts().empty()) {
             for (const KeyPart& p : primary->parts())
-                if (std::find(columns.begin(), columns.end(), p.field) == columns.end()) columns.push_back(p.field);
+                if (std::find(parts.begin(), parts.end(), p.field) == parts.end()) parts.push_back(p.field);
         }
+        // A key on long texts (a list of phones) orders its list without an index on this server.
+        if (key_bytes(table.prototype(), parts) > kMaxKeyBytes) continue;
         std::string index = std::string("CREATE ") + (k->unique() ? "UNIQUE " : "") + (descending ? "DESCENDING " : "") +
                             "INDEX " + k->index_name() + " ON " + table.sql_name() + " (";
-        for (std::size_t i = 0; i < columns.size(); ++i) index += (i ? ", " : "") + db::firebird_name(columns[i]);
+        for (std::size_t i = 0; i < parts.size(); ++i) index += (i ? ", " : "") + db::firebird_name(parts[i]);
         out.push_back({upper(k->index_name()), true, index + ")"});
     }
     return out;
 }
 
+namespace {
+
+// What the server keeps of a column (RDB$FIELDS).
+struct KeptColumn {
+    int type = 0, chars = 0, precision = 0, scale = 0;
+};
+constexpr int kSmallint = 7, kInteger = 8, kBigint = 16, kVarchar = 37, kTextBlob = 261;
+
+bool is_integer_type(int type) { return type == kSmallint || type == kInteger || type == kBigint; }
+
+// The type to widen a kept column to, empty when it holds what the declaration asks or when
+// Firebird cannot change it in place (a text turned into a blob, a text into a number).
+std::string widened_type(const Column& c, const KeptColumn& kept) {
+    const FieldInfo& f = *c.field;
+    if (is_text(f)) {
+        if (c.as_blob || kept.type == kTextBlob) return {};
+        if (kept.type == kVarchar)
+            return kept.chars < text_chars(f) ? "VARCHAR(" + std::to_string(text_chars(f)) + ") CHARACTER SET UTF8" : "";
+        // A code that was a number becomes a text; Firebird wants room for any integer's digits.
+        if (is_integer_type(kept.type) && kept.scale == 0)
+            return "VARCHAR(" + std::to_string(std::max(text_chars(f), 20)) + ") CHARACTER SET UTF8";
+        return {};
+    }
+    if (f.type != FieldType::Decimal || !is_integer_type(kept.type) || kept.scale >= 0) return {};
+    // Firebird keeps every value when neither the places nor the whole digits shrink.
+    const int kept_scale = -kept.scale, scale = std::max(kept_scale, f.scale);
+    const int whole = std::max(kept.precision - kept_scale, std::min(f.digits, 18) - f.scale);
+    const int digits = std::min(18, whole + scale);
+    if (digits == kept.precision && scale == kept_scale) return {};
+    return "NUMERIC(" + std::to_string(digits) + "," + std::to_string(scale) + ")";
+}
+
+// The statements that bring an existing table up to its declaration: the columns it lacks and
+// the ones it keeps narrower.
+std::vector<std::string> upgrade_statements(const TableDef& table, const std::map<std::string, KeptColumn>& kept) {
+    std::vector<std::string> out;
+    auto in_primary = [&](const std::string& field) { return in_primary_key(table, field); };
+    for (const Column& c : firebird_columns(table)) {
+        auto it = kept.find(upper(c.field->name));
+        if (it == kept.end()) {
+            out.push_back("ALTER TABLE " + table.sql_name() + " ADD " + c.sql);
+        } else if (in_primary(c.field->name)) {
+            continue;   // Firebird changes no column of a primary key in place
+        } else if (std::string type = widened_type(c, it->second); !type.empty()) {
+            out.push_back("ALTER TABLE " + table.sql_name() + " ALTER COLUMN " + db::firebird_name(c.field->name) +
+                          " TYPE " + type);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void create_firebird_schema(db::Connection& connection) {
+    std::map<std::string, std::map<std::string, KeptColumn>> columns;   // by table, by column
+    {
+        auto c = connection.query(
+            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+            "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, 0) "
+            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0");
+        while (c->next()) {
+            columns[c->column(0).text()][c->column(1).text()] = {
+                static_cast<int>(c->column(2).integer()), static_cast<int>(c->column(3).integer()),
+                static_cast<int>(c->column(4).integer()), static_cast<int>(c->column(5).integer())};
+        }
+    }
     std::set<std::string> tables, indexes;
     {
         auto c = connection.query("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
@@ -140,6 +246,9 @@ void create_firebird_schema(db::Connection& connection) {
     connection.begin();
     try {
         for (const TableDef* t : all_tables()) {
+            if (auto kept = columns.find(upper(t->sql_name())); kept != columns.end() && !t->alias_of()) {
+                for (const std::string& sql : upgrade_statements(*t, kept->second)) connection.execute(sql);
+            }
             for (const SchemaObject& o : firebird_schema_objects(*t)) {
                 if ((o.index ? indexes : tables).contains(o.name)) continue;
                 connection.execute(o.sql);

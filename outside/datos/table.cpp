@@ -59,6 +59,34 @@ const char* column_type(const FieldInfo& f) {
     return nullptr;
 }
 
+// A column as CREATE TABLE and ALTER TABLE … ADD COLUMN write it.
+std::string sqlite_column(const FieldInfo& f) {
+    if (f.type == FieldType::Decimal)
+        return f.name + " NUMERIC(" + std::to_string(f.digits) + "," + std::to_string(f.scale) + ") DEFAULT 0";
+    return f.name + " " + column_type(f);
+}
+
+std::string upper_name(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// A file of an earlier release lacks the columns declared since: each gets its column, its rows the
+// column's default. Types need no widening here: SQLite keeps any text and number whole.
+void add_missing_columns(db::Connection& connection, const TableDef& table) {
+    std::vector<std::string> have;
+    auto c = connection.query("SELECT name FROM pragma_table_info(?)", {table.sql_name()});
+    while (c->next()) have.push_back(upper_name(c->column(0).text()));
+    if (have.empty()) return;   // a new table, created whole
+    for (int i : table.stored_fields()) {
+        const FieldInfo& f = table.prototype().field(i).info();
+        if (std::find(have.begin(), have.end(), upper_name(f.name)) != have.end()) continue;
+        connection.execute("ALTER TABLE " + table.sql_name() + " ADD COLUMN " + sqlite_column(f));
+    }
+}
+
 }  // namespace
 
 // ---- Key ----
@@ -274,15 +302,9 @@ std::vector<std::string> schema_statements(const TableDef& table) {
     std::string sql = "CREATE TABLE IF NOT EXISTS " + table.sql_name() + " (";
     bool first = true;
     for (int i : table.stored_fields()) {
-        const FieldInfo& f = proto.field(i).info();
         if (!first) sql += ", ";
         first = false;
-        sql += f.name + " ";
-        if (f.type == FieldType::Decimal) {
-            sql += "NUMERIC(" + std::to_string(f.digits) + "," + std::to_string(f.scale) + ") DEFAULT 0";
-        } else {
-            sql += column_type(f);
-        }
+        sql += sqlite_column(proto.field(i).info());
     }
     const Key* primary = table.primary_key();
     if (primary) {
@@ -324,6 +346,7 @@ std::vector<std::string> schema_statements(const TableDef& table) {
 void create_schema(db::Connection& connection) {
     if (connection.backend() == db::Backend::Firebird) return create_firebird_schema(connection);
     for (const TableDef* t : table_registry()) {
+        if (!t->alias_of()) add_missing_columns(connection, *t);
         for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
     }
 }

@@ -171,8 +171,10 @@ struct SchemaObject {
     std::string sql;
 };
 std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
-// Creates every declared table and index that is missing, in the connection's own DDL. Throws
-// db::Error on failure.
+// Creates every declared table and index that is missing, in the connection's own DDL, and gives
+// an existing table the declared columns it lacks (on Firebird also widening the texts and amounts
+// declared wider than it keeps them), so that a database of an earlier release keeps its rows.
+// Throws db::Error on failure.
 void create_schema(db::Connection& connection);
 void create_firebird_schema(db::Connection& connection);
 // Tells the SQL layer the scale of every DECIMAL column again (each table does so as it is

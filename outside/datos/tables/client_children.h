@@ -3,7 +3,8 @@
 // e-mails and timetables: perceptions and retentions with their exclusions, sellers, and the
 // change history kept by the server.
 #include "outside/datos/table.h"
-#include "outside/datos/tables/vouchers.h"   // the vouchers whose e-mail and tax id follow the client
+#include "outside/datos/tables/contracts.h"   // the contracts a leaving client ends
+#include "outside/datos/tables/vouchers.h"    // the vouchers whose e-mail and tax id follow the client
 
 // Perceptions and retentions a client is subject to, with the percentage and the multilateral
 // agreement coefficient.
@@ -58,17 +59,8 @@ struct CLIENTES_HIST_Record : datos::Record {
     MOLTRA_DATE_TIME(TAR_FECHA_ALTA);
     MOLTRA_DATE_TIME(TAR_FECHA_BAJA);
     datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::Long ID_CONTRATO{this, "ID_CONTRATO"};   // the contract a row is about; goes with it
 };
 MOLTRA_DECLARE_TABLE(CLIENTES_HIST, CLIH, CLIENTES_HIST_Record)
-extern const datos::Key CLIH_PORID, CLIH_PORCLIFECHA;
-
-// Types of contracts, as far as a client's leaving asks about them.
-struct Contratos_Tipos_Record : datos::Record {
-    using Record::Record;
-    datos::Short ID_TIPO_CON{this, "ID_TIPO_CON"};
-    datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
-    datos::Byte FLAG_VERIF_BAJA_SOCIOS{this, "FLAG_VERIF_BAJA_SOCIOS"};   // 1: a running one stops a leaving
-};
-MOLTRA_DECLARE_TABLE(Contratos_Tipos, CONTIP, Contratos_Tipos_Record)
-extern const datos::Key CONTIP_PORID, CONTIP_PORDES;
+extern const datos::Key CLIH_PORID, CLIH_PORCLIFECHA, CLIH_PORCONTRATO;
 

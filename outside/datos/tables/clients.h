@@ -1,6 +1,7 @@
 #pragma once
 // Client records: the client table, its child tables and the client reference tables.
 #include "outside/datos/table.h"
+#include "outside/datos/tables/contracts.h"   // the contracts client records end
 
 // A client: a company, a person, a boat or a property. A date-time column is one DATETIME and
 // two fields over it (_D the date, _T the time; a time of 1 is midnight).
@@ -142,9 +143,12 @@ struct Clientes_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Clientes, CLI, Clientes_Record)
 MOLTRA_DECLARE_ALIAS(CLIENTES2, CLI2, Clientes_Record)
 MOLTRA_DECLARE_ALIAS(CLIENTES3, CLI3, Clientes_Record)
-extern const datos::Key CLI_PORID, CLI_PORRAZON, CLI_PORAPELLIDO, CLI_PORCUIT, CLI_PORCALLE;
-extern const datos::Key CLI2_PORID, CLI2_PORRAZON, CLI2_PORAPELLIDO, CLI2_PORCUIT, CLI2_PORCALLE;
-extern const datos::Key CLI3_PORID, CLI3_PORRAZON, CLI3_PORAPELLIDO, CLI3_PORCUIT, CLI3_PORCALLE;
+extern const datos::Key CLI_PORID, CLI_PORRAZON, CLI_PORAPELLIDO, CLI_PORCUIT, CLI_PORCALLE,
+    CLI_PORIDEXT, CLI_PORFANTRAZ, CLI_PORDOM, CLI_PORDIRCOB, CLI_PORTELRAZID, CLI_PORNRODOC, CLI_PORFECHANAC, CLI_PORCRED, CLI_PORTELMOV, CLI_PORCUITRAZ, CLI_PORTIPO, CLI_PORZONA, CLI_PORESTADO_ID, CLI_PORFECHAALTA, CLI_PORBANCO, CLI_PORREF, CLI_PORVENDEDOR, CLI_PORUNID_NEGOCIO;
+extern const datos::Key CLI2_PORID, CLI2_PORRAZON, CLI2_PORAPELLIDO, CLI2_PORCUIT, CLI2_PORCALLE,
+    CLI2_PORIDEXT, CLI2_PORFANTRAZ, CLI2_PORDOM, CLI2_PORDIRCOB, CLI2_PORTELRAZID, CLI2_PORNRODOC, CLI2_PORFECHANAC, CLI2_PORCRED, CLI2_PORTELMOV, CLI2_PORCUITRAZ, CLI2_PORTIPO, CLI2_PORZONA, CLI2_PORESTADO_ID, CLI2_PORFECHAALTA, CLI2_PORBANCO, CLI2_PORREF, CLI2_PORVENDEDOR, CLI2_PORUNID_NEGOCIO;
+extern const datos::Key CLI3_PORID, CLI3_PORRAZON, CLI3_PORAPELLIDO, CLI3_PORCUIT, CLI3_PORCALLE,
+    CLI3_PORIDEXT, CLI3_PORFANTRAZ, CLI3_PORDOM, CLI3_PORDIRCOB, CLI3_PORTELRAZID, CLI3_PORNRODOC, CLI3_PORFECHANAC, CLI3_PORCRED, CLI3_PORTELMOV, CLI3_PORCUITRAZ, CLI3_PORTIPO, CLI3_PORZONA, CLI3_PORESTADO_ID, CLI3_PORFECHAALTA, CLI3_PORBANCO, CLI3_PORREF, CLI3_PORVENDEDOR, CLI3_PORUNID_NEGOCIO;
 
 // Client types or categories, with the age range and sex a category may demand.
 struct Clientes_Tipos_Record : datos::Record {
@@ -303,6 +307,16 @@ struct CLIENTES_VENC_TIPOS_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(CLIENTES_VENC_TIPOS, CVT, CLIENTES_VENC_TIPOS_Record)
 extern const datos::Key CVT_PORID, CVT_PORDESCRIP;
 
+// A client's expiry dates, by kind.
+struct Clientes_Venc_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::CString ID_TIPO_VENC{this, "ID_TIPO_VENC", 11};
+    MOLTRA_DATE_TIME(FECHA);
+};
+MOLTRA_DECLARE_TABLE(Clientes_Venc, CLIVENC, Clientes_Venc_Record)
+extern const datos::Key CLIVENC_PORID;
+
 // Promoters or promotions a client came through.
 struct CLIENTES_PROMOTORES_Record : datos::Record {
     using Record::Record;
@@ -345,25 +359,13 @@ struct CBTES_COND_PAGO_Record : datos::Record {
     datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
     datos::Byte FLAG_TARJETA{this, "FLAG_TARJETA"};
     datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::Short PLAZO_VENC{this, "PLAZO_VENC"};
+    datos::Short DIAS{this, "DIAS"};                      // from the voucher date to its due date
+    datos::Byte FLAG_DEB_AUTO{this, "FLAG_DEB_AUTO"};     // an automatic card debit
 };
 MOLTRA_DECLARE_TABLE(CBTES_COND_PAGO, CBTCP, CBTES_COND_PAGO_Record)
-extern const datos::Key CBTCP_PORID, CBTCP_PORDESCRIP;
-
-// The contracts of clients, as far as client records end them.
-struct Contratos_Record : datos::Record {
-    using Record::Record;
-    datos::Long ID_CONTRATO{this, "ID_CONTRATO"};
-    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
-    datos::Byte ACTIVO{this, "ACTIVO"};
-    MOLTRA_DATE_TIME(FECHA_BAJA);
-    MOLTRA_DATE_TIME(FECHA_HASTA);
-    datos::Short ID_MOTIVO_EST{this, "ID_MOTIVO_EST"};
-    datos::Short ID_TIPO_CON{this, "ID_TIPO_CON"};
-    MOLTRA_DATE_TIME(FECHA_DESDE);
-    datos::Long ID_USUARIO_BAJA{this, "ID_USUARIO_BAJA"};
-};
-MOLTRA_DECLARE_TABLE(Contratos, CON, Contratos_Record)
-extern const datos::Key CON_PORID, CON_PORCLIENTE;
+MOLTRA_DECLARE_ALIAS(CBTES_COND_PAGO2, CBTCP2, CBTES_COND_PAGO_Record)
+extern const datos::Key CBTCP_PORID, CBTCP_PORDESCRIP, CBTCP_PORDESCRIPCION_ID, CBTCP2_PORID, CBTCP2_PORDESCRIPCION_ID;
 
 // Extra fields an installation defines per kind of entity ("CLIENTE"), and their values.
 struct XCAMPOS_Record : datos::Record {

@@ -84,6 +84,15 @@ extern const datos::Key VEN_PORVENDEDOR, VEN_PORDESCRIP_VEN;
 extern const datos::Key VEN2_PORVENDEDOR, VEN2_PORDESCRIP_VEN;
 extern const datos::Key VEN3_PORVENDEDOR, VEN3_PORDESCRIP_VEN;
 
+// The sellers each user handles; with "Vend_Filtrar_Cli" on, a user sees only their clients.
+struct Vendedores_Usuarios_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::CString ID_VENDEDOR{this, "ID_VENDEDOR", 11};
+};
+MOLTRA_DECLARE_TABLE(Vendedores_Usuarios, VENU, Vendedores_Usuarios_Record)
+extern const datos::Key VENU_PORID;
+
 // Printers registered for the suite, with their names in the operating system.
 struct TAB_IMPRESORAS_Record : datos::Record {
     using Record::Record;

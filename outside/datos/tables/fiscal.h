@@ -18,6 +18,7 @@ struct PRODUCTOS_TASAIVA_Record : datos::Record {
     datos::CString ID_IVA{this, "ID_IVA", 4};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 36};
     datos::Decimal Porc{this, "Porc", 9, 4};
+    datos::Decimal PORC1{this, "PORC1", 9, 4};   // the rate items are billed at
 };
 MOLTRA_DECLARE_TABLE(PRODUCTOS_TASAIVA, PIVA, PRODUCTOS_TASAIVA_Record)
 extern const datos::Key PIVA_PORID, PIVA_PORDESC;

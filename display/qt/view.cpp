@@ -57,7 +57,7 @@ constexpr int kNoMaxLength = 32767;   // QLineEdit's own default
 
 // What the window does when the user closes it, focuses it or gives it another size.
 struct Hooks {
-    std::function<void()> close, focus, resize;
+    std::function<void()> close, focus, resize, state;
 };
 
 // The window the user sees: an independent one (a QWidget of its own) or a child window of the
@@ -85,6 +85,8 @@ protected:
         if constexpr (!std::is_same_v<Base, QMdiSubWindow>) {
             if (e->type() == QEvent::ActivationChange && this->isActiveWindow()) hooks_.focus();
         }
+        // Before the window takes its maximised or restored size, which its limits would hold.
+        if (e->type() == QEvent::WindowStateChange) hooks_.state();
         Base::changeEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override {
@@ -281,7 +283,8 @@ private:
 
 WindowView::WindowView(const Snapshot& first, QMdiArea* frame, QWidget* owner, Sink sink)
     : shown_(first), sink_(std::move(sink)), frame_(first.mdi ? frame : nullptr) {
-    Hooks hooks{[this] { ask_close(); }, [this] { send(rt::Input::Focus, 0); }, [this] { resized(); }};
+    Hooks hooks{[this] { ask_close(); }, [this] { send(rt::Input::Focus, 0); }, [this] { resized(); },
+                [this] { limit_size(); }};
     if (first.mdi && frame) {
         auto* sub = new ShownWindow<QMdiSubWindow>(hooks);
         holder_ = new QWidget;
@@ -1015,8 +1018,10 @@ void WindowView::limit_size() {
     // Never more than the room: a window larger than that scrolls.
     QSize least = within_room(QSize(shown_.min_width > 0 ? units_.x(shown_.min_width) + extra.width() : 0,
                                     shown_.min_height > 0 ? units_.y(shown_.min_height) + extra.height() : 0));
-    QSize most(shown_.max_width > 0 ? units_.x(shown_.max_width) + extra.width() : wide,
-               shown_.max_height > 0 ? units_.y(shown_.max_height) + extra.height() : wide);
+    // A maximised window is not held to its largest size.
+    const bool maximized = top_->windowState() & Qt::WindowMaximized;
+    QSize most(shown_.max_width > 0 && !maximized ? units_.x(shown_.max_width) + extra.width() : wide,
+               shown_.max_height > 0 && !maximized ? units_.y(shown_.max_height) + extra.height() : wide);
     top_->setMinimumSize(least);
     top_->setMaximumSize(most);
 }

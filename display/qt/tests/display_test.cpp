@@ -554,6 +554,12 @@ TEST_F(DesktopTest, ResizingFollowsTheWindowsResizeClass) {
         })) << v->shown().width << " top " << v->top()->width() << " before " << before.width();
         if (!c.grows) {
             EXPECT_EQ(v->top()->size(), before);
+            // Maximised, it is not held to its largest size.
+            v->top()->showMaximized();
+            ASSERT_TRUE(deskwin::spin_until([&] {
+                QTest::qWait(20);
+                return rest() && v->shown().width > 200;
+            })) << v->shown().width << " top " << v->top()->width();
         } else {
             EXPECT_NEAR(list->width(), list_before.width() * c.list_width, list_before.width() * 0.25);
             EXPECT_NEAR(button->y(), button_before.y() * c.button_y, button_before.y() * 0.25);

@@ -195,6 +195,7 @@ const std::vector<SeedTable>& demo_data() {
     static const std::vector<SeedTable> all = [] {
         std::vector<SeedTable> rows = kDemoData;
         rows.insert(rows.end(), demo_clients().begin(), demo_clients().end());
+        rows.insert(rows.end(), demo_year().begin(), demo_year().end());
         return rows;
     }();
     return all;

@@ -21,6 +21,9 @@ struct SeedTable {
 const std::vector<SeedTable>& demo_data();
 // The demo clients and the client reference tables, part of demo_data().
 const std::vector<SeedTable>& demo_clients();
+// A business year of the demo clients: products, prices, contracts, vouchers, receipts, current
+// accounts, ledger entries and payment means; part of demo_data().
+const std::vector<SeedTable>& demo_year();
 
 struct SeedOutcome {
     std::vector<std::string> seeded;      // tables that got their rows

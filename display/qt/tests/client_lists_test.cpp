@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         auto& c = db.connection();
+        // The histories shown are these rows, not the demo year's.
+        for (const char* table : {"Cbtes_Items", "Cbtes", "Cbtes_Estados", "Cbtes_Tipos", "Productos"})
+            c.execute(std::string("DELETE FROM ") + table);
         c.execute("UPDATE Clientes SET ID_CLI_RELAC = 1 WHERE ID_CLIENTE IN (1, 2)");
         c.execute("UPDATE Clientes SET ID_CLIENTE_REF = 1, ID_CLI_RELAC = 3 WHERE ID_CLIENTE IN (3, 4)");
         c.execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, ID_CLIENTE_EXTERNO, TIPO_PERSONA, ID_TIPO_CLI, ACTIVO) "

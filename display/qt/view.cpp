@@ -1122,10 +1122,12 @@ bool WindowView::take_key(QObject* receiver, QKeyEvent* e, bool shortcut_overrid
                 take = within_sheet(shown_, n);
                 break;
             default:
-                // A radio's mnemonic goes to the window, which chooses the radio if it may.
-                if ((code & rt::AltMask) && !(code & rt::CtrlMask))
-                    for (const rt::Control& r : shown_.controls)
-                        if (r.type == ctl::Radio && rt::mnemonic_of(r.text) == rt::key_base(code)) take = true;
+                // A mnemonic goes to the window, which presses the one control that has it or goes
+                // round those that share it; the toolkit's own shortcuts would act on the widgets.
+                if ((code & ~0xFF) == rt::AltMask && !shown_.controls.empty())
+                    take = !rt::mnemonic_targets([this](int k) { return shown_.control(k); },
+                                                 shown_.controls.back().number, static_cast<char>(rt::key_base(code)))
+                                .empty();
                 break;
         }
     }

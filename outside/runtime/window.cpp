@@ -50,9 +50,8 @@ bool reads_back(int type) {
     }
 }
 
-bool takes_focus(const Control& c) {
-    if (c.hidden || c.disabled) return false;
-    switch (c.type) {
+bool focus_type(int type) {
+    switch (type) {
         case ctl::Entry: case ctl::Button: case ctl::Check: case ctl::List: case ctl::Combo:
         case ctl::Spin: case ctl::Text: case ctl::DropList: case ctl::DropCombo: case ctl::Radio:
         case ctl::Rtf: case ctl::Sheet:
@@ -61,6 +60,10 @@ bool takes_focus(const Control& c) {
             return false;
     }
 }
+
+bool takes_focus(const Control& c) { return !c.hidden && !c.disabled && focus_type(c.type); }
+
+bool usable(const ControlAt& at, const Control& c);
 
 }  // namespace
 
@@ -338,8 +341,8 @@ bool Window::choose(int radio, int keycode) {
     return true;
 }
 
-// Within an option the arrows choose the next radio that can be chosen, round the group; Alt with
-// a radio's mnemonic letter chooses that radio. True when the key was a radio's.
+// Within an option the arrows choose the next radio that can be chosen, round the group. True when
+// the key was a radio's.
 bool Window::take_radio_key(int target, int keycode) {
     const Control* f = control(target);
     if (f && f->type == ctl::Radio && (keycode == UpKey || keycode == LeftKey || keycode == DownKey || keycode == RightKey)) {
@@ -354,12 +357,6 @@ bool Window::take_radio_key(int target, int keycode) {
             if (can_choose(next)) return choose(next, keycode);
         }
         return true;
-    }
-    if ((keycode & AltMask) && !(keycode & CtrlMask)) {
-        char letter = static_cast<char>(key_base(keycode));
-        for (auto& c : controls_)
-            if (c && c->type == ctl::Radio && mnemonic_of(c->text) == letter && can_choose(c->number))
-                return choose(c->number, keycode);
     }
     return false;
 }
@@ -488,6 +485,10 @@ std::size_t typed_capacity(const Control& c) {
 
 void Window::apply_input(const Input& in) {
     Control* c = control(in.control);
+    // Only the same mnemonic again, with nothing else between, goes on round its controls.
+    const MnemonicStep last_mnemonic = mnemonic_;
+    if (in.kind != Input::Wake && in.kind != Input::Stop && in.kind != Input::Focus && in.kind != Input::Resize)
+        mnemonic_ = {};
     switch (in.kind) {
         case Input::Type:
             if (!c) return;
@@ -502,12 +503,7 @@ void Window::apply_input(const Input& in) {
                 choose(c->number);
                 break;
             }
-            if (focus_ != c->number && takes_focus(*c)) select(c->number);
-            if (c->type == ctl::Check) {
-                c->choice = c->choice ? 0 : 1;
-                update(c->number);
-            }
-            pending_.push_back({event::Accepted, c->number});
+            press(*c, 0);
             break;
         case Input::Select:
             if (!c) return;
@@ -550,6 +546,7 @@ void Window::apply_input(const Input& in) {
             }
             if (take_radio_key(target, in.keycode)) break;
             if (take_sheet_key(target, in.keycode)) break;
+            if (take_mnemonic(target, in.keycode, last_mnemonic)) break;
             if (in.keycode == EscKey) {
                 pending_.push_back({event::CloseWindow, 0, in.keycode});
             } else if (in.keycode == TabKey || in.keycode == TabKey + 0x100) {
@@ -594,24 +591,17 @@ void Window::apply_input(const Input& in) {
     }
 }
 
-bool Window::reachable(const Control& c) const {
-    if (!takes_focus(c)) return false;
-    for (const Control* at = &c; at->parent != 0;) {
-        const Control* up = control(at->parent);
-        if (!up) break;
-        if (up->hidden || up->disabled) return false;
-        // A tab's controls are on its page, which shows only while its sheet has it chosen.
-        if (up->type == ctl::Tab) {
-            const Control* sheet = control(up->parent);
-            if (sheet) {
-                auto tabs = children(sheet->number);
-                auto it = std::find(tabs.begin(), tabs.end(), up->number);
-                if (static_cast<int>(it - tabs.begin()) + 1 != std::max(1, sheet->choice)) return false;
-            }
-        }
-        at = up;
+void Window::press(Control& c, int keycode) {
+    if (focus_ != c.number && takes_focus(c)) select(c.number);
+    if (c.type == ctl::Check) {
+        c.choice = c.choice ? 0 : 1;
+        update(c.number);
     }
-    return true;
+    pending_.push_back({event::Accepted, c.number, keycode});
+}
+
+bool Window::reachable(const Control& c) const {
+    return takes_focus(c) && usable([this](int n) { return control(n); }, c);
 }
 
 int Window::group_stop(const Control& radio) const {
@@ -685,6 +675,129 @@ bool Window::take_sheet_key(int target, int keycode) {
         }
         return true;
     }
+    return true;
+}
+
+namespace {
+
+bool has_mnemonic(int type) {
+    switch (type) {
+        case ctl::Button: case ctl::Check: case ctl::Radio: case ctl::Tab: case ctl::Prompt:
+        case ctl::Group: case ctl::Option:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The place of a tab in its sheet, from 1.
+int tab_place(const ControlAt& at, const Control& tab) {
+    int place = 0;
+    for (int n = tab.parent + 1; n <= tab.number; ++n)
+        if (const Control* c = at(n); c && c->parent == tab.parent) ++place;
+    return place;
+}
+
+// Shown and enabled, with everything that holds it, and on the tab its sheet shows (a tab itself
+// need not be the one showing).
+bool usable(const ControlAt& at, const Control& c) {
+    if (c.hidden || c.disabled) return false;
+    for (const Control* inner = &c; inner->parent != 0;) {
+        const Control* up = at(inner->parent);
+        if (!up) break;
+        if (up->hidden || up->disabled) return false;
+        // A tab's controls are on its page, which shows only while its sheet has it chosen.
+        if (up->type == ctl::Tab) {
+            const Control* sheet = at(up->parent);
+            if (sheet && tab_place(at, *up) != std::max(1, sheet->choice)) return false;
+        }
+        inner = up;
+    }
+    return true;
+}
+
+bool inside(const ControlAt& at, const Control& c, int container) {
+    for (const Control* up = at(c.parent); up; up = at(up->parent))
+        if (up->number == container) return true;
+    return false;
+}
+
+}  // namespace
+
+int mnemonic_focus(const ControlAt& at, int last, int target) {
+    const Control* t = at(target);
+    if (!t || !usable(at, *t)) return 0;
+    auto focusable = [&](const Control* c) { return c && takes_focus(*c) && usable(at, *c); };
+    switch (t->type) {
+        case ctl::Tab:
+            return 0;
+        case ctl::Prompt:
+            // Its field is the next control beside it that takes the focus, before another prompt.
+            for (int n = target + 1; n <= last; ++n) {
+                const Control* c = at(n);
+                if (!c || c->parent != t->parent) continue;
+                if (c->type == ctl::Prompt) return 0;
+                if (focus_type(c->type)) return focusable(c) ? n : 0;
+            }
+            return 0;
+        case ctl::Group:
+        case ctl::Option: {
+            int first = 0;
+            for (int n = target + 1; n <= last; ++n) {
+                const Control* c = at(n);
+                if (!c || !inside(at, *c, target) || !focusable(c)) continue;
+                if (t->type == ctl::Group || c->choice) return n;
+                if (!first) first = n;
+            }
+            return first;
+        }
+        default:
+            return focusable(t) ? target : 0;
+    }
+}
+
+std::vector<int> mnemonic_targets(const ControlAt& at, int last, char letter) {
+    std::vector<int> out;
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))) return out;
+    for (int n = 1; n <= last; ++n) {
+        const Control* c = at(n);
+        if (!c || !has_mnemonic(c->type) || mnemonic_of(c->text) != letter || !usable(at, *c)) continue;
+        if (c->type == ctl::Tab || mnemonic_focus(at, last, n) != 0) out.push_back(n);
+    }
+    return out;
+}
+
+bool Window::take_mnemonic(int from, int keycode, MnemonicStep last) {
+    if ((keycode & ~0xFF) != AltMask) return false;
+    const int letter = key_base(keycode);
+    const ControlAt at = [this](int n) -> const Control* { return control(n); };
+    const std::vector<int> targets = mnemonic_targets(at, last_control(), static_cast<char>(letter));
+    if (targets.empty()) return false;
+    const bool shared = targets.size() > 1;
+    int target = targets.front();
+    if (shared) {
+        // A first press goes to the next one after the focus.
+        const bool again = last.letter == letter && std::count(targets.begin(), targets.end(), last.control);
+        auto next = std::upper_bound(targets.begin(), targets.end(), again ? last.control : from);
+        if (next != targets.end()) target = *next;
+    }
+    Control& t = *control(target);
+    if (t.type == ctl::Tab) {
+        if (Control* sheet = control(t.parent); sheet && sheet->choice != tab_place(at, t)) {
+            Input show;
+            show.kind = Input::Tab;
+            show.control = sheet->number;
+            show.row = tab_place(at, t);
+            apply_input(show);
+        }
+    } else if (!shared && (t.type == ctl::Button || t.type == ctl::Check)) {
+        press(t, keycode);
+    } else if (!shared && t.type == ctl::Radio) {
+        choose(target, keycode);
+    } else if (int f = mnemonic_focus(at, last_control(), target); f != focus_) {
+        select(f);
+    }
+    mnemonic_ = {letter, target};
     return true;
 }
 

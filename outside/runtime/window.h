@@ -322,6 +322,16 @@ private:
     int group_stop(const Control& radio) const;
     void show_option(Control& option, const Value& v);
     bool take_radio_key(int target, int keycode);
+    // A button's press or a check's toggle, with the key that made it.
+    void press(Control& c, int keycode);
+    // Alt with a mnemonic. The one control that has it is pressed, chosen or shown; controls that
+    // share it take the focus (a tab shows) in turn, each press of the letter the next after
+    // `last`, and change no value.
+    struct MnemonicStep {
+        int letter = 0;
+        int control = 0;
+    };
+    bool take_mnemonic(int from, int keycode, MnemonicStep last);
     void finish();
 
     std::string icon_;
@@ -333,6 +343,7 @@ private:
     std::vector<std::unique_ptr<Use>> owned_uses_;
     std::vector<Event> pending_;
     std::set<int> alerts_;
+    MnemonicStep mnemonic_;   // where the last input, a mnemonic, went
     Event current_;
     int focus_ = 0;
     bool opened_ = false;
@@ -340,6 +351,17 @@ private:
     bool closed_ = false;
     bool stopped_ = false;
 };
+
+// Mnemonics: Alt with the letter or digit a control's text marks with "&". `at` looks the controls
+// of one window up by number, 1 to `last` (null for a number without one).
+using ControlAt = std::function<const Control*(int number)>;
+// The controls the mnemonic reaches now, in number order: buttons, checks, radios, tabs, prompts
+// with a field after them, groups and options, as far as a person can see and use them (the
+// controls of a tab only while it shows).
+std::vector<int> mnemonic_targets(const ControlAt& at, int last, char letter);
+// Where the focus goes when a mnemonic reaches the control: a prompt's field, a group's first
+// control, an option's radio that is on (else its first), or the control itself; 0 for a tab.
+int mnemonic_focus(const ControlAt& at, int last, int target);
 
 // The process-wide USE resolver for names no window binds (installed by the data library).
 using UseResolver = std::function<std::unique_ptr<Use>(std::string_view name)>;

@@ -94,7 +94,8 @@ HostFrame::HostFrame(DesktopDisplay& display, const QString& title, std::vector<
         const auto open = area_->subWindowList();
         for (int i = 0; i < open.size(); ++i) {
             QMdiSubWindow* sub = open[i];
-            QAction* a = windows->addAction(QString("&%1 %2").arg(i + 1).arg(sub->windowTitle()), area_,
+            // The number is the entry's mnemonic; an "&" of the title is shown as written.
+            QAction* a = windows->addAction(QString("&%1 %2").arg(i + 1).arg(QString(sub->windowTitle()).replace("&", "&&")), area_,
                                             [this, sub] { area_->setActiveSubWindow(sub); });
             a->setProperty("open-window", true);
             a->setCheckable(true);

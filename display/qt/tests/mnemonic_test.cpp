@@ -3,6 +3,10 @@
 // client form's Alt+E no longer chooses "Embarcación" behind the person's back.
 #include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -11,6 +15,7 @@
 
 #include "core/exports/exports.h"
 #include "display/headless/headless.h"
+#include "display/qt/frame.h"
 #include "display/qt/tests/support.h"
 #include "host/seed.h"
 #include "outside/runtime/thread.h"
@@ -126,6 +131,38 @@ TEST_F(MnemonicsOnTheDesktop, AltEOnTheClientFormReachesTheEmailsTabAndChoosesNo
     ASSERT_TRUE(play("press ?Cancel"));
     ASSERT_TRUE(deskwin::spin_until([&] { return done->load(); }));
     EXPECT_EQ(db.connection().first_row("SELECT TIPO_PERSONA FROM Clientes WHERE ID_CLIENTE = 1")[0].text(), "F");
+}
+
+TEST_F(MnemonicsOnTheDesktop, TheWindowMenuGoesRoundItsTwoCsWithoutActing) {
+    desktop::HostFrame frame(*display, "MOLTRA", {});
+    display->set_frame(frame.area(), &frame);
+    frame.show();
+    deskwin::Run child;
+    child.title = "Pérez & Cía";
+    child.mdi = true;
+    auto run = deskwin::start(child);
+    ASSERT_NE(view("Pérez & Cía"), nullptr);
+    QMenu* windows = frame.findChild<QMenu*>("windows");
+    ASSERT_NE(windows, nullptr);
+    frame.menuBar()->setActiveAction(windows->menuAction());
+    ASSERT_TRUE(deskwin::spin_until([&] { return windows->isVisible(); }));
+    // "&Cascada" and "&Cerrar" share the C: each press highlights the next, neither acts.
+    const QString expected[] = {"&Cascada", "&Cerrar\tCtrl+F4", "&Cascada"};
+    for (const QString& text : expected) {
+        QTest::keyClick(windows, Qt::Key_C);
+        ASSERT_NE(windows->activeAction(), nullptr);
+        EXPECT_EQ(windows->activeAction()->text(), text);
+    }
+    EXPECT_FALSE(run->done) << "the child stays open";
+    // The open window is listed by its number's mnemonic and its title as written.
+    QStringList listed;
+    for (QAction* a : windows->actions())
+        if (a->property("open-window").isValid()) listed << a->text();
+    EXPECT_EQ(listed, QStringList{QString::fromUtf8("&1 Pérez && Cía")});
+    QTest::keyClick(windows, Qt::Key_Escape);
+    frame.close();
+    ASSERT_TRUE(finished(run));
+    display->set_frame(nullptr, nullptr);
 }
 
 }  // namespace

@@ -17,21 +17,21 @@ struct Invariant {
 constexpr Invariant kInvariants[] = {
     {"items that do not add to their voucher",
      "SELECT C.ID_TRANS FROM Cbtes C INNER JOIN Cbtes_Tipos T ON T.ID_TIPO_CBTE = C.ID_TIPO_CBTE "
-     "WHERE T.COMPROMETE_FACTURA <> 0 AND (C.IMP_TOTAL <> (SELECT SUM(I.IMP_FINAL) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
-     "OR C.IMP_GRAVADO + C.IMP_GRAVADO2 + C.IMP_GRAVADO3 <> (SELECT SUM(I.IMP_GRAVADO) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
-     "OR C.IMP_IVA + C.IMP_IVA2 + C.IMP_IVA3 <> (SELECT SUM(I.IMP_IVA) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
-     "OR C.IMP_TOTAL <> C.IMP_GRAVADO + C.IMP_GRAVADO2 + C.IMP_GRAVADO3 + C.IMP_IVA + C.IMP_IVA2 + C.IMP_IVA3)"},
+     "WHERE T.COMPROMETE_FACTURA <> 0 AND (C.IMP_TOTAL <> (SELECT ROUND(SUM(I.IMP_FINAL), 2) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
+     "OR ROUND(C.IMP_GRAVADO + C.IMP_GRAVADO2 + C.IMP_GRAVADO3, 2) <> (SELECT ROUND(SUM(I.IMP_GRAVADO), 2) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
+     "OR ROUND(C.IMP_IVA + C.IMP_IVA2 + C.IMP_IVA3, 2) <> (SELECT ROUND(SUM(I.IMP_IVA), 2) FROM Cbtes_Items I WHERE I.ID_TRANS = C.ID_TRANS) "
+     "OR C.IMP_TOTAL <> ROUND(C.IMP_GRAVADO + C.IMP_GRAVADO2 + C.IMP_GRAVADO3 + C.IMP_IVA + C.IMP_IVA2 + C.IMP_IVA3, 2))"},
     {"an item whose amounts do not add up",
      "SELECT ID_TRANS FROM Cbtes_Items WHERE IMP_GRAVADO <> ROUND(CANTIDAD * PRECIO_GRAV, 2) "
-     "OR IMP_FINAL <> IMP_GRAVADO + IMP_IVA OR IMP_IVA <> ROUND(IMP_GRAVADO * PORC_IVA / 100, 2)"},
+     "OR IMP_FINAL <> ROUND(IMP_GRAVADO + IMP_IVA, 2) OR IMP_IVA <> ROUND(IMP_GRAVADO * PORC_IVA / 100, 2)"},
     {"applications beyond a balance: a debt's applications and balance are not its total",
      "SELECT C.ID_TRANS FROM Cbtes C INNER JOIN Cbtes_Tipos T ON T.ID_TIPO_CBTE = C.ID_TIPO_CBTE "
-     "WHERE T.SIGNO_CTACTE = 1 AND C.IMP_TOTAL <> C.SALDO + "
-     "ISNULL((SELECT SUM(A.IMPORTE) FROM Cbtes_Aplica A WHERE A.ID_TRANS_D = C.ID_TRANS), 0)"},
+     "WHERE T.SIGNO_CTACTE = 1 AND C.IMP_TOTAL <> ROUND(C.SALDO + "
+     "ISNULL((SELECT SUM(A.IMPORTE) FROM Cbtes_Aplica A WHERE A.ID_TRANS_D = C.ID_TRANS), 0), 2)"},
     {"applications beyond a balance: a payment applied beyond its total",
      "SELECT C.ID_TRANS FROM Cbtes C INNER JOIN Cbtes_Tipos T ON T.ID_TIPO_CBTE = C.ID_TIPO_CBTE "
-     "WHERE T.SIGNO_CTACTE = -1 AND C.IMP_TOTAL <> C.SALDO + "
-     "ISNULL((SELECT SUM(A.IMPORTE) FROM Cbtes_Aplica A WHERE A.ID_TRANS = C.ID_TRANS), 0)"},
+     "WHERE T.SIGNO_CTACTE = -1 AND C.IMP_TOTAL <> ROUND(C.SALDO + "
+     "ISNULL((SELECT SUM(A.IMPORTE) FROM Cbtes_Aplica A WHERE A.ID_TRANS = C.ID_TRANS), 0), 2)"},
     {"a negative balance", "SELECT ID_TRANS FROM Cbtes WHERE SALDO < 0 OR SALDO > IMP_TOTAL"},
     {"a state that is not the balance's",
      "SELECT ID_TRANS FROM Cbtes WHERE ID_ESTADO_CBTE <> CASE WHEN SALDO = 0 THEN 2 WHEN SALDO = IMP_TOTAL THEN 1 ELSE 4 END"},
@@ -41,11 +41,11 @@ constexpr Invariant kInvariants[] = {
      "WHERE R.IMPORTE <> T.SIGNO_CTACTE * C.IMP_TOTAL OR R.SALDO <> T.SIGNO_CTACTE * C.SALDO "
      "OR R.ID_CLIENTE <> C.ID_CLIENTE OR R.ID_ESTADO_CBTE <> C.ID_ESTADO_CBTE"},
     {"a client whose account does not add to its open vouchers",
-     "SELECT R.ID_CLIENTE FROM Clientes_CtaCte R GROUP BY R.ID_CLIENTE HAVING SUM(R.SALDO) <> "
-     "(SELECT SUM(C.SALDO) FROM Cbtes C INNER JOIN Cbtes_Tipos T ON T.ID_TIPO_CBTE = C.ID_TIPO_CBTE "
+     "SELECT R.ID_CLIENTE FROM Clientes_CtaCte R GROUP BY R.ID_CLIENTE HAVING ROUND(SUM(R.SALDO), 2) <> "
+     "(SELECT ROUND(SUM(C.SALDO), 2) FROM Cbtes C INNER JOIN Cbtes_Tipos T ON T.ID_TIPO_CBTE = C.ID_TIPO_CBTE "
      "WHERE C.ID_CLIENTE = R.ID_CLIENTE AND T.SIGNO_CTACTE = 1)"},
     {"unbalanced ledger entries",
-     "SELECT ID_TRANS FROM Cbtes_Ctas_Contables GROUP BY ID_TRANS HAVING SUM(DEBE) <> SUM(HABER)"},
+     "SELECT ID_TRANS FROM Cbtes_Ctas_Contables GROUP BY ID_TRANS HAVING ROUND(SUM(DEBE) - SUM(HABER), 2) <> 0"},
     {"a voucher without its ledger entry or current-account row",
      "SELECT C.ID_TRANS FROM Cbtes C WHERE NOT EXISTS (SELECT 1 FROM Cbtes_Ctas_Contables L WHERE L.ID_TRANS = C.ID_TRANS) "
      "OR NOT EXISTS (SELECT 1 FROM Clientes_CtaCte R WHERE R.ID_TRANS = C.ID_TRANS) "

@@ -39,8 +39,8 @@ class BrowseQueue;
 }  // namespace classlib
 
 namespace resources {
-extern const rt::WindowDecl CLIENTES_FICHA;
-extern const rt::WindowDecl CLIENTES_FICHA_FOTO;
+extern const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA;
+extern const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA_FOTO;
 }  // namespace resources
 
 namespace clients::client_form {

@@ -610,7 +610,7 @@ rt::WindowDecl placed(rt::WindowDecl w) {
 
 namespace resources {
 
-const rt::WindowDecl CLIENTES_FICHA = placed({
+const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA([] { return placed({
     .label = "CLIENTES$FICHA",
     .title = "Ficha del Cliente",
     .icon = {},
@@ -648,9 +648,9 @@ const rt::WindowDecl CLIENTES_FICHA = placed({
          rt::button("?OK", "Aceptar").with_icon("aceptar.ico").as_default(),
          rt::button("?Cancel", "Cancelar").with_icon("cancelar.ico")},
     }),
-});
+}); });
 
-const rt::WindowDecl CLIENTES_FICHA_FOTO{
+const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA_FOTO([] { return rt::WindowDecl{
     .label = "CLIENTES$FICHA$FOTO",
     .title = "Foto",
     .icon = {},
@@ -659,6 +659,6 @@ const rt::WindowDecl CLIENTES_FICHA_FOTO{
     .width = 120,
     .height = 30,
     .controls = {rt::string_ctl("?RECUPERANDO", "Recuperando la Foto ...")},
-};
+}; });
 
 }  // namespace resources

@@ -15,7 +15,7 @@
 
 namespace resources {
 
-const rt::WindowDecl CAMBIAR_TIPO{
+const rt::Lazy<rt::WindowDecl> CAMBIAR_TIPO([] { return rt::WindowDecl{
     .label = "CLIENTES$FICHA$TIPO",
     .title = "Cambiar Tipo / Categoría de un Cliente",
     .icon = {},
@@ -47,7 +47,7 @@ const rt::WindowDecl CAMBIAR_TIPO{
             .at(190, 100, 50, 14),
         rt::button("?Cancelar", "&Cancelar").with_icon("cancelar.ico").with_tip("Cancelar Operación").at(244, 100, 50, 14),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -142,7 +142,7 @@ private:
     std::int16_t age_ = 0;
 };
 
-const reference::RecordFormDesc kCambiarTipo{
+const rt::Lazy<reference::RecordFormDesc> kCambiarTipo([] { return reference::RecordFormDesc{
     .procedure = "Clientes:Ficha:Tipo",
     .window = &resources::CAMBIAR_TIPO,
     .table = &Clientes,
@@ -151,7 +151,7 @@ const reference::RecordFormDesc kCambiarTipo{
             .copy("CLI:ID_TIPO_CLI", "CLIT:ID_TIPO_CLI")
             .picker(1, [](reference::RecordForm&) { Clientes_Tipos_Elegir(); }),
     },
-};
+}; });
 
 }  // namespace
 

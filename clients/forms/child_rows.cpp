@@ -9,7 +9,7 @@
 
 namespace resources {
 
-const rt::WindowDecl HORARIOS_COB{
+const rt::Lazy<rt::WindowDecl> HORARIOS_COB([] { return rt::WindowDecl{
     .label = "CLIENTES_HORARIOS_COB$FICHA",
     .title = "Horarios de Cobranza",
     .icon = {},
@@ -41,9 +41,9 @@ const rt::WindowDecl HORARIOS_COB{
         rt::button("?CANCEL", "&Cancelar").with_icon("cancelar.ico").at(174, 110, 50, 14),
         rt::button("?OK", "").as_hidden().at(4, 110, 10, 10),
     },
-};
+}; });
 
-const rt::WindowDecl FICHA_CONTACTOS{
+const rt::Lazy<rt::WindowDecl> FICHA_CONTACTOS([] { return rt::WindowDecl{
     .label = "CLIENTES_ADHERENTES$FICHA",
     .title = "Ficha de Contactos",
     .icon = {},
@@ -104,7 +104,7 @@ const rt::WindowDecl FICHA_CONTACTOS{
         rt::button("?Aceptar", "Aceptar").with_icon("aceptar.ico").as_default().at(220, 232, 50, 14),
         rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(274, 232, 50, 14),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -116,7 +116,7 @@ constexpr std::string_view kCalendarHint = "Presione F3 para ver el calendario."
 
 // ---- Collection timetable ----
 
-const reference::RecordFormDesc kHorarios{
+const rt::Lazy<reference::RecordFormDesc> kHorarios([] { return reference::RecordFormDesc{
     .procedure = "Clientes_Horarios_Cob:Ficha",
     .window = &resources::HORARIOS_COB,
     .table = &CLIENTES_HORARIOS_COB,
@@ -131,7 +131,7 @@ const reference::RecordFormDesc kHorarios{
     .buffer_only = true,
     .ok = "?OK:2",
     .cancel = "?CANCEL",
-};
+}; });
 
 class HorariosCob : public reference::RecordForm {
 public:
@@ -168,7 +168,7 @@ std::string contact_named() {
     return {};
 }
 
-const reference::RecordFormDesc kContactos{
+const rt::Lazy<reference::RecordFormDesc> kContactos([] { return reference::RecordFormDesc{
     .procedure = "Clientes_Adherentes:Ficha",
     .window = &resources::FICHA_CONTACTOS,
     .table = &CLIENTES_ADHERENTES,
@@ -187,7 +187,7 @@ const reference::RecordFormDesc kContactos{
     .actions = {.view = "", .insert = "", .change = "", .zone = 2},
     .checks = {[](reference::RecordForm&) { return contact_named(); }},
     .buffer_only = true,
-};
+}; });
 
 class Contacto : public reference::RecordForm {
 public:

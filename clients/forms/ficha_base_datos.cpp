@@ -44,7 +44,7 @@ constexpr const char* kSearchFormat =
 
 }  // namespace
 
-const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
+const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA_BASEDATOS([] { return rt::WindowDecl{
     .label = "CLIENTES_FICHA_BASEDATOS",
     .title = "Ficha del Cliente",
     .icon = {},
@@ -134,7 +134,7 @@ const rt::WindowDecl CLIENTES_FICHA_BASEDATOS{
         button("?Aceptar", "Aceptar").with_icon("aceptar.ico").as_default().at(308, 310, 52, 14),
         button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(364, 310, 52, 14),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -142,7 +142,7 @@ namespace {
 
 using reference::lookup;
 
-const reference::MasterDetailDesc kFichaBaseDatos{
+const rt::Lazy<reference::MasterDetailDesc> kFichaBaseDatos([] { return reference::MasterDetailDesc{
     .form = {.procedure = "Clientes:Ficha:BaseDatos",
              .window = &resources::CLIENTES_FICHA_BASEDATOS,
              .table = &Clientes,
@@ -170,7 +170,7 @@ const reference::MasterDetailDesc kFichaBaseDatos{
                 "?CLI:ID_LOCALIDAD", "?CLI:PLANO_NRO", "?CLI:PLANO_MATRIZ", "?CLI:FAX", "?CLI:WEB", "?CLI:OBSERVACION",
                 "?CLI:ID_CLIENTE", "?CLI:ID_CLIENTE_EXTERNO", "?CLI:FECHA_ALTA_D", "?CLI:FECHA_MODIF_D", "?CLI:FECHA_BAJA_D"},
     .children = {clients::email_list()},
-};
+}; });
 
 // One client found by a search (Loc:Q).
 struct Found {

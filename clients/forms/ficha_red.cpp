@@ -23,7 +23,7 @@ rt::ControlDecl text_box(const char* label, int x, int y, int w, int h) {
 
 }  // namespace
 
-const rt::WindowDecl CLIENTES_FICHA_RED{
+const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA_RED([] { return rt::WindowDecl{
     .label = "CLIENTES_FICHA_RED",
     .title = "Ficha del Cliente",
     .icon = {},
@@ -115,7 +115,7 @@ const rt::WindowDecl CLIENTES_FICHA_RED{
         button("?Aceptar", "Aceptar").with_icon("aceptar.ico").with_tip("Aceptar Operación").as_default().at(262, 230, 54, 14),
         button("?Cancelar", "Cancelar").with_icon("cancelar.ico").with_tip("Cancelar Operación").at(320, 230, 54, 14),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -123,7 +123,7 @@ namespace {
 
 using reference::lookup;
 
-const reference::MasterDetailDesc kFichaRed{
+const rt::Lazy<reference::MasterDetailDesc> kFichaRed([] { return reference::MasterDetailDesc{
     .form = {.procedure = "Clientes:Ficha:Red",
              .window = &resources::CLIENTES_FICHA_RED,
              .table = &Clientes,
@@ -147,7 +147,7 @@ const reference::MasterDetailDesc kFichaRed{
                 "?CLI:CP", "?CLI:PLANO_NRO", "?CLI:PLANO_MATRIZ", "?CLI:TELEFONO", "?CLI:FAX", "?CLI:WEB",
                 "?CLI:TEL_MOVIL", "?CLI:EMAIL", "?CLI:OBSERVACION", "?CLI:ID_CLIENTE", "?CLI:ID_CLIENTE_EXTERNO"},
     .children = {clients::email_list()},
-};
+}; });
 
 class FichaRed : public clients::ReducedClientForm {
 public:

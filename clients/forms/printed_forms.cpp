@@ -19,7 +19,7 @@ namespace resources {
 
 using namespace rt;
 
-const WindowDecl CLIENTE_FORMULARIOS{
+const rt::Lazy<WindowDecl> CLIENTE_FORMULARIOS([] { return WindowDecl{
     .label = "CLIENTE$FORMULARIOS",
     .title = "Formularios",
     .icon = {},
@@ -43,7 +43,7 @@ const WindowDecl CLIENTE_FORMULARIOS{
         pickers::tag_button("?UNTAGALL", "Desma&rcar Todos", "Untag all items").with_icon("~UNTAGALL.ICO").at(340, 128, 74, 14),
         entry("?FORT:DESCRIPCION").with_use("FORT:DESCRIPCION").with_picture("@s100").with_tip("Descripcion").at(4, 30, 330, 10),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -51,7 +51,7 @@ namespace {
 
 constexpr std::int32_t kSet = 703;
 
-const reference::TagBrowseDesc kFormularios{
+const rt::Lazy<reference::TagBrowseDesc> kFormularios([] { return reference::TagBrowseDesc{
     .browse = {
         .procedure = "Cliente:Formularios",
         .window = &resources::CLIENTE_FORMULARIOS,
@@ -72,7 +72,7 @@ const reference::TagBrowseDesc kFormularios{
                 .untag_all = "?UNTAGALL", .flip_all = {}, .next_tag = {}, .done = {}},
     .clear_question = "Desea borrar los registros seleccionados?",
     .untag_all_walks_list = true,
-};
+}; });
 
 class Formularios final : public reference::TagBrowse {
 public:

@@ -17,7 +17,7 @@ namespace resources {
 
 using namespace rt;
 
-const WindowDecl CLIENTE_FOTO{
+const rt::Lazy<WindowDecl> CLIENTE_FOTO([] { return WindowDecl{
     .label = "CLIENTE$FOTO",
     .title = "Foto",
     .icon = {},
@@ -49,7 +49,7 @@ const WindowDecl CLIENTE_FOTO{
         control(ctl::Image, "?IMAGECTRL").at(4, 82, 292, 144),
         control(ctl::Image, "?IMAGE1", "sin-foto.jpg").at(4, 82, 292, 144),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -68,12 +68,12 @@ namespace {
     return true;
 }();
 
-const core::FrameDesc kFoto{
+const rt::Lazy<core::FrameDesc> kFoto([] { return core::FrameDesc{
     .procedure = "Cliente:Foto",
     .window = &resources::CLIENTE_FOTO,
     .close_button = "?CANCELBUTTON",
     .tables = {&Clientes, &CLIENTES_FOTOS},
-};
+}; });
 
 class FotoWindow final : public core::ProcedureFrame {
 public:

@@ -13,7 +13,7 @@ using reference::tab;
 
 // ---- States and campaigns: Elegir hidden when not picking, "Salir" closes ----
 
-const rt::WindowDecl kEstadosWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kEstadosWindow([] { return pickers::quick_window({
     .label = "CLIENTES_ESTADOS$BROWSE",
     .title = "Elegir Estados de Clientes",
     .format = "31R(2)|_M~Código~C(0)@n_5@80L(2)|_M~Descripción~C(2)S(2)@s35@",
@@ -23,9 +23,9 @@ const rt::WindowDecl kEstadosWindow = pickers::quick_window({
         on("(+)").prompt("Búsqueda Rápida:").entry("CLIEST:DESCRIPCION", "@s35"),
         on("Por Código").entry("CLIEST:ID_ESTADO_CLIENTE", "@n_5"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kEstados{
+const rt::Lazy<reference::SelectBrowseDesc> kEstados([] { return reference::SelectBrowseDesc{
     .procedure = "Clientes_Estados:Elegir",
     .window = &kEstadosWindow,
     .table = &CLIENTES_ESTADOS,
@@ -37,11 +37,11 @@ const reference::SelectBrowseDesc kEstados{
     },
     .hide_select_when_not_picking = true,
     .close = "?Salir",
-};
+}; });
 
 constexpr std::string_view kActiveCampaign = "(CRMCA:ID_Camp <> 0 AND CRMCA:Activo = 1)";
 
-const rt::WindowDecl kCampanasWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kCampanasWindow([] { return pickers::quick_window({
     .label = "CRM_CAMPANIAS$BROWSE",
     .title = "Elegir Campaña",
     .format = "32R(1)|_M~Campaña~CS(17)@n6@200L(1)|_M~Descripción~C(0)S(17)@s100@43R(1)|_M~Fecha Desde~C(0)S(17)@d6@"
@@ -52,9 +52,9 @@ const rt::WindowDecl kCampanasWindow = pickers::quick_window({
         on("(+)").prompt("Búsqueda Rápida:").entry("CRMCA:DESCRIPCION", "@s100"),
         on("Por Código").entry("CRMCA:ID_CAMP", "@n6"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kCampanas{
+const rt::Lazy<reference::SelectBrowseDesc> kCampanas([] { return reference::SelectBrowseDesc{
     .procedure = "Campanas:Elegir",
     .window = &kCampanasWindow,
     .table = &CRM_CAMPANIAS,
@@ -69,7 +69,7 @@ const reference::SelectBrowseDesc kCampanas{
     .hide_select_when_not_picking = true,
     .close = "?Salir",
     .remember_tab = true,
-};
+}; });
 
 // ---- The plain group: reasons of state changes and client types, each also on its aliases ----
 
@@ -134,22 +134,24 @@ const Plain kMesTramosOf{"Tab_Mes_Tramos:Elegir", "TMT", "ID_MES_TRAMO", "Elegir
                          "28R(2)|_M~Código~C(0)@n3@200L(2)|_M~Descripción~C(0)@s50@", TAB_MES_TRAMOS, TMT_PORID,
                          TMT_PORDESCRIP};
 
-const rt::WindowDecl kMesTramosWindow = plain_window(kMesTramosOf);
-const reference::SelectBrowseDesc kMesTramos = plain_picker(kMesTramosOf, kMesTramosWindow);
-const rt::WindowDecl kMotivosWindow = plain_window(kMotivosOf), kMotivos2Window = plain_window(kMotivos2Of),
-                     kTiposWindow = plain_window(kTiposOf), kTipos2Window = plain_window(kTipos2Of),
-                     kTipos3Window = plain_window(kTipos3Of);
-const reference::SelectBrowseDesc kMotivos = plain_picker(kMotivosOf, kMotivosWindow),
-                                  kMotivos2 = plain_picker(kMotivos2Of, kMotivos2Window),
-                                  kTipos = plain_picker(kTiposOf, kTiposWindow),
-                                  kTipos2 = plain_picker(kTipos2Of, kTipos2Window),
-                                  kTipos3 = plain_picker(kTipos3Of, kTipos3Window);
+const rt::Lazy<rt::WindowDecl> kMesTramosWindow([] { return plain_window(kMesTramosOf); });
+const rt::Lazy<reference::SelectBrowseDesc> kMesTramos([] { return plain_picker(kMesTramosOf, kMesTramosWindow); });
+const rt::Lazy<rt::WindowDecl> kMotivosWindow([] { return plain_window(kMotivosOf); });
+const rt::Lazy<rt::WindowDecl> kMotivos2Window([] { return plain_window(kMotivos2Of); });
+const rt::Lazy<rt::WindowDecl> kTiposWindow([] { return plain_window(kTiposOf); });
+const rt::Lazy<rt::WindowDecl> kTipos2Window([] { return plain_window(kTipos2Of); });
+const rt::Lazy<rt::WindowDecl> kTipos3Window([] { return plain_window(kTipos3Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kMotivos([] { return plain_picker(kMotivosOf, kMotivosWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kMotivos2([] { return plain_picker(kMotivos2Of, kMotivos2Window); });
+const rt::Lazy<reference::SelectBrowseDesc> kTipos([] { return plain_picker(kTiposOf, kTiposWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kTipos2([] { return plain_picker(kTipos2Of, kTipos2Window); });
+const rt::Lazy<reference::SelectBrowseDesc> kTipos3([] { return plain_picker(kTipos3Of, kTipos3Window); });
 
 // ---- Codes as texts: due-date types, promoters, form types ----
 
 constexpr std::string_view kCodedDueDate = "(CVT:Id_Tipo_Venc <> '')";
 
-const rt::WindowDecl kVencWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kVencWindow([] { return pickers::quick_window({
     .label = "CLIENTES_VENC_TIPOS$BROWSE",
     .title = "Tipos de Vencimientos",
     .format = "40L(2)|_M~Código~C(0)@s10@400L(2)|_M~Descripción~C(0)@s100@",
@@ -159,9 +161,9 @@ const rt::WindowDecl kVencWindow = pickers::quick_window({
         on("&2) (*)").entry("CVT:DESCRIPCION", "@s100"),
         on("&3) Por Código").entry("CVT:ID_TIPO_VENC", "@s10"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kVenc{
+const rt::Lazy<reference::SelectBrowseDesc> kVenc([] { return reference::SelectBrowseDesc{
     .procedure = "Clientes_Venc_Tipos:Elegir",
     .window = &kVencWindow,
     .table = &CLIENTES_VENC_TIPOS,
@@ -171,9 +173,9 @@ const reference::SelectBrowseDesc kVenc{
         tab("&2) (*)").key(CVT_PORDESCRIP).filter_locator("CVT:DESCRIPCION").contains().filter(kCodedDueDate),
         tab("&3) Por Código").key(CVT_PORID).entry_locator("CVT:ID_TIPO_VENC").filter(kCodedDueDate),
     },
-};
+}; });
 
-const rt::WindowDecl kPromotoresWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kPromotoresWindow([] { return pickers::quick_window({
     .label = "CLIENTES_PROMOTORES$BROWSE",
     .title = "Elegir un Promotor / Promoción",
     .format = "40L(2)|_M~Código~C(0)@s10@200L(2)|_M~Descripción~C(0)@s50@",
@@ -182,9 +184,9 @@ const rt::WindowDecl kPromotoresWindow = pickers::quick_window({
         on("(+)").entry("CLIPR:DESCRIPCION", "@s50"),
         on("Por Código").entry("CLIPR:ID_PROMOTOR", "@s10"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kPromotores{
+const rt::Lazy<reference::SelectBrowseDesc> kPromotores([] { return reference::SelectBrowseDesc{
     .procedure = "Clientes_Promotores:Elegir",
     .window = &kPromotoresWindow,
     .table = &CLIENTES_PROMOTORES,
@@ -195,9 +197,9 @@ const reference::SelectBrowseDesc kPromotores{
         tab("Por Código").key(CLIPR_PORID).filter_locator("CLIPR:ID_PROMOTOR").contains(),
     },
     .remember_tab = true,
-};
+}; });
 
-const rt::WindowDecl kFormulariosWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kFormulariosWindow([] { return pickers::quick_window({
     .label = "TAB_FORMULARIOS_TIPOS$BROWSE",
     .title = "Elegor un Tipo de Formulario",
     .format = "40R(2)|_M~Código~C(0)@s10@150L(2)|_M~Descripción~C(0)@s100@35C|_M~Clientes~@n3B@"
@@ -207,9 +209,9 @@ const rt::WindowDecl kFormulariosWindow = pickers::quick_window({
         on("(+)").entry("FORT:DESCRIPCION", "@s100"),
         on("Por Código").entry("FORT:ID_FORM", "@s10"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kFormularios{
+const rt::Lazy<reference::SelectBrowseDesc> kFormularios([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Formularios_Tipos:Elegir",
     .window = &kFormulariosWindow,
     .table = &TAB_FORMULARIOS_TIPOS,
@@ -220,7 +222,7 @@ const reference::SelectBrowseDesc kFormularios{
         tab("(+)").key(FORT_PORDESC).filter_locator("FORT:DESCRIPCION").contains(),
         tab("Por Código").key(FORT_PORID).entry_locator("FORT:ID_FORM"),
     },
-};
+}; });
 
 // ---- Form types for products, on the table and its alias ----
 
@@ -275,14 +277,14 @@ const ProductForms kProductFormsOf{"Cliente:Formularios:Elegir", "FORT", "Nro Co
                                    TAB_FORMULARIOS_TIPOS, FORT_PORID, FORT_PORDESC};
 const ProductForms kProductForms2Of{"Cliente:Formularios2:Elegir", "FORT2", "", "(FORT2:Flag_Productos= 1)",
                                     TAB_FORMULARIOS_TIPOS2, FORT2_PORID, FORT2_PORDESC};
-const rt::WindowDecl kProductFormsWindow = product_forms_window(kProductFormsOf),
-                     kProductForms2Window = product_forms_window(kProductForms2Of);
-const reference::SelectBrowseDesc kProductForms = product_forms(kProductFormsOf, kProductFormsWindow),
-                                  kProductForms2 = product_forms(kProductForms2Of, kProductForms2Window);
+const rt::Lazy<rt::WindowDecl> kProductFormsWindow([] { return product_forms_window(kProductFormsOf); });
+const rt::Lazy<rt::WindowDecl> kProductForms2Window([] { return product_forms_window(kProductForms2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kProductForms([] { return product_forms(kProductFormsOf, kProductFormsWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kProductForms2([] { return product_forms(kProductForms2Of, kProductForms2Window); });
 
 // ---- One client's branches and contacts: the client id reaches the rows as a bound value ----
 
-const rt::WindowDecl kSucursalesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kSucursalesWindow([] { return pickers::quick_window({
     .label = "CLIENTES_SUC$BROWSE",
     .title = "Elegir una Sucursal",
     .format = "20R(2)|_M~Nro~C(0)@n5@80L(2)|_M~Descripción~C(0)@s100@80L(2)|_M~Dirección~C(0)@s100@"
@@ -292,9 +294,9 @@ const rt::WindowDecl kSucursalesWindow = pickers::quick_window({
         on("(+)").entry("CLIS:DESCRIPCION", "@s100"),
         on("Por Código"),
     },
-});
+}); });
 
-const reference::FilteredSelectBrowseDesc kSucursales{
+const rt::Lazy<reference::FilteredSelectBrowseDesc> kSucursales([] { return reference::FilteredSelectBrowseDesc{
     .browse = {
         .procedure = "Clientes_Suc:Elegir",
         .window = &kSucursalesWindow,
@@ -309,10 +311,10 @@ const reference::FilteredSelectBrowseDesc kSucursales{
         .remember_tab = true,
         .sql_filter = reference::argument_equals("A.ID_CLIENTE", 0),
     },
-};
+}; });
 
 // The contact picker's searches look for the contact's name (Razón Social), which its list keeps.
-const rt::WindowDecl kAdherentesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kAdherentesWindow([] { return pickers::quick_window({
     .label = "CLIENTES_ADHERENTES$BROWSE",
     .title = "Elegir un Adherente",
     .format = "47R(2)|_M~Nro.~C(0)@n14@131L(2)|_M~Apellido~C(0)@s50@156L(2)|_M~Nombre~C(0)@s50@"
@@ -322,9 +324,9 @@ const rt::WindowDecl kAdherentesWindow = pickers::quick_window({
         on("(+)").entry("CADE:RAZON_SOCIAL", "@s100"),
         on("Por Código"),
     },
-});
+}); });
 
-const reference::FilteredSelectBrowseDesc kAdherentes{
+const rt::Lazy<reference::FilteredSelectBrowseDesc> kAdherentes([] { return reference::FilteredSelectBrowseDesc{
     .browse = {
         .procedure = "Clientes_Adherentes:Elegir",
         .window = &kAdherentesWindow,
@@ -339,7 +341,7 @@ const reference::FilteredSelectBrowseDesc kAdherentes{
         .remember_tab = true,
         .sql_filter = reference::argument_equals("A.ID_CLIENTE", 0),
     },
-};
+}; });
 
 }  // namespace
 

@@ -10,14 +10,14 @@ namespace clients::rows {
 
 using reference::QueueKind;
 
-const std::vector<reference::QueueFieldDesc> kFields{
+const rt::Lazy<std::vector<reference::QueueFieldDesc>> kFields([] { return std::vector<reference::QueueFieldDesc>{
     {"Q:ID_CLIENTE", QueueKind::Long},       {"Q:ID_CLIENTE_EXTERNO", QueueKind::Text, 14},
     {"Q:RAZON_SOCIAL", QueueKind::Text, 100}, {"Q:RELACION", QueueKind::Text, 50},
     {"Q:ACTIVO", QueueKind::Long},           {"Q:FECHAALTA", QueueKind::Date},
     {"Q:FECHABAJA", QueueKind::Date},        {"Q:CATEG", QueueKind::Text, 50},
     {"Q:EDAD", QueueKind::Text, 20},         {"Q:ID_PROVEEDOR", QueueKind::Text, 20},
     {"Q:CUOTA", QueueKind::Decimal},
-};
+}; });
 
 std::string head_text(std::int32_t id, std::string_view previous_code, std::string_view name) {
     return std::to_string(id) + "    " + std::string(rt::clip(previous_code)) + "    " + std::string(rt::clip(name));

@@ -13,7 +13,7 @@ namespace clients::rows {
 enum Field { ID_CLIENTE, ID_CLIENTE_EXTERNO, RAZON_SOCIAL, RELACION, ACTIVO, FECHAALTA, FECHABAJA, CATEG, EDAD,
              ID_PROVEEDOR, CUOTA };
 
-extern const std::vector<reference::QueueFieldDesc> kFields;
+extern const rt::Lazy<std::vector<reference::QueueFieldDesc>> kFields;
 
 // "id    code    name", as the header text above a list names its head client.
 std::string head_text(std::int32_t id, std::string_view previous_code, std::string_view name);

@@ -27,7 +27,7 @@ constexpr const char* kGroupListFormat =
     "36R(2)|_M~Alta~C(0)@d5b@#6#36R(2)|_M~Baja~C(0)@d5B@#7#30L(2)|_M~Edad~C(0)@s20@#9#"
     "24L(2)|_M~Zona~C(0)@s4@#10#48R(2)|_M~Imp.Cuota~C(0)@n-12.2@#11#";
 
-const WindowDecl GRUPOS_REFERENCIA{
+const rt::Lazy<WindowDecl> GRUPOS_REFERENCIA([] { return WindowDecl{
     .label = "CLIENTES_GRUPOSREFERENCIA$VER",
     .title = "Consulta de Clientes Referenciados",
     .icon = {},
@@ -59,7 +59,7 @@ const WindowDecl GRUPOS_REFERENCIA{
             }),
         }),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -71,7 +71,7 @@ namespace rows = clients::rows;
 
 constexpr std::size_t kGroup = 0, kReferenced = 1;
 
-const reference::QueryListDesc kGruposReferencia{
+const rt::Lazy<reference::QueryListDesc> kGruposReferencia([] { return reference::QueryListDesc{
     .procedure = "Clientes_GruposReferencia:Ver",
     .window = &resources::GRUPOS_REFERENCIA,
     .close_button = "?Salir",
@@ -81,7 +81,7 @@ const reference::QueryListDesc kGruposReferencia{
     // The group loads first at opening.
     .lists = {{.list = "?Q:CLIENTES_GRUPO", .load_button = "?CargarGrupo", .fields = rows::kFields},
               {.list = "?Q:CLIENTES", .load_button = "?CargarReferenciados", .fields = rows::kFields}},
-};
+}; });
 
 constexpr std::string_view kColumns =
     "c.Id_Cliente,c.Id_Cliente_Externo,c.Razon_Social,r.Descripcion,c.activo,c.Fecha_alta,c.Fecha_Baja,T.Descripcion,"

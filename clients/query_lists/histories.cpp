@@ -18,7 +18,7 @@ namespace resources {
 
 using namespace rt;
 
-const WindowDecl HISTORIAL_CUOTAS{
+const rt::Lazy<WindowDecl> HISTORIAL_CUOTAS([] { return WindowDecl{
     .label = "HISTORIALCUOTAS_FICHACLIENTE$WINDOW",
     .title = "Historial de Cuotas",
     .icon = {},
@@ -42,9 +42,9 @@ const WindowDecl HISTORIAL_CUOTAS{
         control(ctl::Panel, "?Panel2").at(4, 234, 552, 22),
         button("?Salir", "&Salir").with_icon("salir.ico").at(500, 238, 50, 14),
     },
-};
+}; });
 
-const WindowDecl HISTORIAL_VENTAS{
+const rt::Lazy<WindowDecl> HISTORIAL_VENTAS([] { return WindowDecl{
     .label = "HISTORIALVENTA_FICHACLIENTE$WINDOW",
     .title = "Historial de Ventas",
     .icon = {},
@@ -79,7 +79,7 @@ const WindowDecl HISTORIAL_VENTAS{
         }),
         prompt("?Prompt:Ver", "Ver:").at(350, 14, 18, 10),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -142,7 +142,7 @@ private:
 
 // ---- Fee history ----
 
-const reference::QueryListDesc kCuotas{
+const rt::Lazy<reference::QueryListDesc> kCuotas([] { return reference::QueryListDesc{
     .procedure = "HistorialCuotas_FichaCliente",
     .window = &resources::HISTORIAL_CUOTAS,
     .close_button = "?Salir",
@@ -157,7 +157,7 @@ const reference::QueryListDesc kCuotas{
                    {"LOC:QU:IMPORTEFINAL", QueueKind::Decimal}, {"LOC:QU:PORCIVA", QueueKind::Decimal},
                    {"LOC:QU:IMP_IVA", QueueKind::Decimal}, {"LOC:QU:ID_TRANS", QueueKind::Long}},
     }},
-};
+}; });
 
 class Cuotas : public ClientHistory {
 public:
@@ -207,7 +207,7 @@ enum Venta {
     QPRECIOUNITARIO, QIMPORTEFINAL, QPORCIVA, QIMP_IVA, QID_TRANS, QCANT_SALDO, QCBTEESTADO,
 };
 
-const reference::QueryListDesc kVentasDesc{
+const rt::Lazy<reference::QueryListDesc> kVentasDesc([] { return reference::QueryListDesc{
     .procedure = kVentas,
     .window = &resources::HISTORIAL_VENTAS,
     .close_button = "?Salir",
@@ -226,7 +226,7 @@ const reference::QueryListDesc kVentasDesc{
                    {"QVE:QCBTEESTADO", QueueKind::Text, 49}},
         .load_at_opening = false,
     }},
-};
+}; });
 
 class Ventas : public ClientHistory {
 public:

@@ -26,7 +26,7 @@ namespace resources {
 
 using namespace rt;
 
-const WindowDecl TITULARES{
+const rt::Lazy<WindowDecl> TITULARES([] { return WindowDecl{
     .label = "EMBARCACIONES_TITUALRES$WINDOW",
     .title = "Consulta de Titulares de Embarcaciones",
     .icon = {},
@@ -49,9 +49,9 @@ const WindowDecl TITULARES{
         button("?AgregarTitular", "Agregar Titulares").with_icon("agregar.ico").at(172, 228, 80, 16),
         button("?AnularTitular", "Anular Titular").with_icon("borrar.ico").at(256, 228, 70, 16),
     },
-};
+}; });
 
-const WindowDecl AGREGAR_PROPIETARIOS{
+const rt::Lazy<WindowDecl> AGREGAR_PROPIETARIOS([] { return WindowDecl{
     .label = "CLIENTES_TITULARES$FICHA",
     .title = "Agregar Propietarios",
     .icon = {},
@@ -88,7 +88,7 @@ const WindowDecl AGREGAR_PROPIETARIOS{
         button("?Cancelar", "&Cancelar").with_icon("cancelar.ico").with_tip("Cancelar Operación").at(244, 190, 50, 14),
         string_ctl("?CLI:RAZON_SOCIAL", "").with_use("CLI:RAZON_SOCIAL").with_picture("@s100").at(136, 66, 154, 10),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -98,7 +98,7 @@ using reference::QueryQueue;
 using reference::Statement;
 namespace rows = clients::rows;
 
-const reference::QueryListDesc kTitulares{
+const rt::Lazy<reference::QueryListDesc> kTitulares([] { return reference::QueryListDesc{
     .procedure = "Embarcaciones_Titualres",
     .window = &resources::TITULARES,
     .close_button = "?Salir",
@@ -106,7 +106,7 @@ const reference::QueryListDesc kTitulares{
     .tables = {&Clientes, &XRESPUESTA, &Clientes_Titulares, &CLIENTES2},
     .resizer = false,
     .lists = {{.list = "?Q:CLIENTES", .load_button = "?CargarTitulares", .fields = rows::kFields}},
-};
+}; });
 
 constexpr std::string_view kNoRight = "No tiene permisos para esta operación con este tipo de cliente / categoría.";
 
@@ -267,7 +267,7 @@ private:
     std::string boat_;
 };
 
-const reference::RecordFormDesc kTitularFicha{
+const rt::Lazy<reference::RecordFormDesc> kTitularFicha([] { return reference::RecordFormDesc{
     .procedure = "Clientes_Titulares:Ficha",
     .window = &resources::AGREGAR_PROPIETARIOS,
     .table = &Clientes_Titulares,
@@ -280,7 +280,7 @@ const reference::RecordFormDesc kTitularFicha{
                     .picker(1, [](reference::RecordForm&) { clients::call("CLIENTES:ELEGIR@F"); })},
     .first_field = "?CTIT:ID_CLIENTE_TIT",
     .resize_strategy = classlib::kResizeSpread,
-};
+}; });
 
 }  // namespace
 

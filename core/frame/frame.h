@@ -30,7 +30,7 @@ namespace core {
 // What a window procedure tells its frame. Controls are named as rt::Window::find takes them.
 struct FrameDesc {
     std::string_view procedure{};             // its own name: traced, audited, the window's id
-    const rt::WindowDecl* window = nullptr;   // its window in its module's resources
+    rt::LazyPtr<rt::WindowDecl> window = nullptr;   // its window in its module's resources
     std::string_view close_button{};          // closes with 2 when picking, else 1
     std::string_view first_field{};           // focused when the window opens
     std::string_view list{};                  // list windows: their list; empty in other windows

@@ -12,6 +12,7 @@
 
 #include "outside/runtime/events.h"
 #include "outside/runtime/key_set.h"
+#include "outside/runtime/lazy.h"
 #include "outside/runtime/value.h"
 
 namespace rt {

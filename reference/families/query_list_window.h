@@ -81,7 +81,7 @@ struct Statement {
 
 struct QueryListDesc {
     std::string_view procedure;
-    const rt::WindowDecl* window = nullptr;
+    rt::LazyPtr<rt::WindowDecl> window = nullptr;
     std::string_view close_button{};
     // The close button answers by the frame's rule (2 when picking, else 1); false: it closes the
     // window by its standard close action and the window answers what its request left.

@@ -114,7 +114,7 @@ using SaveCheck = std::function<std::string(RecordForm&)>;
 
 struct RecordFormDesc {
     std::string_view procedure;
-    const rt::WindowDecl* window = nullptr;
+    rt::LazyPtr<rt::WindowDecl> window = nullptr;
     const datos::TableDef* table = nullptr;
     std::vector<const datos::TableDef*> more_tables{};   // opened besides the table and the look-ups'
     std::int32_t right = 0;                              // 0: no right check

@@ -188,7 +188,7 @@ struct UserLocal {
 
 struct SelectBrowseDesc {
     std::string_view procedure;
-    const rt::WindowDecl* window = nullptr;
+    rt::LazyPtr<rt::WindowDecl> window = nullptr;
     const datos::TableDef* table = nullptr;
     std::vector<const datos::TableDef*> joins{};      // parents joined into the view, by their relation
     std::vector<const datos::TableDef*> uses{};       // tables the member reads for itself, open with the window

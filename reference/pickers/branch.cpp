@@ -44,7 +44,7 @@ std::optional<std::int16_t> user_fixed_branch() {
 
 namespace resources {
 
-const rt::WindowDecl EMPRESAS_SUC_ELEGIR = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> EMPRESAS_SUC_ELEGIR([] { return pickers::quick_window({
     .label = "EMPRESAS_SUC$ELEGIR",
     .title = "Elegir un Sucursal / Punto de Venta",
     .mdi = false,
@@ -58,7 +58,7 @@ const rt::WindowDecl EMPRESAS_SUC_ELEGIR = pickers::quick_window({
         pickers::on("Por Nro. Sucursal").entry("SUC:SUCURSAL_NRO", "@n14"),
         pickers::on("Por Código").entry("SUC:ID_SUCURSAL", "@n5"),
     },
-});
+}); });
 
 }  // namespace resources
 
@@ -116,7 +116,7 @@ void change_working_branch() {
               ". GLO:Id_Periodo_Caja: " + std::to_string(GLO.ID_PERIODO_CAJA.get()));
 }
 
-const reference::SelectBrowseDesc kSucursales{
+const rt::Lazy<reference::SelectBrowseDesc> kSucursales([] { return reference::SelectBrowseDesc{
     .procedure = "Empresas_Suc:Elegir",
     .window = &resources::EMPRESAS_SUC_ELEGIR,
     .table = &Empresas_Suc,
@@ -135,7 +135,7 @@ const reference::SelectBrowseDesc kSucursales{
     .hide_select_when_not_picking = true,
     .sql_filter = {reference::SqlFilter::Open, fixed_branch_condition},
     .on_choice = [](reference::SelectBrowse&) { change_working_branch(); },
-};
+}; });
 
 bool remember_branch() {
     const std::string value = clipped(XPARAM.Get("Recordar_Suc").text());

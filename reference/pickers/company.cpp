@@ -77,16 +77,16 @@ const Vendedores kVen2Of{"Vendedores2:Elegir", "VEN2", VENDEDORES2, VEN2_PORVEND
 const Vendedores kVen3Of{"Vendedores3:Elegir", "VEN3", VENDEDORES3, VEN3_PORVENDEDOR, VEN3_PORDESCRIP_VEN,
                          "Elegir un Vendedor / Cobrador", kVendedoresList, "(Ven3:Activo = 1)", "Cancelar",
                          "Cancelar.ico"};
-const rt::WindowDecl kVenWindow = vendedores_window(kVenOf);
-const rt::WindowDecl kVen2Window = vendedores_window(kVen2Of);
-const rt::WindowDecl kVen3Window = vendedores_window(kVen3Of);
-const reference::SelectBrowseDesc kVen = vendedores(kVenOf, kVenWindow);
-const reference::SelectBrowseDesc kVen2 = vendedores(kVen2Of, kVen2Window);
-const reference::SelectBrowseDesc kVen3 = vendedores(kVen3Of, kVen3Window);
+const rt::Lazy<rt::WindowDecl> kVenWindow([] { return vendedores_window(kVenOf); });
+const rt::Lazy<rt::WindowDecl> kVen2Window([] { return vendedores_window(kVen2Of); });
+const rt::Lazy<rt::WindowDecl> kVen3Window([] { return vendedores_window(kVen3Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kVen([] { return vendedores(kVenOf, kVenWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kVen2([] { return vendedores(kVen2Of, kVen2Window); });
+const rt::Lazy<reference::SelectBrowseDesc> kVen3([] { return vendedores(kVen3Of, kVen3Window); });
 
 // ---- Sellers marked in tag set 110 ----
 
-const rt::WindowDecl kVenTagWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kVenTagWindow([] { return pickers::quick_window({
     .label = "VENDEDORES$ELEGIRCONTAG",
     .title = "Marcar los Vendedor",
     .format = "13L(1)|_MIS(17)@s10@40L(1)|_M~Código~C(0)S(17)@s10@140L(3)|_M~Descripción~C(0)@s100@",
@@ -104,12 +104,12 @@ const rt::WindowDecl kVenTagWindow = pickers::quick_window({
         pickers::tag_button("?TagAll", "Marcar &Todos", "Tag all items"),
         pickers::tag_button("?UntagAll", "Desmarcar T&odos", "Untag all items"),
     },
-});
+}); });
 
 // "Por Código" carries no filter: it lists every seller, inactive and blank-coded ones too.
 constexpr std::string_view kMarkable = "(VEN:ID_VENDEDOR <> '' AND VEN:ID_VENDEDOR <> '0' and VEN:Activo= 1)";
 
-const reference::TagBrowseDesc kVenTag{
+const rt::Lazy<reference::TagBrowseDesc> kVenTag([] { return reference::TagBrowseDesc{
     .browse = {
         .procedure = "Vendedores:ElegirConTag",
         .window = &kVenTagWindow,
@@ -130,7 +130,7 @@ const reference::TagBrowseDesc kVenTag{
     .key = "VEN:ID_VENDEDOR",
     .buttons = {.flip_one = {}, .prev_tag = {}, .flip_all = {}, .next_tag = {}, .done = {}},
     .untag_all_walks_list = true,
-};
+}; });
 
 // ---- Ports: the table and its alias ----
 
@@ -178,14 +178,14 @@ const Puertos kPuertosOf{"Tab_Puertos:Elegir", "TTP", TAB_PUERTOS, TTP_PORID, TT
                          "25L(2)|_M~Cód.~@s3@200L(2)|_M~Descripción~@s50@"};
 const Puertos kPuertos2Of{"Tab_Puertos2:Elegir", "TTP2", TAB_PUERTOS2, TTP2_PORID, TTP2_PORDES,
                           "22L(2)|_M~Cód.~@s3@200L(2)|_M~Descripción~C@s50@"};
-const rt::WindowDecl kPuertosWindow = puertos_window(kPuertosOf);
-const rt::WindowDecl kPuertos2Window = puertos_window(kPuertos2Of);
-const reference::SelectBrowseDesc kPuertos = puertos(kPuertosOf, kPuertosWindow);
-const reference::SelectBrowseDesc kPuertos2 = puertos(kPuertos2Of, kPuertos2Window);
+const rt::Lazy<rt::WindowDecl> kPuertosWindow([] { return puertos_window(kPuertosOf); });
+const rt::Lazy<rt::WindowDecl> kPuertos2Window([] { return puertos_window(kPuertos2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kPuertos([] { return puertos(kPuertosOf, kPuertosWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kPuertos2([] { return puertos(kPuertos2Of, kPuertos2Window); });
 
 // ---- Plans, by number or by the collector chosen with the button ----
 
-const rt::WindowDecl kPlanosWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kPlanosWindow([] { return pickers::quick_window({
     .label = "TAB_PLANOS$ELEGIR",
     .title = "Elegir un Plano",
     .format = "40L(2)|_M~Nro~@s10@40L(2)|_M~Matriz~@s10@[40L(2)|_M@s10@100L(2)|_M~Descripcion~@s100@]|_M~Cobrador / Vendedor~",
@@ -198,9 +198,9 @@ const rt::WindowDecl kPlanosWindow = pickers::quick_window({
             .control(rt::entry("?VEN3:DESCRIPCION").with_use("VEN3:DESCRIPCION").with_picture("@s100").as_read_only()
                          .at(94, 156, 120, 10)),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kPlanos{
+const rt::Lazy<reference::SelectBrowseDesc> kPlanos([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Planos:Elegir",
     .window = &kPlanosWindow,
     .table = &TAB_PLANOS,
@@ -213,11 +213,11 @@ const reference::SelectBrowseDesc kPlanos{
             .key(TPL_PORCOB)
             .range("TPL:ID_COBRADOR", VENDEDORES3, "?ELEGIRCOB", Vendedores3_Elegir),
     },
-};
+}; });
 
 // ---- Printers ----
 
-const rt::WindowDecl kImpresorasWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kImpresorasWindow([] { return pickers::quick_window({
     .label = "TAB_IMPRESORAS$ELEGIR",
     .title = "Elegir Impresora",
     .format = "25R(1)|_M~Nº~C(2)@n_3@100R(1)|_M~Descripción~C(2)@s60@1016L(1)|_M~Nombre Físico~C(2)@s254@",
@@ -226,10 +226,10 @@ const rt::WindowDecl kImpresorasWindow = pickers::quick_window({
         on("(+)").prompt("Descripción:").entry("IMPRE:DESCRIPCION", "@s60"),
         on("Por Cod. Impresora").prompt("Cod.").entry("IMPRE:ID_IMPRESORA", "@n3"),
     },
-});
+}); });
 
 // The printer numbered 0 is hidden on the first tab only.
-const reference::SelectBrowseDesc kImpresoras{
+const rt::Lazy<reference::SelectBrowseDesc> kImpresoras([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Impresoras:Elegir",
     .window = &kImpresorasWindow,
     .table = &TAB_IMPRESORAS,
@@ -240,11 +240,11 @@ const reference::SelectBrowseDesc kImpresoras{
         tab("Por Cod. Impresora").key(IMPRE_PORID).entry_locator("IMPRE:ID_IMPRESORA"),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 // ---- Carriers: the active suppliers of the type the parameter "Transporte_Id" names ----
 
-const rt::WindowDecl kTransportesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kTransportesWindow([] { return pickers::quick_window({
     .label = "TRANSPORTES$ELEGIR",
     .title = "Elegir un Transportista",
     .format = "22R(1)|_M~Cód.~C(0)@n_6@130L(1)|_M~Razon Social~C(0)@s100@80L(1)|_M~Tipo~C(0)@s50@"
@@ -263,7 +263,7 @@ const rt::WindowDecl kTransportesWindow = pickers::quick_window({
                          .at(94, 156, 120, 10)),
         on("Por Cuit").entry("PROVE:CUIT", "P##-########-#P"),
     },
-});
+}); });
 
 constexpr std::string_view kCarriers = "(Prove:Activo = 1 AND PROVE:Id_Tipo_Pro = Loc:Tipo)";
 
@@ -273,7 +273,7 @@ rt::Value carrier_type() {
     return rt::Value(v.integer());
 }
 
-const reference::SelectBrowseDesc kTransportes{
+const rt::Lazy<reference::SelectBrowseDesc> kTransportes([] { return reference::SelectBrowseDesc{
     .procedure = "Transportes:Elegir",
     .window = &kTransportesWindow,
     .table = &PROVEEDORES,
@@ -303,7 +303,7 @@ const reference::SelectBrowseDesc kTransportes{
     .hide_select_when_not_picking = true,
     .remember_tab = true,
     .user_locals = {{.name = "Loc:Tipo", .refresh = {}, .from = carrier_type}},
-};
+}; });
 
 }  // namespace
 

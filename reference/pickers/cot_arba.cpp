@@ -8,7 +8,7 @@ namespace resources {
 
 using pickers::on;
 
-const rt::WindowDecl ELEGIR_PROVINCIAS_COT_ARBA = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS_COT_ARBA([] { return pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS$COT",
     .title = "Elegir Provincia COT ARBA",
     .format = "37C(2)|_M~Cód.~C(0)@s2@200L(2)|_M~Descripción~C(0)@s100@",
@@ -19,7 +19,7 @@ const rt::WindowDecl ELEGIR_PROVINCIAS_COT_ARBA = pickers::quick_window({
         on("(+)").prompt("Búsqueda Rápida:").entry("AACPROV:DESCRIPCION", "@s100"),
         on("Por Código").entry("AACPROV:ID_AR_ARBA_COT_TPROV", "@s2"),
     },
-});
+}); });
 
 }  // namespace resources
 
@@ -28,7 +28,7 @@ namespace {
 using reference::tab;
 
 // Every tab filters as the user types, with the text as typed.
-const reference::SelectBrowseDesc kProvinciasCot{
+const rt::Lazy<reference::SelectBrowseDesc> kProvinciasCot([] { return reference::SelectBrowseDesc{
     .procedure = "Provincias_COT_ARBA:Elegir",
     .window = &resources::ELEGIR_PROVINCIAS_COT_ARBA,
     .table = &AR_ARBA_COT_TAB_PROVINCIAS,
@@ -41,7 +41,7 @@ const reference::SelectBrowseDesc kProvinciasCot{
     .hide_select_when_not_picking = true,
     .close = "?Salir",
     .remember_tab = true,
-};
+}; });
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "outside/runtime/window.h"
 
 namespace resources {
-extern const rt::WindowDecl ELEGIR_PROVINCIAS_COT_ARBA;   // "Elegir Provincia COT ARBA"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS_COT_ARBA;   // "Elegir Provincia COT ARBA"
 }  // namespace resources
 
 // Picks the agency's province code: the row left in AACPROV.

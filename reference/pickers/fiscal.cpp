@@ -13,7 +13,7 @@ using reference::tab;
 
 // ---- VAT categories, product rates, internal taxes ----
 
-const rt::WindowDecl kIvasWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kIvasWindow([] { return pickers::quick_window({
     .label = "IVAS$ELEGIR",
     .title = "Selección del Tipo de Iva",
     .format = "16L(2)|_M~Iva~@s3@90L(2)|_M~Descripcion~@s35@",
@@ -23,10 +23,10 @@ const rt::WindowDecl kIvasWindow = pickers::quick_window({
         on("Por Descripción").prompt("Búsqueda Rápida :").entry("IVA:DESCRIPCION", "@s35"),
         on("Por Código").entry("IVA:ID_IVA", "@s3"),
     },
-});
+}); });
 
 // Two tabs, each moving the list as keys are typed; no search inside descriptions.
-const reference::SelectBrowseDesc kIvas{
+const rt::Lazy<reference::SelectBrowseDesc> kIvas([] { return reference::SelectBrowseDesc{
     .procedure = "Ivas:Elegir",
     .window = &kIvasWindow,
     .table = &IVAS,
@@ -38,9 +38,9 @@ const reference::SelectBrowseDesc kIvas{
     .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
-};
+}; });
 
-const rt::WindowDecl kTasaIvaWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kTasaIvaWindow([] { return pickers::quick_window({
     .label = "PRODUCTOS_TASAIVA$ELEGIR",
     .title = "Elegir Producto Tasa Iva",
     .format = "20C(2)|_M~Iva~@s3@80L(2)|_M~Descripcion~@s35@44R(2)|_M~Porcentaje~@n-9.4@",
@@ -53,9 +53,9 @@ const rt::WindowDecl kTasaIvaWindow = pickers::quick_window({
         on("(+)").entry("PIVA:DESCRIPCION", "@s35"),
         on("Por Código").entry("PIVA:ID_IVA", "@s3"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kTasaIva{
+const rt::Lazy<reference::SelectBrowseDesc> kTasaIva([] { return reference::SelectBrowseDesc{
     .procedure = "Productos_TasaIva:Elegir",
     .window = &kTasaIvaWindow,
     .table = &PRODUCTOS_TASAIVA,
@@ -68,9 +68,9 @@ const reference::SelectBrowseDesc kTasaIva{
     .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
-};
+}; });
 
-const rt::WindowDecl kImpInternosWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kImpInternosWindow([] { return pickers::quick_window({
     .label = "IMP_INTERNOS$ELEGIR",
     .title = "Impuestos Internos",
     .format = "38L(2)|_M~Código~@s10@95L(2)|_M~Descripcion~@s50@36R(2)|_M~Porc~@n-12.8@",
@@ -82,9 +82,9 @@ const rt::WindowDecl kImpInternosWindow = pickers::quick_window({
         on("(+)").entry("IMP:DESCRIPCION", "@s50"),
         on("Por Código").entry("IMP:ID_IMP_INTERNO", "@s10"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kImpInternos{
+const rt::Lazy<reference::SelectBrowseDesc> kImpInternos([] { return reference::SelectBrowseDesc{
     .procedure = "Imp_Internos:Elegir",
     .window = &kImpInternosWindow,
     .table = &IMP_INTERNOS,
@@ -97,7 +97,7 @@ const reference::SelectBrowseDesc kImpInternos{
     .hide_select_when_not_picking = true,
     .close = "?Salir",
     .resize_max = false,
-};
+}; });
 
 // ---- Retention types: the table and its alias share the window and the kind filter ----
 
@@ -165,14 +165,14 @@ const Retenciones kRetencionesOf{"Retenciones_Tipos:Elegir", "CBTRETT", CBTES_RE
                                  CBTRETT_PORDESC, "(LOC:TIPO = CBTRetT:Tipo)"};
 const Retenciones kRetenciones2Of{"Retenciones_Tipos2:Elegir", "CBTRETT2", CBTES_RETEN_TIPOS2, CBTRETT2_PORCODIGO,
                                   CBTRETT2_PORDESC, "(LOC:TIPO = CBTRetT2:Tipo)"};
-const rt::WindowDecl kRetencionesWindow = retenciones_window(kRetencionesOf);
-const rt::WindowDecl kRetenciones2Window = retenciones_window(kRetenciones2Of);
-const reference::SelectBrowseDesc kRetenciones = retenciones(kRetencionesOf, kRetencionesWindow);
-const reference::SelectBrowseDesc kRetenciones2 = retenciones(kRetenciones2Of, kRetenciones2Window);
+const rt::Lazy<rt::WindowDecl> kRetencionesWindow([] { return retenciones_window(kRetencionesOf); });
+const rt::Lazy<rt::WindowDecl> kRetenciones2Window([] { return retenciones_window(kRetenciones2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kRetenciones([] { return retenciones(kRetencionesOf, kRetencionesWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kRetenciones2([] { return retenciones(kRetenciones2Of, kRetenciones2Window); });
 
 // ---- Retention types marked in tag set 140 ----
 
-const rt::WindowDecl kRetencionesTagWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kRetencionesTagWindow([] { return pickers::quick_window({
     .label = "CBTES_RETEN_TIPOS$ELEGIRCONTAG",
     .title = "Elegir Tipos de Retenciones",
     .format = "13L(5)|_MI@s10@38L(2)|_M~Código~C(0)@s10@151L(2)|_M~Descripción~C(0)S(2)@s50@"
@@ -199,9 +199,9 @@ const rt::WindowDecl kRetencionesTagWindow = pickers::quick_window({
         pickers::tag_button("?NextTag", "&Próximo", "Go to next tagged item"),
     },
     .after_close = {rt::button("?CancelarMarcas", "Cancelar").with_icon("Anular.ico")},
-});
+}); });
 
-const reference::TagBrowseDesc kRetencionesTag{
+const rt::Lazy<reference::TagBrowseDesc> kRetencionesTag([] { return reference::TagBrowseDesc{
     .browse = {
         .procedure = "Retenciones_Tipos:ElegirConTag",
         .window = &kRetencionesTagWindow,
@@ -228,7 +228,7 @@ const reference::TagBrowseDesc kRetencionesTag{
     .clear_question = "Desea eliminar la selección anterior?",
     .untag_all_walks_list = true,
     .none_further = "No hay más registros marcados !",
-};
+}; });
 
 // "Cancelar" closes with the answer 2 whatever the request; the marks stay in the set either way.
 class RetencionesTags final : public reference::TagBrowse {
@@ -306,12 +306,12 @@ const CotCodes kCbtesOf{"Cbtes_Tipos_COT_ARBA:Elegir", "Elegir Tipo Cbte COT ABA
                         "26C(1)|_M~Código~C(0)S(17)@s2@179L(1)|_M~Descripción~C(0)S(17)@s100@"
                         "12L(1)|_M~Letra~C(0)S(17)@s3@",
                         true};
-const rt::WindowDecl kTipoDomicilioWindow = cot_window(kTipoDomicilioOf);
-const rt::WindowDecl kDocumentosWindow = cot_window(kDocumentosOf);
-const rt::WindowDecl kCbtesWindow = cot_window(kCbtesOf);
-const reference::SelectBrowseDesc kTipoDomicilio = cot_codes(kTipoDomicilioOf, kTipoDomicilioWindow);
-const reference::SelectBrowseDesc kDocumentos = cot_codes(kDocumentosOf, kDocumentosWindow);
-const reference::SelectBrowseDesc kCbtes = cot_codes(kCbtesOf, kCbtesWindow);
+const rt::Lazy<rt::WindowDecl> kTipoDomicilioWindow([] { return cot_window(kTipoDomicilioOf); });
+const rt::Lazy<rt::WindowDecl> kDocumentosWindow([] { return cot_window(kDocumentosOf); });
+const rt::Lazy<rt::WindowDecl> kCbtesWindow([] { return cot_window(kCbtesOf); });
+const rt::Lazy<reference::SelectBrowseDesc> kTipoDomicilio([] { return cot_codes(kTipoDomicilioOf, kTipoDomicilioWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kDocumentos([] { return cot_codes(kDocumentosOf, kDocumentosWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kCbtes([] { return cot_codes(kCbtesOf, kCbtesWindow); });
 
 }  // namespace
 

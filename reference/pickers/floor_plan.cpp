@@ -59,14 +59,14 @@ struct SectorButton {
     std::string code;   // up to 10
 };
 
-const core::FrameDesc kPlano{
+const rt::Lazy<core::FrameDesc> kPlano([] { return core::FrameDesc{
     .procedure = "Empresas_Sectores:Plano:Elegir",
     .window = &resources::P53_WINDOW,
     .tables = {&EMPRESAS_SEDES},
     .resize_strategy = classlib::kResizeResize,
     .resize_min = true,
     .resize_max = true,
-};
+}; });
 
 class PlanoWindow final : public core::ProcedureFrame {
 public:
@@ -164,7 +164,7 @@ private:
 
 namespace resources {
 
-const rt::WindowDecl P53_WINDOW{
+const rt::Lazy<rt::WindowDecl> P53_WINDOW([] { return rt::WindowDecl{
     .label = "P53$WINDOW",
     .title = "Plano",
     .icon = {},
@@ -173,7 +173,7 @@ const rt::WindowDecl P53_WINDOW{
     .width = kPlanWidth,
     .height = kPlanHeight,
     .controls = {rt::control(rt::ctl::Image, "?IMAGE1", kDefaultPlan).at(0, 0, kPlanWidth, kPlanHeight)},
-};
+}; });
 
 }  // namespace resources
 

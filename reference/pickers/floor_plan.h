@@ -2,12 +2,14 @@
 // The sector picker over a site's floor plan: one button per placed sector over the plan picture.
 #include <cstdint>
 
+#include "outside/runtime/lazy.h"
+
 namespace rt {
 struct WindowDecl;
 }
 
 namespace resources {
-extern const rt::WindowDecl P53_WINDOW;
+extern const rt::Lazy<rt::WindowDecl> P53_WINDOW;
 }
 
 // Picks a sector of the site by its button: GlobalResponse 1 with the sector's code in GLO:FILTRO

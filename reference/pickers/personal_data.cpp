@@ -12,7 +12,7 @@ using reference::tab;
 
 // ---- Nationalities ----
 
-const rt::WindowDecl kNacionalidadesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kNacionalidadesWindow([] { return pickers::quick_window({
     .label = "TAB_NACIONALIDADES$BROWSE",
     .title = "Elegir una Nacionalidad",
     .format = "34C(2)|_M~Cód.~@s3@80L(2)|_M~Descripcion~C@s50@",
@@ -23,9 +23,9 @@ const rt::WindowDecl kNacionalidadesWindow = pickers::quick_window({
         on("&2) (+)").entry("NAC:DESCRIPCION", "@s50"),
         on("&3) Por Código").entry("NAC:ID_PAIS", "@s3", "Nro Pais"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kNacionalidades{
+const rt::Lazy<reference::SelectBrowseDesc> kNacionalidades([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Nacionalidades",
     .window = &kNacionalidadesWindow,
     .table = &TAB_NACIONALIDADES,
@@ -36,7 +36,7 @@ const reference::SelectBrowseDesc kNacionalidades{
         tab("&3) Por Código").key(NAC_PORID).entry_locator("NAC:ID_PAIS"),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 // ---- Document types: the table and its alias differ in their lists only ----
 
@@ -87,10 +87,10 @@ const DocTipos kDocTiposOf{"Documentos_Tipos:Elegir", "DOCTIP", DOCUMENTOS_TIPOS
                            true};
 const DocTipos kDocTipos2Of{"Documentos_Tipos2:Elegir", "DOCTIP2", DOCUMENTOS_TIPOS2, DOCTIP2_PORID, DOCTIP2_PORDESCRIP,
                             "20R(2)|_M~Cód.~C(0)@s4@80L(2)|_M~Descripción~C@s50@", false};
-const rt::WindowDecl kDocTiposWindow = doc_tipos_window(kDocTiposOf);
-const rt::WindowDecl kDocTipos2Window = doc_tipos_window(kDocTipos2Of);
-const reference::SelectBrowseDesc kDocTipos = doc_tipos(kDocTiposOf, kDocTiposWindow);
-const reference::SelectBrowseDesc kDocTipos2 = doc_tipos(kDocTipos2Of, kDocTipos2Window);
+const rt::Lazy<rt::WindowDecl> kDocTiposWindow([] { return doc_tipos_window(kDocTiposOf); });
+const rt::Lazy<rt::WindowDecl> kDocTipos2Window([] { return doc_tipos_window(kDocTipos2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kDocTipos([] { return doc_tipos(kDocTiposOf, kDocTiposWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kDocTipos2([] { return doc_tipos(kDocTipos2Of, kDocTipos2Window); });
 
 // ---- Relationships: the table and its alias differ in their list format only ----
 
@@ -138,10 +138,10 @@ const Relaciones kRelacionesOf{"Clientes_Relaciones:Elegir", "CREL", Clientes_Re
                                "28R(2)|_M~Código~C(0)@n-7@200L(1)|_M~Descripción~C(0)@s50@"};
 const Relaciones kRelaciones2Of{"Clientes_Relaciones2:Elegir", "CREL2", CLIENTES_RELACIONES2, CREL2_PORID,
                                 CREL2_PORDESCRIP, "28R(2)|_M~Código~C(1)@n-7@200R(1)|_M~Descripción~C(0)@s50@"};
-const rt::WindowDecl kRelacionesWindow = relaciones_window(kRelacionesOf);
-const rt::WindowDecl kRelaciones2Window = relaciones_window(kRelaciones2Of);
-const reference::SelectBrowseDesc kRelaciones = relaciones(kRelacionesOf, kRelacionesWindow);
-const reference::SelectBrowseDesc kRelaciones2 = relaciones(kRelaciones2Of, kRelaciones2Window);
+const rt::Lazy<rt::WindowDecl> kRelacionesWindow([] { return relaciones_window(kRelacionesOf); });
+const rt::Lazy<rt::WindowDecl> kRelaciones2Window([] { return relaciones_window(kRelaciones2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kRelaciones([] { return relaciones(kRelacionesOf, kRelacionesWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kRelaciones2([] { return relaciones(kRelaciones2Of, kRelaciones2Window); });
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 namespace resources {
 
-const rt::WindowDecl FICHA_LOCALIDADES{
+const rt::Lazy<rt::WindowDecl> FICHA_LOCALIDADES([] { return rt::WindowDecl{
     .label = "FICHA$LOCALIDADES",
     .title = "Ficha de Localidades",
     .icon = {},
@@ -46,9 +46,9 @@ const rt::WindowDecl FICHA_LOCALIDADES{
         rt::button("?Aceptar", "Aceptar").with_icon("aceptar.ico").as_default().at(190, 76, 50, 14),
         rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(244, 76, 50, 14),
     },
-};
+}; });
 
-const rt::WindowDecl FICHA_PROVINCIAS{
+const rt::Lazy<rt::WindowDecl> FICHA_PROVINCIAS([] { return rt::WindowDecl{
     .label = "FICHA$PROVINCIAS",
     .title = "Ficha de Provincias",
     .icon = {},
@@ -96,7 +96,7 @@ const rt::WindowDecl FICHA_PROVINCIAS{
             .with_picture("@s100")
             .at(162, 106, 150, 10),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -107,7 +107,7 @@ using reference::lookup;
 void pick_country(reference::RecordForm&) { Tab_Paises_Elegir(); }
 
 // A locality: its id is the highest one plus 1, its country and province are looked up.
-const reference::RecordFormDesc kLocalidad{
+const rt::Lazy<reference::RecordFormDesc> kLocalidad([] { return reference::RecordFormDesc{
     .procedure = "Tab_Localidades:Ficha",
     .window = &resources::FICHA_LOCALIDADES,
     .table = &TAB_LOCALIDADES,
@@ -126,10 +126,10 @@ const reference::RecordFormDesc kLocalidad{
     },
     .new_key = reference::NewKey{"LOC:ID_LOCALIDAD", "SELECT MAX(Id_Localidad) FROM Tab_Localidades"},
     .actions = {.zone = 2},
-};
+}; });
 
 // A province: the user types its code; the table's key refuses a code its country already has.
-const reference::RecordFormDesc kProvincia{
+const rt::Lazy<reference::RecordFormDesc> kProvincia([] { return reference::RecordFormDesc{
     .procedure = "Tab_Provincias:Ficha",
     .window = &resources::FICHA_PROVINCIAS,
     .table = &TAB_PROVINCIAS,
@@ -147,7 +147,7 @@ const reference::RecordFormDesc kProvincia{
             .reset_when_empty(),
     },
     .actions = {.insert = "Agregando Tab_Provincias", .change = "Cambiando Tab_Provincias", .zone = 1},
-};
+}; });
 
 }  // namespace
 

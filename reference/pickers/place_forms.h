@@ -3,8 +3,8 @@
 #include "outside/runtime/window.h"
 
 namespace resources {
-extern const rt::WindowDecl FICHA_LOCALIDADES;   // "Ficha de Localidades"
-extern const rt::WindowDecl FICHA_PROVINCIAS;    // "Ficha de Provincias"
+extern const rt::Lazy<rt::WindowDecl> FICHA_LOCALIDADES;   // "Ficha de Localidades"
+extern const rt::Lazy<rt::WindowDecl> FICHA_PROVINCIAS;    // "Ficha de Provincias"
 }  // namespace resources
 
 // Add (1), change (2), delete (3) or view (6) the locality or province in its buffer; the answer

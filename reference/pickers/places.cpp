@@ -23,7 +23,7 @@ constexpr const char* kProvincesFormat = "100L(1)|_M~Provincia~C(2)@s50@100L(1)|
 
 }  // namespace
 
-const rt::WindowDecl ELEGIR_PAISES = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_PAISES([] { return pickers::quick_window({
     .label = "ELEGIR$PAISES",
     .title = "Elegir un Pais",
     .format = "34C(2)|_M~Cód.~@s3@80L(2)|_M~Descripcion~C(0)@s50@",
@@ -36,9 +36,9 @@ const rt::WindowDecl ELEGIR_PAISES = pickers::quick_window({
     },
     .after_close = update_buttons("c.ico", "b.ico"),
     .width = 260,
-});
+}); });
 
-const rt::WindowDecl ELEGIR_PROVINCIAS = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS([] { return pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS",
     .title = "Elegir una Provincia / Estado",
     .format = kProvincesFormat,
@@ -49,9 +49,9 @@ const rt::WindowDecl ELEGIR_PROVINCIAS = pickers::quick_window({
         on("Por País").button("?ElegirPais", "Elegir País").shows("PAI:DESCRIPCION", "@s50"),
         on("Por Código"),
     },
-});
+}); });
 
-const rt::WindowDecl ELEGIR_LOCALIDADES = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_LOCALIDADES([] { return pickers::quick_window({
     .label = "ELEGIR$LOCALIDADES",
     .title = "Elegir una Localidad",
     .format = "[36L(1)|_M~Cód.~C(2)@s10@75L(2)|_M~Descripcion~C@s80@](119)|_M~Localidad~"
@@ -66,9 +66,9 @@ const rt::WindowDecl ELEGIR_LOCALIDADES = pickers::quick_window({
         on("Por Código"),
     },
     .after_close = update_buttons("c.ico", "b.ico"),
-});
+}); });
 
-const rt::WindowDecl ELEGIR_PROVINCIAS_CON_PAIS = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS_CON_PAIS([] { return pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS$PAIS",
     .title = "Elegir una Provincia",
     .format = kProvincesFormat,
@@ -87,7 +87,7 @@ const rt::WindowDecl ELEGIR_PROVINCIAS_CON_PAIS = pickers::quick_window({
     },
     .after_close = update_buttons("a.ico", "a.ico"),
     .width = 260,
-});
+}); });
 
 }  // namespace resources
 
@@ -96,7 +96,7 @@ namespace {
 using reference::tab;
 
 // Countries, edited in the list itself by a user who holds right 4.
-const reference::SelectBrowseDesc kPaises{
+const rt::Lazy<reference::SelectBrowseDesc> kPaises([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Paises:Elegir",
     .window = &resources::ELEGIR_PAISES,
     .table = &TAB_PAISES,
@@ -109,7 +109,7 @@ const reference::SelectBrowseDesc kPaises{
     .hide_select_when_not_picking = true,
     .remember_tab = true,
     .edit_in_place = reference::EditInPlaceUpdates{.columns = {1, 2}, .right = 4},
-};
+}; });
 
 // The province list's tabs, shared by the plain picker and the one restricted to a country.
 reference::TabDesc province_by_country() {
@@ -120,7 +120,7 @@ reference::TabDesc province_by_country() {
         .range("PROV:ID_PAIS", TAB_PAISES, "?ElegirPais", Tab_Paises_Elegir);
 }
 
-const reference::SelectBrowseDesc kProvincias{
+const rt::Lazy<reference::SelectBrowseDesc> kProvincias([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Provincias:Elegir",
     .window = &resources::ELEGIR_PROVINCIAS,
     .table = &TAB_PROVINCIAS,
@@ -135,9 +135,9 @@ const reference::SelectBrowseDesc kProvincias{
     },
     .hide_select_when_not_picking = true,
     .remember_tab = true,
-};
+}; });
 
-const reference::SelectBrowseDesc kLocalidades{
+const rt::Lazy<reference::SelectBrowseDesc> kLocalidades([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Localidades:Elegir",
     .window = &resources::ELEGIR_LOCALIDADES,
     .table = &TAB_LOCALIDADES,
@@ -162,11 +162,11 @@ const reference::SelectBrowseDesc kLocalidades{
     .hide_select_when_not_picking = true,
     .remember_tab = true,
     .form = {.form = Tab_Localidades_Ficha},
-};
+}; });
 
 // The view's own search and range stay in force beside the country ("+"): the caller's country
 // restricts every tab, and the typed search still narrows it.
-const reference::FilteredSelectBrowseDesc kProvinciasConPais{
+const rt::Lazy<reference::FilteredSelectBrowseDesc> kProvinciasConPais([] { return reference::FilteredSelectBrowseDesc{
     .browse = {
         .procedure = "Tab_Provincias:ElegirConPais",
         .window = &resources::ELEGIR_PROVINCIAS_CON_PAIS,
@@ -184,7 +184,7 @@ const reference::FilteredSelectBrowseDesc kProvinciasConPais{
         .sql_filter = reference::argument_equals("A.Id_Pais", 0),
         .form = {.form = Tab_Provincias_Ficha},
     },
-};
+}; });
 
 }  // namespace
 

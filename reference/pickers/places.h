@@ -6,10 +6,10 @@
 #include "outside/runtime/window.h"
 
 namespace resources {
-extern const rt::WindowDecl ELEGIR_PAISES;              // "Elegir un Pais"
-extern const rt::WindowDecl ELEGIR_PROVINCIAS;          // "Elegir una Provincia / Estado"
-extern const rt::WindowDecl ELEGIR_LOCALIDADES;         // "Elegir una Localidad"
-extern const rt::WindowDecl ELEGIR_PROVINCIAS_CON_PAIS; // "Elegir una Provincia"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_PAISES;              // "Elegir un Pais"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS;          // "Elegir una Provincia / Estado"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_LOCALIDADES;         // "Elegir una Localidad"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_PROVINCIAS_CON_PAIS; // "Elegir una Provincia"
 }  // namespace resources
 
 // Each picks with request 4 and leaves the chosen row in the buffers of its view's tables

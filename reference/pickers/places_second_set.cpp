@@ -9,7 +9,7 @@ namespace {
 using pickers::on;
 using reference::tab;
 
-const rt::WindowDecl kPaises2Window = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kPaises2Window([] { return pickers::quick_window({
     .label = "ELEGIR$PAISES2",
     .title = "Elegir un Pais",
     .format = "34C(2)|_M~Cód.~@s3@80L(2)|_M~Descripcion~C(0)@s50@",
@@ -20,9 +20,9 @@ const rt::WindowDecl kPaises2Window = pickers::quick_window({
         on("(+)").prompt("Búsqueda Rápida :").entry("PAI2:DESCRIPCION", "@s50"),
         on("Por Código").entry("PAI2:ID_PAIS", "@s3", "Nro Pais"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kPaises2{
+const rt::Lazy<reference::SelectBrowseDesc> kPaises2([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Paises2:Elegir",
     .window = &kPaises2Window,
     .table = &TAB_PAISES2,
@@ -33,9 +33,9 @@ const reference::SelectBrowseDesc kPaises2{
         tab("Por Código").key(PAI2_PORID).entry_locator("PAI2:ID_PAIS"),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
-const rt::WindowDecl kProvincias2Window = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kProvincias2Window([] { return pickers::quick_window({
     .label = "ELEGIR$PROVINCIAS2",
     .title = "Elegir una Provincia / Estado",
     .format = "100L(1)|_M~Provincia~C(2)@s50@100L(1)|_M~País~C(2)@s50@12L(2)|_M~Código~C@s3@",
@@ -46,10 +46,10 @@ const rt::WindowDecl kProvincias2Window = pickers::quick_window({
         on("Por País").button("?ElegirPais", "Elegir País").shows("PAI2:DESCRIPCION", "@s50"),
         on("Por Código"),
     },
-});
+}); });
 
 // The third column is the province's own country code.
-const reference::SelectBrowseDesc kProvincias2{
+const rt::Lazy<reference::SelectBrowseDesc> kProvincias2([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Provincias2:Elegir",
     .window = &kProvincias2Window,
     .table = &TAB_PROVINCIAS2,
@@ -67,9 +67,9 @@ const reference::SelectBrowseDesc kProvincias2{
         tab("Por Código").key(TPROV2_PORID).without_entry(),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
-const rt::WindowDecl kLocalidades2Window = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kLocalidades2Window([] { return pickers::quick_window({
     .label = "ELEGIR$LOCALIDADES2",
     .title = "Elegir una Localidad",
     .format = "[36L(1)|_M~Cód.~C(2)@s10@75L(2)|_M~Descripción~C(2)@s80@](232)|_M~Localidad~"
@@ -83,11 +83,11 @@ const rt::WindowDecl kLocalidades2Window = pickers::quick_window({
         on("Por País").button("?ElegirPais", "Elegir País").shows("PAI2:DESCRIPCION", "@s50"),
         on("Por Código"),
     },
-});
+}); });
 
 // Province ranges take the country and the province together: province codes repeat across
 // countries.
-const reference::SelectBrowseDesc kLocalidades2{
+const rt::Lazy<reference::SelectBrowseDesc> kLocalidades2([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Localidades2:Elegir",
     .window = &kLocalidades2Window,
     .table = &TAB_LOCALIDADES2,
@@ -108,7 +108,7 @@ const reference::SelectBrowseDesc kLocalidades2{
         tab("Por Código").key(LOC2_PORID).without_entry(),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 }  // namespace
 

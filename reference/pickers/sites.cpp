@@ -12,7 +12,7 @@ using reference::tab;
 constexpr const char* kBrowsing = "Recorriendo Empresas_Sedes";
 
 // Sites: active ones other than site 0, on every tab. Every locator of these pickers keeps case.
-const rt::WindowDecl kSedesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kSedesWindow([] { return pickers::quick_window({
     .label = "EMPRESAS_SEDES$ELEGIR",
     .title = "Elegir una Sede",
     .format = "33R(2)|_M~Código~C(0)@n-7@43R(2)|_M~N°~C(0)@n_14@96L(2)|_M~Descripcion~C(2)@s50@"
@@ -29,11 +29,11 @@ const rt::WindowDecl kSedesWindow = pickers::quick_window({
         on("&3) Por N°").entry("ESE:SEDE_NRO", "@n-14", "Nro Sucursal"),
         on("&4) Por Código").entry("ESE:ID_SEDE", "@n_5", "Nro Sucursal"),
     },
-});
+}); });
 
 constexpr std::string_view kActiveSites = "(ESE:Id_Sede <> 0 and ESE:Activo =1)";
 
-const reference::SelectBrowseDesc kSedes{
+const rt::Lazy<reference::SelectBrowseDesc> kSedes([] { return reference::SelectBrowseDesc{
     .procedure = "Empresas_Sedes:Elegir",
     .window = &kSedesWindow,
     .table = &EMPRESAS_SEDES,
@@ -47,10 +47,10 @@ const reference::SelectBrowseDesc kSedes{
     .hide_select_when_not_picking = true,
     .close = "?Cancelar",
     .resize_max = false,
-};
+}; });
 
 // Sectors of every site, with their place on the floor plan; sector 0 is hidden on the first tab.
-const rt::WindowDecl kSectoresWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kSectoresWindow([] { return pickers::quick_window({
     .label = "SEDE_SECOTRES$ELEGIR",
     .title = "Elegir una Sede Sector",
     .format = "20R(1)|_M~Código~C(2)@n_5@28R(1)|_M~Sede~C(2)@n-7@200L(1)|_M~Descripcion~C(2)@s50@"
@@ -61,9 +61,9 @@ const rt::WindowDecl kSectoresWindow = pickers::quick_window({
         on("(+)").control(rt::string_ctl("?Busqueda", "Búsqueda Rápida :").at(10, 156, 62, 10)),
         on("Por Sector"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kSectores{
+const rt::Lazy<reference::SelectBrowseDesc> kSectores([] { return reference::SelectBrowseDesc{
     .procedure = "Sede_Secotres:Elegir",
     .window = &kSectoresWindow,
     .table = &EMPRESAS_SEDES_SECTORES,
@@ -75,10 +75,10 @@ const reference::SelectBrowseDesc kSectores{
         tab("Por Sector").key(ESS_PORID),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 // Sectors with their site, the last tab the sectors of the site chosen with its button.
-const rt::WindowDecl kSedesSectoresWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kSedesSectoresWindow([] { return pickers::quick_window({
     .label = "EMPRESAS_SEDES_SECTORES$ELEGIR",
     .title = "Elegir una Sector",
     .format = "[20L(2)|_M@n_5@200L(2)|_M@s50@]|~Sector~[32R(2)|_M@n-7@108L(2)|_M@s50@]|~Sede~",
@@ -94,9 +94,9 @@ const rt::WindowDecl kSedesSectoresWindow = pickers::quick_window({
         on("&3) Por Código").entry("ESS:ID_SECTOR", "@n_5", "Nro Sucursal"),
         on("4) Por Sede").button("?ElegirSede", "Elegir una Sede"),
     },
-});
+}); });
 
-const reference::SelectBrowseDesc kSedesSectores{
+const rt::Lazy<reference::SelectBrowseDesc> kSedesSectores([] { return reference::SelectBrowseDesc{
     .procedure = "Empresas_Sedes_Sectores:Elegir",
     .window = &kSedesSectoresWindow,
     .table = &EMPRESAS_SEDES_SECTORES,
@@ -116,7 +116,7 @@ const reference::SelectBrowseDesc kSedesSectores{
     .hide_select_when_not_picking = true,
     .close = "?Cancelar",
     .resize_max = false,
-};
+}; });
 
 }  // namespace
 

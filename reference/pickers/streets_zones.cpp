@@ -15,7 +15,7 @@ using reference::tab;
 
 // ---- Streets ----
 
-const rt::WindowDecl kCallesWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kCallesWindow([] { return pickers::quick_window({
     .label = "TAB_CALLES$ELEGIR",
     .title = "Elegir una Calle",
     .format = "37R(2)|_M~Código~C(0)@n-14@128L(2)|_M~Nombre~C(0)@s80@[20R(2)|_M@n_5@80L(2)|M@s80@](106)|_M~Localidad~"
@@ -27,10 +27,10 @@ const rt::WindowDecl kCallesWindow = pickers::quick_window({
         on("&3) Por Localidad").button("?ElegirLocalidad", "Elegir Localidad").shows("LOC:DESCRIPCION", "@s80"),
         on("6) Por Código").entry("CAL:ID_CALLE", "@n-14"),
     },
-});
+}); });
 
 // The locality tab follows the locality in the thread's buffer; its button picks one there.
-const reference::SelectBrowseDesc kCalles{
+const rt::Lazy<reference::SelectBrowseDesc> kCalles([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Calles:Elegir",
     .window = &kCallesWindow,
     .table = &Tab_Calles,
@@ -50,7 +50,7 @@ const reference::SelectBrowseDesc kCalles{
         tab("6) Por Código").key(CAL_PORCALLE).entry_locator("CAL:ID_CALLE"),
     },
     .remember_tab = true,
-};
+}; });
 
 // ---- Zone pickers: the table and its alias ----
 
@@ -105,14 +105,14 @@ reference::SelectBrowseDesc zonas(const Zonas& z, const rt::WindowDecl& window) 
 const Zonas kZonasOf{"Tab_Zonas:Elegir", "TZON", TAB_ZONAS, TZON_PORZONA, TZON_PORDESCRIP, true, "Salir", "salir.ico"};
 const Zonas kZonas2Of{"Tab_Zonas2:Elegir", "TZON2", TAB_ZONAS2, TZON2_PORZONA, TZON2_PORDESCRIP, false, "Cancelar",
                       "cancelar.ico"};
-const rt::WindowDecl kZonasWindow = zonas_window(kZonasOf);
-const rt::WindowDecl kZonas2Window = zonas_window(kZonas2Of);
-const reference::SelectBrowseDesc kZonasElegir = zonas(kZonasOf, kZonasWindow);
-const reference::SelectBrowseDesc kZonas2Elegir = zonas(kZonas2Of, kZonas2Window);
+const rt::Lazy<rt::WindowDecl> kZonasWindow([] { return zonas_window(kZonasOf); });
+const rt::Lazy<rt::WindowDecl> kZonas2Window([] { return zonas_window(kZonas2Of); });
+const rt::Lazy<reference::SelectBrowseDesc> kZonasElegir([] { return zonas(kZonasOf, kZonasWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kZonas2Elegir([] { return zonas(kZonas2Of, kZonas2Window); });
 
 // ---- The zones list, edited in place ----
 
-const rt::WindowDecl kZonasListWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kZonasListWindow([] { return pickers::quick_window({
     .label = "TAB_ZONAS$BROWSE",
     .title = "Zonas",
     .format = "27L(1)|_M~Zona~C(0)@s5@200L(1)|_M~Descripción~C(0)@s50@20L(1)|_M~Id Zona Padre~C(0)@s5@",
@@ -129,10 +129,10 @@ const rt::WindowDecl kZonasListWindow = pickers::quick_window({
         rt::button("?Cambiar", "&Cambiar").with_icon("b.ico").at(56, 186, 48, 14),
         rt::button("?Borrar", "&Borrar").with_icon("c.ico").at(108, 186, 48, 14),
     },
-});
+}); });
 
 // The parent zone is shown and never edited; every user may update (no right).
-const reference::SelectBrowseDesc kZonasList{
+const rt::Lazy<reference::SelectBrowseDesc> kZonasList([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Zonas",
     .window = &kZonasListWindow,
     .table = &TAB_ZONAS,
@@ -147,7 +147,7 @@ const reference::SelectBrowseDesc kZonasList{
     .resize_min = false,
     .resize_max = false,
     .edit_in_place = reference::EditInPlaceUpdates{.columns = {1, 2}, .right = 0},
-};
+}; });
 
 }  // namespace
 

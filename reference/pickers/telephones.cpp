@@ -5,7 +5,7 @@
 
 namespace resources {
 
-const rt::WindowDecl P31_QUICKWINDOW{
+const rt::Lazy<rt::WindowDecl> P31_QUICKWINDOW([] { return rt::WindowDecl{
     .label = "P31$QUICKWINDOW",
     .title = "Elegir tipo telefono",
     .icon = {},
@@ -38,7 +38,7 @@ const rt::WindowDecl P31_QUICKWINDOW{
         }),
         rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico").at(168, 186, 48, 14),
     },
-};
+}; });
 
 }  // namespace resources
 
@@ -47,7 +47,7 @@ namespace {
 using reference::tab;
 
 // Picker of telephone types.
-const reference::SelectBrowseDesc kTelTipos{
+const rt::Lazy<reference::SelectBrowseDesc> kTelTipos([] { return reference::SelectBrowseDesc{
     .procedure = "Tab_Tel_Tipos:Elegir",
     .window = &resources::P31_QUICKWINDOW,
     .table = &TAB_TEL_TIPOS,
@@ -58,7 +58,7 @@ const reference::SelectBrowseDesc kTelTipos{
         tab("Por Código").key(TTEL_PORID).entry_locator("TTEL:ID_TIPO_TEL"),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 }  // namespace
 

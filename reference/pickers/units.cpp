@@ -58,15 +58,15 @@ reference::SelectBrowseDesc units(const char* procedure, const rt::WindowDecl& w
     };
 }
 
-const rt::WindowDecl kUnitsWindow = units_window(true);
-const rt::WindowDecl kUnitsNoMdiWindow = units_window(false);
-const reference::SelectBrowseDesc kUnits = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, true);
-const reference::SelectBrowseDesc kUnitsForRecord = units("Emp_Unid_Negocios:Elegir", kUnitsWindow, false);
-const reference::SelectBrowseDesc kUnitsNoMdi = units("Emp_Unid_Negocios:Elegir:NoMdi", kUnitsNoMdiWindow, true);
+const rt::Lazy<rt::WindowDecl> kUnitsWindow([] { return units_window(true); });
+const rt::Lazy<rt::WindowDecl> kUnitsNoMdiWindow([] { return units_window(false); });
+const rt::Lazy<reference::SelectBrowseDesc> kUnits([] { return units("Emp_Unid_Negocios:Elegir", kUnitsWindow, true); });
+const rt::Lazy<reference::SelectBrowseDesc> kUnitsForRecord([] { return units("Emp_Unid_Negocios:Elegir", kUnitsWindow, false); });
+const rt::Lazy<reference::SelectBrowseDesc> kUnitsNoMdi([] { return units("Emp_Unid_Negocios:Elegir:NoMdi", kUnitsNoMdiWindow, true); });
 
 // ---- Units marked in tag set 290 ----
 
-const rt::WindowDecl kUnitTagsWindow = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kUnitTagsWindow([] { return pickers::quick_window({
     .label = "EMP_UNID_NEGOCIOS$ELEGIRCONTAG",
     .title = "Elegir Unidades de Negocio",
     .format = "11R(3)|_MI@s1@40C(2)|_M~Cód.~C(0)@s10@260L(2)|_M~Descripción~C(0)@s65@",
@@ -86,9 +86,9 @@ const rt::WindowDecl kUnitTagsWindow = pickers::quick_window({
         pickers::tag_button("?UntagAll", "D&esmarcar Todos", "Untag all items"),
         pickers::tag_button("?FlipAll", "I&nvertir Todos", "Flip the tags on all items"),
     },
-});
+}); });
 
-const reference::TagBrowseDesc kUnitTags{
+const rt::Lazy<reference::TagBrowseDesc> kUnitTags([] { return reference::TagBrowseDesc{
     .browse = {
         .procedure = "Emp_Unid_Negocios:ElegirConTag",
         .window = &kUnitTagsWindow,
@@ -112,7 +112,7 @@ const reference::TagBrowseDesc kUnitTags{
     .buttons = {.prev_tag = {}, .next_tag = {}, .done = {}},
     .clear_question = "Desea borrar las marcas existentes?",
     .untag_all_walks_list = true,
-};
+}; });
 
 // The marked units as an IN list, each quote of a code doubled so that the list stays the
 // literal it reads as. Marks of codes no longer in the table give "('')", which matches nothing.

@@ -10,7 +10,7 @@ namespace {
 using pickers::on;
 using reference::tab;
 
-const rt::WindowDecl kDepFisicos2Window = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kDepFisicos2Window([] { return pickers::quick_window({
     .label = "ELEGIR$DEP_FISICOS2",
     .title = "Elegir un Depósito Físico",
     .format = "[22L(2)|_M~Nro.~@s3@200L(2)|_M~Descripción~C@s50@](483)|_M~Depósito Físico~",
@@ -19,11 +19,11 @@ const rt::WindowDecl kDepFisicos2Window = pickers::quick_window({
         on("Por Descripción ").entry("DEPFIS2:DESCRIPCION", "@s50"),
         on("(+)").entry("DEPFIS2:DESCRIPCION", "@s50"),
     },
-});
+}); });
 
 constexpr std::string_view kWithCode2 = "(CLIP(DEPFIS2:Id_Deposito_Fisico) <> '')";
 
-const reference::SelectBrowseDesc kDepFisicos2{
+const rt::Lazy<reference::SelectBrowseDesc> kDepFisicos2([] { return reference::SelectBrowseDesc{
     .procedure = "Dep_Fisico2:Elegir",
     .window = &kDepFisicos2Window,
     .table = &DEP_FISICOS2,
@@ -33,14 +33,14 @@ const reference::SelectBrowseDesc kDepFisicos2{
         tab("(+)").key(DEPFIS2_PORDESCRIP_ID).filter_locator("DEPFIS2:DESCRIPCION").ignore_case().contains().filter(kWithCode2),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 // ---- Logical warehouses: the first set and the second ----
 
 constexpr const char* kLogicosList = "[16L(2)|_M~Nro~@s3@200L(2)|_M~Descripción~C@s50@](149)|_M~Depósito Físico~"
                                      "[15L(2)|_M~Nro~@s3@140L(2)|_M~Descripción~C@s35@]|M~Depósito Lógico~";
 
-const rt::WindowDecl kDepLogicos2Window = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kDepLogicos2Window([] { return pickers::quick_window({
     .label = "ELEGIR$DEP_LOGICOS2",
     .title = "Elegir un Depósito Lógico",
     .format = kLogicosList,
@@ -53,7 +53,7 @@ const rt::WindowDecl kDepLogicos2Window = pickers::quick_window({
             .control(rt::entry("?DEPFIS2:DESCRIPCION").with_use("DEPFIS2:DESCRIPCION").with_picture("@s50").as_read_only()
                          .at(94, 156, 120, 10)),
     },
-});
+}); });
 
 struct Logicos {
     const char* procedure;
@@ -100,8 +100,8 @@ const Logicos kLogicosOf{"Dep_Logico:Elegir", "DEPLOG", "DEPFIS", DEP_LOGICOS, D
 const Logicos kLogicos2Of{"Dep_Logico2:Elegir", "DEPLOG2", "DEPFIS2", DEP_LOGICOS2, DEP_FISICOS2, DEPLOG2_PORID,
                           DEPLOG2_PORDESCRIP_ID, {"&1) Por Descripción", "&2) (*)", "&3) Por Depósito Físico"},
                           "(LEN(CLIP(DEPLOG2:Id_Deposito_Fisico)) > 0)", Dep_Fisico2_Elegir};
-const reference::SelectBrowseDesc kLogicos = logicos(kLogicosOf, resources::ELEGIR_DEP_LOGICOS);
-const reference::SelectBrowseDesc kLogicos2 = logicos(kLogicos2Of, kDepLogicos2Window);
+const rt::Lazy<reference::SelectBrowseDesc> kLogicos([] { return logicos(kLogicosOf, resources::ELEGIR_DEP_LOGICOS); });
+const rt::Lazy<reference::SelectBrowseDesc> kLogicos2([] { return logicos(kLogicos2Of, kDepLogicos2Window); });
 
 }  // namespace
 

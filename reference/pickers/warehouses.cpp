@@ -10,7 +10,7 @@ namespace resources {
 
 using pickers::on;
 
-const rt::WindowDecl ELEGIR_DEP_FISICOS = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_DEP_FISICOS([] { return pickers::quick_window({
     .label = "ELEGIR$DEP_FISICOS",
     .title = "Elegir un Depósito Físico",
     .format = "[22L(2)|_M~Nro.~@s3@200L(2)|_M~Descripción~C@s50@](483)|_M~Depósito Físico~",
@@ -19,9 +19,9 @@ const rt::WindowDecl ELEGIR_DEP_FISICOS = pickers::quick_window({
         on("Por Descripción ").prompt("Búsqueda Rápida :").entry("DEPFIS:DESCRIPCION", "@s50"),
         on("(+)").prompt("Búsqueda Rápida :").entry("DEPFIS:DESCRIPCION", "@s50"),
     },
-});
+}); });
 
-const rt::WindowDecl ELEGIR_DEP_LOGICOS = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> ELEGIR_DEP_LOGICOS([] { return pickers::quick_window({
     .label = "ELEGIR$DEP_LOGICOS",
     .title = "Elegir un Depósito",
     .format = "[16L(2)|_M~Nro~@s3@200L(2)|_M~Descripción~C@s50@](149)|_M~Depósito Físico~"
@@ -32,7 +32,7 @@ const rt::WindowDecl ELEGIR_DEP_LOGICOS = pickers::quick_window({
         on("(+)").prompt("Búsqueda Rápida :").entry("DEPLOG:DESCRIPCION", "@s35"),
         on("Por Dep.Físico").button("?ElegirDepFisico", "Elegir Dep.Físico"),
     },
-});
+}); });
 
 }  // namespace resources
 
@@ -40,7 +40,7 @@ namespace {
 
 using reference::tab;
 
-const reference::SelectBrowseDesc kDepFisicos{
+const rt::Lazy<reference::SelectBrowseDesc> kDepFisicos([] { return reference::SelectBrowseDesc{
     .procedure = "Dep_Fisico:Elegir",
     .window = &resources::ELEGIR_DEP_FISICOS,
     .table = &DEP_FISICOS,
@@ -60,7 +60,7 @@ const reference::SelectBrowseDesc kDepFisicos{
             .filter("(LEN(CLIP(DEPFIS:Id_Deposito_Fisico)) > 0)"),
     },
     .hide_select_when_not_picking = true,
-};
+}; });
 
 // A row passes when its physical code, trailing blanks aside, is not empty and is the argument's.
 constexpr std::string_view kOfTheArgument =
@@ -68,7 +68,7 @@ constexpr std::string_view kOfTheArgument =
 
 // The argument restricts the range tab too: the caller's restriction is not bypassed by choosing
 // another physical warehouse there.
-const reference::FilteredSelectBrowseDesc kDepLogicosConFiltro{
+const rt::Lazy<reference::FilteredSelectBrowseDesc> kDepLogicosConFiltro([] { return reference::FilteredSelectBrowseDesc{
     .browse = {
         .procedure = "Dep_Logico:ElegirConFiltro",
         .window = &resources::ELEGIR_DEP_LOGICOS,
@@ -99,7 +99,7 @@ const reference::FilteredSelectBrowseDesc kDepLogicosConFiltro{
         .hide_select_when_not_picking = true,
     },
     .bound = {{.name = "Loc:DepFis", .width = 5, .argument = 0}},
-};
+}; });
 
 }  // namespace
 

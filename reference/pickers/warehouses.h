@@ -5,8 +5,8 @@
 #include "outside/runtime/window.h"
 
 namespace resources {
-extern const rt::WindowDecl ELEGIR_DEP_FISICOS;   // "Elegir un Depósito Físico"
-extern const rt::WindowDecl ELEGIR_DEP_LOGICOS;   // "Elegir un Depósito"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_DEP_FISICOS;   // "Elegir un Depósito Físico"
+extern const rt::Lazy<rt::WindowDecl> ELEGIR_DEP_LOGICOS;   // "Elegir un Depósito"
 }  // namespace resources
 
 // Picks a physical warehouse (codes that are not blank only): the row left in DEPFIS.

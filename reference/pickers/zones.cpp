@@ -9,7 +9,7 @@ namespace resources {
 using pickers::on;
 using pickers::tag_button;
 
-const rt::WindowDecl P123_QUICKWINDOW = pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> P123_QUICKWINDOW([] { return pickers::quick_window({
     .label = "P123$QUICKWINDOW",
     .title = "Elegir Zona",
     .format = "19C|_MI@s10@33L(1)|_M~Código~C@s5@200L(1)|_M~Zona~C@s50@",
@@ -31,7 +31,7 @@ const rt::WindowDecl P123_QUICKWINDOW = pickers::quick_window({
         tag_button("?NextTag", "&Próximo Marcado", "Go to next tagged item"),
     },
     .before_select = {rt::button("?Continuar", "C&ontinuar").with_icon("aceptar.ico").at(244, 186, 48, 14)},
-});
+}); });
 
 }  // namespace resources
 
@@ -39,7 +39,7 @@ namespace {
 
 using reference::tab;
 
-const reference::TagBrowseDesc kZonas{
+const rt::Lazy<reference::TagBrowseDesc> kZonas([] { return reference::TagBrowseDesc{
     .browse = {
         .procedure = "Tab_Zonas:ElegirConTag",
         .window = &resources::P123_QUICKWINDOW,
@@ -57,7 +57,7 @@ const reference::TagBrowseDesc kZonas{
     .set = 260,
     .key = "TZON:ID_ZONA",
     .clear_question = "¿Limpiar la seleccioón anterior?",
-};
+}; });
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include "outside/runtime/window.h"
 
 namespace resources {
-extern const rt::WindowDecl P123_QUICKWINDOW;   // module 016's "Elegir Zona"
+extern const rt::Lazy<rt::WindowDecl> P123_QUICKWINDOW;   // module 016's "Elegir Zona"
 }  // namespace resources
 
 // Marks zones in tag set 260 (memory, by zone code), where the caller reads them afterwards.

@@ -114,7 +114,7 @@ TEST_F(TelTipos, WindowShowsTheListTheSearchTabsAndTheButtons) {
                          "string ",
                      }));
 
-    const rt::ControlDecl& list = resources::P31_QUICKWINDOW.controls[0];
+    const rt::ControlDecl& list = resources::P31_QUICKWINDOW->controls[0];
     EXPECT_EQ(list.msg, "Recorriendo Registros");
     std::string error;
     auto format = rt::parse_list_format(list.format, error);

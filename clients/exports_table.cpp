@@ -1,5 +1,7 @@
 // Exports of the client records, each under its procedure's name in capitals;
 // those the frame's menu offers name their window's title.
+#include <array>
+
 #include "clients/client_form/form.h"
 #include "clients/forms/addresses.h"
 #include "clients/forms/category.h"
@@ -32,7 +34,7 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CLIENTES:FICHA@F", plain<Clientes_Ficha>, "clients"}),
     core::register_export({"CLIENTES:CAMBIAR@Fsb", with_text<Clientes_Cambiar>, "clients"}),
     core::register_export({"CLIENTES_ESTADOS:ELEGIR@F", plain<Clientes_Estados_Elegir>, "clients", "Elegir Estados de Clientes"}),
@@ -57,6 +59,6 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     core::register_export({"CLIENTES:FICHA:RED:NUEVO@F", plain<CLIENTES_FICHA_RED_NUEVO>, "clients", "Ficha del Cliente"}),
     core::register_export({"CLIENTES:FICHA:BASEDATOS@F", plain<Clientes_Ficha_BaseDatos>, "clients", "Ficha del Cliente", 1}),
     core::register_export({"CLIENTES_HORARIOS_COB:FICHA@F", plain<Clientes_Horarios_Cob_Ficha>, "clients"}),
-};
+}; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/lazy.h"
 #include "outside/runtime/text.h"
 
 namespace host {
@@ -11,7 +12,7 @@ namespace {
 
 // Country codes are ISO 3166 alpha-3; provinces carry INDEC's codes; localities their postal
 // codes; document types the tax authority's codes.
-const std::vector<SeedTable> kDemoData = {
+const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTable>{
     {"TAB_TEL_TIPOS", {"ID_TIPO_TEL", "DESCRIPCION"},
      {{"1", "Particular"}, {"2", "Celular"}, {"3", "Laboral"}, {"4", "Fax"}, {"5", "Mensajes"}}},
     {"TAB_PAISES", {"ID_PAIS", "DESCRIPCION"},
@@ -161,7 +162,7 @@ const std::vector<SeedTable> kDemoData = {
     {"IVA", {"ID_IVA", "DESCRIPCION"},
      {{"RI", "Responsable Inscripto"}, {"MT", "Monotributista"}, {"EX", "Exento"}, {"CF", "Consumidor Final"},
       {"NR", "No Responsable"}}},
-};
+}; });
 
 // A text as the column's type binds it: whole numbers for the integer types, else the text.
 db::Param param_for(const datos::FieldInfo& f, const std::string& text) {
@@ -193,7 +194,7 @@ db::Param param_for(const datos::FieldInfo& f, const std::string& text) {
 
 const std::vector<SeedTable>& demo_data() {
     static const std::vector<SeedTable> all = [] {
-        std::vector<SeedTable> rows = kDemoData;
+        std::vector<SeedTable> rows = *kDemoData;
         rows.insert(rows.end(), demo_clients().begin(), demo_clients().end());
         rows.insert(rows.end(), demo_year().begin(), demo_year().end());
         return rows;

@@ -3,10 +3,12 @@
 // reference tables they point to.
 #include "host/seed.h"
 
+#include "outside/runtime/lazy.h"
+
 namespace host {
 namespace {
 
-const std::vector<SeedTable> kDemoClients = {
+const rt::Lazy<std::vector<SeedTable>> kDemoClients([] { return std::vector<SeedTable>{
     {"Clientes_Tipos", {"ID_TIPO_CLI", "DESCRIPCION", "FLAG_EDAD_SEXO", "SEXO", "EDAD_DESDE", "EDAD_HASTA"},
      {{"1", "Consumidor final", "0", "", "0", "0"},
       {"2", "Socio activo", "1", "", "18", "99"},
@@ -184,7 +186,7 @@ const std::vector<SeedTable> kDemoClients = {
       {"28", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"},
       {"29", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"},
       {"30", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"}}},
-};
+}; });
 
 }  // namespace
 

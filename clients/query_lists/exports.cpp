@@ -1,4 +1,6 @@
 // Exports of the client lists and printed forms, each under its procedure's name in capitals.
+#include <array>
+
 #include "clients/forms/printed_forms.h"
 #include "clients/photos/photo_window.h"
 #include "clients/query_lists/query_lists.h"
@@ -23,7 +25,7 @@ std::optional<rt::Value> holder_form(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"HISTORIALCUOTAS_FICHACLIENTE@Flsb", with_client_and_code<HistorialCuotas_FichaCliente>, "clients"}),
     core::register_export({"HISTORIALVENTA_FICHACLIENTE@Flsb", with_client_and_code<HistorialVenta_FichaCliente>, "clients"}),
     core::register_export({"CLIENTES_GRUPOSREFERENCIA:VER@FUc", with_byte<Clientes_GruposReferencia_Ver>, "clients"}),
@@ -37,6 +39,6 @@ std::optional<rt::Value> holder_form(std::vector<rt::Value>& args) {
                                Cliente_Formularios();
                                return std::nullopt;
                            }, "clients"}),
-};
+}; });
 
 }  // namespace

@@ -22,6 +22,26 @@ Registry& registry() {
     return r;
 }
 
+// Export tables not yet run: a fixed array, so that a library's loading costs no allocation.
+struct Deferred {
+    std::mutex mutex;
+    void (*fills[64])() = {};
+    int count = 0;
+};
+Deferred& deferred() {
+    static Deferred d;
+    return d;
+}
+
+// Runs the tables deferred so far (a library opened later defers its own), outside the registry's
+// lock, which each registration takes.
+void run_deferred() {
+    Deferred& d = deferred();
+    std::lock_guard lock(d.mutex);
+    for (int i = 0; i < d.count; ++i) d.fills[i]();
+    d.count = 0;
+}
+
 std::string upper_ascii(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -104,6 +124,16 @@ std::string type_name(const ArgCode& code) {
     return "?";
 }
 
+void ExportTable::defer_exports(void (*fill)()) {
+    Deferred& d = deferred();
+    std::lock_guard lock(d.mutex);
+    if (d.count == static_cast<int>(std::size(d.fills))) {
+        fill();   // more tables than places: registered at once, as before
+        return;
+    }
+    d.fills[d.count++] = fill;
+}
+
 bool register_export(Export e) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
@@ -120,6 +150,7 @@ bool register_export(Export e) {
 }
 
 const ExportEntry* find_export(std::string_view name) {
+    run_deferred();
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.by_key.find(upper_ascii(name));
@@ -127,6 +158,7 @@ const ExportEntry* find_export(std::string_view name) {
 }
 
 std::vector<const ExportEntry*> exports() {
+    run_deferred();
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     std::vector<const ExportEntry*> out;
@@ -136,6 +168,7 @@ std::vector<const ExportEntry*> exports() {
 }
 
 std::vector<std::string> rejected_exports() {
+    run_deferred();
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     return r.rejected;

@@ -1,13 +1,18 @@
 #pragma once
 // The export registry: every exported procedure under its exact export name
-// ("TAB_TEL_TIPOS:ELEGIR@F", "IGUALAR:SIGNO@Fsd"), registered by its subsystem's export table:
+// ("TAB_TEL_TIPOS:ELEGIR@F", "IGUALAR:SIGNO@Fsd"), registered by its subsystem's export table. A
+// table registers its exports when an export is first looked up, so a process that runs none of
+// them pays nothing for them at start-up:
 //
-//   const bool registered = core::register_export({"IGUALAR:SIGNO@Fsd", igualar_signo, "core"});
+//   const core::ExportTable registered([] { return std::array{
+//       core::register_export({"IGUALAR:SIGNO@Fsd", igualar_signo, "core"}),
+//   }; });
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "outside/runtime/value.h"
@@ -61,6 +66,20 @@ struct ExportEntry {
 // Returns false, and registers nothing, for a malformed or repeated name; such names are kept in
 // rejected_exports() so that a test of the whole library sees them.
 bool register_export(Export e);
+
+// A subsystem's export table: its function (a lambda without captures that registers the
+// exports) runs at the first look-up, not when the library loads.
+class ExportTable {
+public:
+    template <typename Fill>
+    explicit ExportTable(Fill) {
+        static_assert(std::is_empty_v<Fill>, "an export table captures nothing");
+        defer_exports(+[] { (void)Fill{}(); });
+    }
+
+private:
+    static void defer_exports(void (*fill)());
+};
 // Exact name, without regard to case.
 const ExportEntry* find_export(std::string_view name);
 // Every export, in name order.

@@ -1,4 +1,6 @@
 // Exports of the library's start-up.
+#include <array>
+
 #include "core/exports/exports.h"
 #include "core/startup/startup.h"
 
@@ -19,10 +21,10 @@ std::optional<rt::Value> igualar_signo(std::vector<rt::Value>& args) {
     return rt::Value(IGUALAR_SIGNO(static_cast<short>(args.at(0).integer()), args.at(1).real()));
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"MOLTRA:INIT@F10ERRORCLASS8INICLASS", moltra_init, "core"}),
     core::register_export({"MOLTRA:KILL@F", moltra_kill, "core"}),
     core::register_export({"IGUALAR:SIGNO@Fsd", igualar_signo, "core"}),
-};
+}; });
 
 }  // namespace

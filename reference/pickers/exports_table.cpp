@@ -1,5 +1,7 @@
 // Exports of the reference pickers and forms, each under its procedure's name in capitals;
 // those the frame's menu offers name their window's title.
+#include <array>
+
 #include "core/exports/exports.h"
 #include "reference/pickers/branch.h"
 #include "reference/pickers/company.h"
@@ -40,7 +42,7 @@ std::optional<rt::Value> text_result(std::vector<rt::Value>&) {
     return rt::Value(Procedure());
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"TAB_TEL_TIPOS:ELEGIR@F", plain<Tab_Tel_Tipos_Elegir>, "reference", "Elegir tipo telefono"}),
     core::register_export({"SUC:ELEGIR:GLOBAL@F", plain<SUC_ELEGIR_GLOBAL>, "reference"}),
     core::register_export({"EMPRESAS_SUC:ELEGIR@F", plain<Empresas_Suc_Elegir>, "reference", "Elegir un Sucursal / Punto de Venta"}),
@@ -97,6 +99,6 @@ std::optional<rt::Value> text_result(std::vector<rt::Value>&) {
     core::register_export({"VENDEDORES:ELEGIRCONTAG@F", plain<Vendedores_ElegirConTag>, "reference", "Marcar los Vendedor"}),
     core::register_export({"RETENCIONES_TIPOS:ELEGIRCONTAG@F", plain<Retenciones_Tipos_ElegirConTag>, "reference", "Elegir Tipos de Retenciones"}),
     core::register_export({"EMP_UNID_NEGOCIOS:ELEGIRCONTAG@F", text_result<Emp_Unid_Negocios_ElegirConTag>, "reference", "Elegir Unidades de Negocio"}),
-};
+}; });
 
 }  // namespace

@@ -6,26 +6,21 @@
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_data_layer_bench
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/support/process.h"
 #include "bench/support/tables.h"
 #include "outside/datos/table.h"
 #include "outside/datos/tables/reference.h"
 #include "outside/db/connection.h"
 #include "outside/db/functions.h"
-
-extern char** environ;
 
 namespace {
 
@@ -203,43 +198,6 @@ void BM_ContainsSearch(benchmark::State& state) {
 // ---- moltra call as a whole process, headless: its time and peak memory beside a process that
 // only loads libmoltra.so (this program, which links it, started with "--only-load")
 
-struct Run {
-    double seconds;
-    long peak_kib;
-};
-
-// Started through /usr/bin/time, which reports the program's own peak: the peak of a child
-// started straight from this (large) process would count this process's memory too.
-Run run(const std::vector<std::string>& program) {
-    const std::string peak_file = (std::filesystem::path(bench::scratch_folder()) / "peak.txt").string();
-    std::vector<std::string> words = {"/usr/bin/time", "-f", "%M", "-o", peak_file};
-    words.insert(words.end(), program.begin(), program.end());
-    std::vector<char*> argv;
-    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // Headless, as from a script or a service: no display to find.
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0) env.push_back(*e);
-    env.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
-        throw std::runtime_error("cannot start " + words[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Run r{seconds_since(start), 0};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program[0] + " failed");
-    std::ifstream peak(peak_file);
-    peak >> r.peak_kib;
-    return r;
-}
-
 std::string self_path() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 void BM_CallProcess(benchmark::State& state) {
@@ -247,11 +205,11 @@ void BM_CallProcess(benchmark::State& state) {
     double library = 0, bare = 0;
     long peak = 0, bare_peak = 0;
     for (auto _ : state) {
-        Run call = run({MOLTRA_BIN, "call", "IGUALAR:SIGNO@Fsd", "2", "-3", "--db", db});
+        bench::Run call = bench::run_process({MOLTRA_BIN, "call", "IGUALAR:SIGNO@Fsd", "2", "-3", "--db", db});
         state.SetIterationTime(call.seconds);
         library += call.seconds;
         peak = std::max(peak, call.peak_kib);
-        Run only = run({self_path(), "--only-load"});
+        bench::Run only = bench::run_process({self_path(), "--only-load"});
         bare += only.seconds;
         bare_peak = std::max(bare_peak, only.peak_kib);
     }

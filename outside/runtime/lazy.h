@@ -4,7 +4,7 @@
 // function that builds it), so a process pays nothing at start-up for the ones it never reaches.
 //
 //   const rt::Lazy<rt::WindowDecl> ELEGIR_PAISES([] { return pickers::quick_window({
-//       .label = "TAB_PAISES$ELEGIR",
+//       .label = "ELEGIR$PAISES",
 //       …
 //   }); });
 //

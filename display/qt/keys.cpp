@@ -20,6 +20,7 @@ constexpr Pair kNamed[] = {
     {Qt::Key_End, rt::EndKey},        {Qt::Key_Home, rt::HomeKey},       {Qt::Key_Left, rt::LeftKey},
     {Qt::Key_Up, rt::UpKey},          {Qt::Key_Right, rt::RightKey},     {Qt::Key_Down, rt::DownKey},
     {Qt::Key_Insert, rt::InsertKey},  {Qt::Key_Delete, rt::DeleteKey},   {Qt::Key_Apostrophe, rt::QuoteKey},
+    {Qt::Key_Comma, rt::CommaKey},    {Qt::Key_Minus, rt::MinusKey},     {Qt::Key_Period, rt::PeriodKey},
 };
 
 int base_code(int qt) {

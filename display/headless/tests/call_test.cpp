@@ -34,8 +34,10 @@ const bool registered = core::register_export({"PRUEBA:VENTANA@F", prueba_ventan
 class Call : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("moltra_call_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
+        // A folder of its own: a pid may come again, and a failed test may leave its folder.
+        std::string folder = (fs::temp_directory_path() / "moltra_call_XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        dir_ = folder;
         db_ = (dir_ / "call.db").string();
         saved_ = db::settings();
     }
@@ -47,7 +49,10 @@ protected:
         GlobalResponse = 0;
         datos::set_current_user(-1);
         startup::reset_for_tests();
-        fs::remove_all(dir_);
+        // The library's checkpoint thread may still be leaving a file there; a folder left
+        // behind in the temporary folder is no fault of the test's.
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
 
     std::string write_script(const std::string& text) {

@@ -67,6 +67,10 @@ TEST(DesktopKeys, QtKeysAndRuntimeCodesMeetBothWays) {
         {Qt::Key_PageDown, {}, rt::PgDnKey},
         {Qt::Key_F4, Qt::AltModifier, rt::AltF4},
         {Qt::Key_Escape, {}, rt::EscKey},
+        // A list's search types these.
+        {Qt::Key_Period, {}, rt::PeriodKey},
+        {Qt::Key_Comma, {}, rt::CommaKey},
+        {Qt::Key_Minus, {}, rt::MinusKey},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(rt::key_name(c.code));

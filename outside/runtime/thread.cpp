@@ -139,7 +139,14 @@ int start(std::function<void()> procedure, std::size_t stack_bytes) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     constexpr std::size_t kDefaultStackBytes = 8u << 20;
-    pthread_attr_setstacksize(&attr, stack_bytes == 0 ? kDefaultStackBytes : std::max(stack_bytes, kMinStackBytes));
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers give every temporary a padded slot of its own: building a large window
+    // resource on first use needs many times the stack it needs otherwise.
+    constexpr std::size_t kFloor = kDefaultStackBytes;
+#else
+    constexpr std::size_t kFloor = kMinStackBytes;
+#endif
+    pthread_attr_setstacksize(&attr, stack_bytes == 0 ? kDefaultStackBytes : std::max(stack_bytes, kFloor));
     auto* args = new StartArgs{std::move(procedure), number};
     pthread_t id;
     int rc = pthread_create(&id, &attr, &thread_main, args);

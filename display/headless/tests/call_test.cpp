@@ -15,6 +15,7 @@
 #include "display/headless/tests/test_window.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
+#include "outside/db/checkpoints.h"
 #include "outside/db/connection.h"
 
 namespace {
@@ -399,6 +400,8 @@ TEST_F(UnrecordedWindow, WhenTheDatabaseIsLockedPastTheTimeOut) {
 TEST_F(UnrecordedWindow, WhenTheFileIsImmutable) {
     const long long before = audit_rows();
     db::close_thread_connection();
+    // A checkpoint still holding the file open would lend the call its writable descriptor.
+    db::detail::settle_background_checkpoints();
     if (std::system(("chattr +i '" + db_ + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "chattr +i needs root and a file system that keeps the flag";
     expect_told_and_failed();

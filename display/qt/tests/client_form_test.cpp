@@ -40,14 +40,8 @@ protected:
 };
 
 TEST_F(ClientFormOnTheDesktop, AClientOpensByIdShowsEveryTabAndSavesAChange) {
-    const core::ExportEntry* e = core::find_export("CLIENTES:CAMBIAR@Fsb");
-    ASSERT_NE(e, nullptr);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    rt::start([e, done] {
-        std::vector<rt::Value> args{rt::Value(std::string("1"))};
-        core::run_export(*e, args);
-        *done = true;
-    });
+    auto done = deskwin::open_client_form(1);
+    ASSERT_NE(done, nullptr);
     desktop::WindowView* v = view("Ficha de Cliente González, María Laura");
     ASSERT_NE(v, nullptr);
     for (int tab = 1; tab <= 13; ++tab) {
@@ -93,12 +87,7 @@ protected:
     }
 
     desktop::WindowView* open_client(int id) {
-        const core::ExportEntry* e = core::find_export("CLIENTES:CAMBIAR@Fsb");
-        if (!e) return nullptr;
-        rt::start([e, id] {
-            std::vector<rt::Value> args{rt::Value(std::to_string(id))};
-            core::run_export(*e, args);
-        });
+        if (!deskwin::open_client_form(id)) return nullptr;
         return view("Ficha de Cliente González, María Laura");
     }
     QWidget* widget(desktop::WindowView* v, std::string_view label) {

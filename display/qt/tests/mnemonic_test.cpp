@@ -104,14 +104,8 @@ TEST_F(MnemonicsOnTheDesktop, SharedLettersGoRoundAndUniqueOnesActAsOnTheHeadles
 
 TEST_F(MnemonicsOnTheDesktop, AltEOnTheClientFormReachesTheEmailsTabAndChoosesNoPersonType) {
     TempDb db{host::create_demo_database};
-    const core::ExportEntry* e = core::find_export("CLIENTES:CAMBIAR@Fsb");
-    ASSERT_NE(e, nullptr);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    rt::start([e, done] {
-        std::vector<rt::Value> args{rt::Value(std::string("1"))};
-        core::run_export(*e, args);
-        *done = true;
-    });
+    auto done = deskwin::open_client_form(1);
+    ASSERT_NE(done, nullptr);
     desktop::WindowView* v = view("Ficha de Cliente González, María Laura");
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(play("tab ?CurrentTab 4"));

@@ -20,6 +20,7 @@
 #include "display/qt/dialogs.h"
 #include "display/qt/keys.h"
 #include "display/qt/look.h"
+#include "core/exports/exports.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/clipboard.h"
 #include "outside/runtime/keys.h"
@@ -185,6 +186,18 @@ std::shared_ptr<Started> start(Run run) {
         started->done = true;
     });
     return started;
+}
+
+std::shared_ptr<std::atomic<bool>> open_client_form(int id) {
+    const core::ExportEntry* e = core::find_export("CLIENTES:CAMBIAR@Fsb");
+    if (!e) return nullptr;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    rt::start([e, id, done] {
+        std::vector<rt::Value> args{rt::Value(std::to_string(id))};
+        core::run_export(*e, args);
+        *done = true;
+    });
+    return done;
 }
 
 bool spin_until(const std::function<bool()>& ready, std::chrono::milliseconds within) {

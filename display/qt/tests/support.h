@@ -62,6 +62,9 @@ struct Started {
     int thread = 0;
 };
 std::shared_ptr<Started> start(Run run = {});
+// Opens the client form of client ID by its export, as a caller does, on a thread of its own; the
+// flag turns true when the procedure returns (null when the export is missing).
+std::shared_ptr<std::atomic<bool>> open_client_form(int id);
 
 // Runs the GUI's events until `ready` holds; false when `within` passed first.
 bool spin_until(const std::function<bool()>& ready, std::chrono::milliseconds within = std::chrono::seconds(10));

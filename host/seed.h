@@ -19,6 +19,8 @@ struct SeedTable {
 };
 
 const std::vector<SeedTable>& demo_data();
+// The alias of the demo chart's "Deudores por ventas", the sales ledger account of every demo client.
+inline constexpr int kDemoDebtorsAlias = 1201;
 // The demo clients and the client reference tables, part of demo_data().
 const std::vector<SeedTable>& demo_clients();
 // A business year of the demo clients: products, prices, contracts, vouchers, receipts, current

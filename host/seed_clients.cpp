@@ -8,7 +8,7 @@
 namespace host {
 namespace {
 
-const rt::Lazy<std::vector<SeedTable>> kDemoClients([] { return std::vector<SeedTable>{
+std::vector<SeedTable> clients_and_references() { return std::vector<SeedTable>{
     {"Clientes_Tipos", {"ID_TIPO_CLI", "DESCRIPCION", "FLAG_EDAD_SEXO", "SEXO", "EDAD_DESDE", "EDAD_HASTA"},
      {{"1", "Consumidor final", "0", "", "0", "0"},
       {"2", "Socio activo", "1", "", "18", "99"},
@@ -186,7 +186,18 @@ const rt::Lazy<std::vector<SeedTable>> kDemoClients([] { return std::vector<Seed
       {"28", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"},
       {"29", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"},
       {"30", "1", "1", "0", "1", "0", "1", "0", "0", "1950-01-01 09:00:00", "1950-01-01 13:00:00", "1"}}},
-}; });
+}; }
+
+// Every member's invoices are debited to the demo chart's debtors account.
+const rt::Lazy<std::vector<SeedTable>> kDemoClients([] {
+    std::vector<SeedTable> tables = clients_and_references();
+    for (SeedTable& t : tables) {
+        if (t.table != "Clientes") continue;
+        t.columns.push_back("ID_ALIAS_CTA_CONT_VENTA");
+        for (auto& row : t.rows) row.push_back(std::to_string(kDemoDebtorsAlias));
+    }
+    return tables;
+});
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 // months of invoices with their receipts, credit notes, current-account rows and ledger entries,
 // and the cards and bank accounts some members pay with. Amounts are worked out in cents, so that
 // every total is the exact sum of its parts.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,45 @@ const Product kProducts[] = {
     {"LOC", "Locker", 6, "MEN", 500000, 210},                 {"CAR", "Credencial de socio", 6, "UNI", 300000, 210},
 };
 
+// The club's chart of accounts: id (what a ledger line names), alias (what a client, a product or
+// a cash concept names), number, name and kind ("+" and "-" are result accounts).
+struct Account {
+    int id;
+    int alias;
+    const char* number;
+    const char* description;
+    const char* kind;
+};
+
+const Account kChart[] = {
+    {101, 1101, "1.1.01.001", "Caja", "A"},
+    {102, 1102, "1.1.01.002", "Banco de la Nación Argentina cuenta corriente", "A"},
+    {103, 1201, "1.1.02.001", "Deudores por ventas", "A"},
+    {104, 1301, "1.1.03.001", "Retenciones de Ingresos Brutos sufridas", "A"},
+    {105, 1302, "1.1.03.002", "Retenciones de Ganancias sufridas", "A"},
+    {106, 2101, "2.1.01.001", "IVA Débito Fiscal", "P"},
+    {107, 2201, "2.1.02.001", "Anticipos de clientes", "P"},
+    {108, 4101, "4.1.01.001", "Ventas cuotas sociales", "+"},
+    {109, 4102, "4.1.01.002", "Ventas actividades deportivas", "+"},
+    {110, 4103, "4.1.01.003", "Ventas escuela y talleres", "+"},
+    {111, 4201, "4.1.02.001", "Ventas indumentaria", "+"},
+    {112, 4202, "4.1.02.002", "Ventas cantina", "+"},
+    {113, 4301, "4.1.03.001", "Ventas servicios", "+"},
+};
+constexpr int kCashAlias = 1101, kBankAlias = 1102, kVatAlias = 2101, kAdvanceAlias = 2201;
+
+const Account& account(int alias) {
+    for (const Account& a : kChart)
+        if (a.alias == alias) return a;
+    throw std::out_of_range("no account of alias " + std::to_string(alias) + " in the demo chart");
+}
+
+// Each family sells into its own account.
+int sales_alias(long family) {
+    static const int kByFamily[] = {4101, 4102, 4103, 4201, 4202, 4301};
+    return kByFamily[family - 1];
+}
+
 // The members' price list is 10 % below the general one.
 Cents member_price(Cents net) { return net - net / 10; }
 
@@ -125,6 +166,7 @@ struct Year {
 
 // The demo clients are numbered from 1 (host/seed_clients.cpp); 24 and 27 to 30 are VAT registered.
 bool registered(int client) { return client == 24 || (client >= 27 && client <= 30); }
+bool pays_by_card(int client) { return client % 4 == 1; }
 
 struct Line {
     std::string product;
@@ -180,25 +222,32 @@ Voucher add_voucher(Year& y, const std::string& type, int client, int month, int
                                 "SALDO", "ID_ESTADO_CBTE", "ID_MONEDA"})
         .rows.push_back({std::to_string(trans), "1", std::to_string(client), date(month, day),
                          date(month, last_day(month)), description, money(sign * total), money(sign * total), "1", "PES"});
-    // Sales: debtors against sales and VAT; settlements: cash (or sales, for a credit note) against debtors.
+    // Sales: debtors against each family's sales and VAT; a credit note the other way round; a
+    // receipt: cash, or the bank for members who pay by card, against debtors.
     SeedTable& ledger = y.table("Cbtes_Ctas_Contables", {"ID_TRANS", "ITEM", "ID_CTA_CONTABLE", "FECHA", "DEBE", "HABER",
                                                          "OBSERVACION", "ALIAS"});
-    auto line = [&](int n, int account, Cents debe, Cents haber) {
-        ledger.rows.push_back({std::to_string(trans), std::to_string(n), std::to_string(account), date(month, day),
-                               money(debe), money(haber), description, std::to_string(account)});
+    int n = 0;
+    auto line = [&](int alias, Cents amount) {   // debit when positive
+        const Account& a = account(alias);
+        ledger.rows.push_back({std::to_string(trans), std::to_string(++n), std::to_string(a.id), date(month, day),
+                               money(amount > 0 ? amount : 0), money(amount < 0 ? -amount : 0), description,
+                               std::to_string(a.alias)});
     };
     if (type == "RC") {
-        line(1, 1, total, 0);
-        line(2, 2, 0, total);
-    } else if (sign > 0) {
-        line(1, 2, total, 0);
-        line(2, 3, 0, grav21 + grav105);
-        line(3, 4, 0, iva21 + iva105);
-    } else {
-        line(1, 3, grav21 + grav105, 0);
-        line(2, 4, iva21 + iva105, 0);
-        line(3, 2, 0, total);
+        line(pays_by_card(client) ? kBankAlias : kCashAlias, total);
+        line(kDemoDebtorsAlias, -total);
+        return {trans, total};
     }
+    std::vector<std::pair<int, Cents>> sales;   // by account, in the items' order
+    for (const Line& l : lines) {
+        const int alias = sales_alias(product(l.product).family);
+        auto it = std::find_if(sales.begin(), sales.end(), [&](const auto& s) { return s.first == alias; });
+        if (it == sales.end()) it = sales.insert(sales.end(), {alias, 0});
+        it->second += l.net * l.quantity;
+    }
+    line(kDemoDebtorsAlias, sign * total);
+    for (const auto& [alias, net] : sales) line(alias, -sign * net);
+    line(kVatAlias, -sign * (iva21 + iva105));
     return {trans, total};
 }
 
@@ -209,6 +258,19 @@ void apply(Year& y, const Voucher& from, const Voucher& to, Cents amount) {
 }
 
 void add_catalogue(Year& y) {
+    SeedTable& chart = y.table("PLAN_CTAS_CUENTAS_CONTABLES", {"ID_CTA_CONTABLE", "ID_PLAN_CTAS", "ID_ALIAS",
+                                                               "NRO_CTA_CONTABLE", "DESCRIPCION", "FLAG_CC_REQ", "TIPO"});
+    for (const Account& a : kChart)
+        chart.rows.push_back({std::to_string(a.id), "1", std::to_string(a.alias), a.number, a.description, "0", a.kind});
+    // Cash concepts name their account by its alias; the parents none.
+    y.table("CONCEPTOS", {"ID_CONCEPTO", "ID_CONCEPTO_PADRE", "ID_CTA_CONTABLE", "DESCRIPCION", "ACTIVO"}).rows = {
+        {"1", "0", "0", "Cobranzas", "1"},
+        {"11", "1", std::to_string(kCashAlias), "Efectivo", "1"},
+        {"12", "1", std::to_string(kBankAlias), "Transferencia bancaria", "1"},
+        {"13", "1", std::to_string(kBankAlias), "Débito automático", "1"},
+        {"2", "0", "0", "Retenciones sufridas", "1"},
+        {"21", "2", "1301", "Retención de Ingresos Brutos", "1"},
+        {"22", "2", "1302", "Retención de Ganancias", "1"}};
     y.table("Cbtes_Tipos", {"ID_TIPO_CBTE", "DESCRIPCION", "LETRA", "PROX_NRO", "TIPO_NUMERACION", "TIPO", "USO",
                             "ID_SUCURSAL", "ACTIVO", "COMPROMETE_FACTURA", "COMPROMETE_RECIBOS", "SIGNO_CTACTE",
                             "FLAG_ASIENTO", "ID_ESTADO_INICIAL"})
@@ -231,14 +293,18 @@ void add_catalogue(Year& y) {
         {"1", "Lista general", "1", "2", "1"}, {"2", "Lista socios", "1", "2", "1"}};
     SeedTable& products = y.table("Productos", {"ID_PRODUCTO", "DESCRIPCION", "DESCRIPCION_DETALLADA", "ID_FAMILIA",
                                                 "ID_PRESENT", "ID_IVA", "PRECIO_GRAVADO", "PRECIO_FINAL", "ACTIVO",
-                                                "VENDIBLE", "FLAG_MES", "ID_COND_PAGO", "ID_MONEDA_P"});
+                                                "VENDIBLE", "FLAG_MES", "ID_COND_PAGO", "ID_MONEDA_P", "ID_ALIAS_CTA_CONT",
+                                                "ID_ALIAS_CTA_CONT_ANTICIPO", "ID_ALIAS_CTA_CONT_DEUDOR",
+                                                "ID_ALIAS_CTA_CONT_DEBE"});
     SeedTable& prices = y.table("Prod_Listas_Precios_Items", {"ID_LISTA_PRECIO", "ID_PRODUCTO", "ID_MONEDA", "PRECIO",
                                                               "FECHA_DESDE"});
     for (const Product& p : kProducts) {
         const bool monthly = std::string(p.present) == "MEN";
         products.rows.push_back({p.id, p.description, p.description, std::to_string(p.family), p.present,
                                  p.vat_tenths == 210 ? "5" : "4", money(p.net), money(p.net + vat(p.net, p.vat_tenths)),
-                                 "1", "1", monthly ? "1" : "0", "2", "PES"});
+                                 "1", "1", monthly ? "1" : "0", "2", "PES", std::to_string(sales_alias(p.family)),
+                                 monthly ? std::to_string(kAdvanceAlias) : "0", std::to_string(kDemoDebtorsAlias),
+                                 std::to_string(kDemoDebtorsAlias)});
         prices.rows.push_back({"1", p.id, "PES", money(p.net), date(1, 1)});
         prices.rows.push_back({"2", p.id, "PES", money(member_price(p.net)), date(1, 1)});
     }
@@ -298,7 +364,7 @@ void add_contracts_and_vouchers(Year& y) {
     for (int client = 1; client <= static_cast<int>(y.names.size()); ++client) {
         const std::string type = registered(client) ? "FA" : "FB";
         std::string card, card_number, holder;
-        if (client % 4 == 1) {   // members that pay by card
+        if (pays_by_card(client)) {
             const std::string digits = (client % 8 == 1 ? "450799" : "530012") + std::string("00002") +
                                        std::to_string(1000 + client);
             card = client % 8 == 1 ? "VI" : "MC";
@@ -383,7 +449,7 @@ const std::vector<SeedTable>& demo_year() {
         add_contracts_and_vouchers(y);
         // Parents before children, as a reader of the rows expects them.
         static const char* kOrder[] = {
-            "Cbtes_Tipos", "Cbtes_Estados", "CBTES_COND_VTAS", "ESTADOS_MOTIVOS", "VALORES_MONEDAS", "Prod_Familias",
+            "PLAN_CTAS_CUENTAS_CONTABLES", "CONCEPTOS", "Cbtes_Tipos", "Cbtes_Estados", "CBTES_COND_VTAS", "ESTADOS_MOTIVOS", "VALORES_MONEDAS", "Prod_Familias",
             "PROD_PRESENT", "PROD_LISTAS_PRECIOS", "Productos", "Prod_Listas_Precios_Items", "TAB_UNI_TIEMPO",
             "Contratos_Tipos", "CONTRATOS_TIPOS_PROD", "CONTRATOS_TIPOS_USERS", "CONTRATOS_TIPOS_GRUPOS",
             "CONTRATOS_TIPOS_SUBGRUPOS", "VALORES_TARJETAS_CRED", "BANCOS", "BANCOS_CTAS_TIPO", "BANCOS_CTAS",

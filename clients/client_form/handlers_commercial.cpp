@@ -99,7 +99,7 @@ int vouchers_cuit(ClientForm& f) {
     return 0;
 }
 
-// The ledger account beside its field: CTA's (or CTA2's) buffer as it stands today.
+// The ledger account beside its field: CTACONT's (or CTACONT2's) buffer as it stands today.
 int sales_account(ClientForm& f) {
     CTACONT_BUSCARID(CLI.ID_ALIAS_CTA_CONT_VENTA, rt::today());
     redisplay(f);
@@ -112,13 +112,13 @@ int foreign_account(ClientForm& f) {
     return 0;
 }
 
-void pick_chart2() { PLAN_CTAS_CTAS_CONT2_ELEGIR(CTA2.ID_PLAN_CTAS); }
+void pick_chart2() { PLAN_CTAS_CTAS_CONT2_ELEGIR(CTACONT2.ID_PLAN_CTAS); }
 
 int sales_account_button(ClientForm& f) {
     commit(f);
     const bool chosen = picked(f, PLAN_CTAS_CTAS_CONT_ELEGIR);
     f.Reset();
-    if (chosen) CLI.ID_ALIAS_CTA_CONT_VENTA = std::to_string(std::int32_t{CTA.ID_ALIAS});
+    if (chosen) CLI.ID_ALIAS_CTA_CONT_VENTA = std::to_string(std::int32_t{CTACONT.ID_ALIAS});
     return sales_account(f);
 }
 
@@ -126,7 +126,7 @@ int foreign_account_button(ClientForm& f) {
     commit(f);
     const bool chosen = picked(f, pick_chart2);
     f.Reset();
-    if (chosen) CLI.ID_ALIAS_CTA_CONT_VENTA_DOL = std::to_string(std::int32_t{CTA2.ID_ALIAS});
+    if (chosen) CLI.ID_ALIAS_CTA_CONT_VENTA_DOL = std::to_string(std::int32_t{CTACONT2.ID_ALIAS});
     return foreign_account(f);
 }
 

@@ -23,8 +23,8 @@ struct Listed {
 bool list_accounts(std::int32_t chart, Listed& out) {
     try {
         auto cursor = db::thread_connection().query(
-            "SELECT ID_ALIAS, NUMERO, DESCRIPCION FROM PLAN_CTAS_CUENTAS_CONTABLES WHERE (? = 0 OR ID_PLAN_CTAS = ?) "
-            "ORDER BY NUMERO",
+            "SELECT ID_ALIAS, NRO_CTA_CONTABLE, DESCRIPCION FROM PLAN_CTAS_CUENTAS_CONTABLES WHERE (? = 0 OR ID_PLAN_CTAS = ?) "
+            "ORDER BY NRO_CTA_CONTABLE",
             {std::int64_t{chart}, std::int64_t{chart}});
         while (cursor->next()) {
             out.aliases.push_back(static_cast<std::int32_t>(cursor->column(0).integer()));
@@ -67,7 +67,7 @@ void pick(std::int32_t chart, int (*find)(std::string_view, rt::Date), const cha
         if (ev.event != rt::event::Accepted) continue;
         const bool chosen = ev.control == choose || (ev.control == list->number && ev.keycode == rt::MouseLeft2);
         if (chosen && list->selected >= 1 && list->selected <= static_cast<int>(listed.aliases.size())) {
-            if (find(std::to_string(listed.aliases[static_cast<std::size_t>(list->selected - 1)]), rt::today()) == 0)
+            if (find(std::to_string(listed.aliases[static_cast<std::size_t>(list->selected - 1)]), rt::today()) != 0)
                 GlobalResponse = RequestCompleted;
             window.close();
         } else if (ev.control == cancel) {

@@ -14,6 +14,7 @@
 #include "outside/datos/tables/vouchers.h"
 #include "outside/datos/tests/backends_fixture.h"
 #include "outside/db/connection.h"
+#include "outside/ledrano/accounts.h"
 #include "outside/runtime/decimal.h"
 #include "testing/firebird_db.h"
 #include "testing/temp_db.h"
@@ -190,6 +191,9 @@ constexpr const char* kPreviousRelease[] = {
     "CREATE TABLE CBTES_COND_VTAS (ID_COND_VTA INTEGER DEFAULT 0, DESCRIPCION TEXT COLLATE ES_CI_AS DEFAULT '', "
     "PRIMARY KEY (ID_COND_VTA))",
     "INSERT INTO CBTES_COND_VTAS VALUES (1, 'Contado')",
+    "CREATE TABLE PLAN_CTAS_CUENTAS_CONTABLES (ID_PLAN_CTAS INTEGER DEFAULT 0, ID_ALIAS INTEGER DEFAULT 0, "
+    "NUMERO TEXT COLLATE ES_CI_AS DEFAULT '', DESCRIPCION TEXT COLLATE ES_CI_AS DEFAULT '', PRIMARY KEY (ID_ALIAS))",
+    "INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES VALUES (1, 1101, '1.1.01.001', 'Caja')",
 };
 
 TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeepsItsRows) {
@@ -230,6 +234,12 @@ TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeeps
     ASSERT_EQ(Access_Cbtes.Insert(), rt::kNoError);
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM Cbtes WHERE IMP_TOTAL = 99.99"), 1);
     EXPECT_EQ(c.first_row("SELECT DESCRIPCION FROM CBTES_COND_VTAS WHERE ID_COND_VTA = '1'").at(0).text(), "Contado");
+    // The accounts gain their id: the kept one is still found by its alias, a new one by its id too.
+    c.execute("INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES (ID_CTA_CONTABLE, ID_PLAN_CTAS, ID_ALIAS, NRO_CTA_CONTABLE, "
+              "DESCRIPCION, TIPO) VALUES (106, 1, 2101, '2.1.01.001', 'IVA Débito Fiscal', 'P')");
+    CTACONT_BUSCARID("1101", rt::today());
+    EXPECT_EQ(std::string(CTACONT.DESCRIPCION), "Caja");
+    EXPECT_EQ(CTACONT_BUSCARID("2101", rt::today()), 106);
 }
 
 // On the server the same: texts and amounts kept narrower are widened in place, rows kept.

@@ -31,15 +31,6 @@ void create_special_folder() {}
 void destroy_special_folder() {}
 void close_all_serial_ports() { Com_Cerrar(0, 1); }
 
-// Reaching a table manager creates the calling thread's instance of it.
-void reach_thread_table_managers() {
-    datos::for_each_table([](const datos::TableDef& table) { table.access(); });
-}
-
-void set_errors_on_thread_table_managers(classlib::ErrorClass* errors) {
-    datos::for_each_table([errors](const datos::TableDef& table) { table.access().SetErrors(errors); });
-}
-
 // The error object a failed reporting table call shows through: the one its manager was given,
 // or the one in force for managers of threads MOLTRA:INIT never reached.
 int show_table_fault(const datos::TableFault& fault) {
@@ -114,11 +105,11 @@ void reset_for_tests() {
 }  // namespace startup
 
 void MOLTRA_INIT(classlib::ErrorClass* err, classlib::INIClass* ini) {
-    startup::reach_thread_table_managers();
     if (startup::init_done.exchange(true)) return;
     if (err) GlobalErrors.set(err);
     if (ini) INIMgr.set(ini);
-    startup::set_errors_on_thread_table_managers(GlobalErrors.get());
+    // Each table manager of this thread holds it, including those the thread makes later.
+    datos::FileManager::SetThreadErrors(GlobalErrors.get());
     datos::set_error_reporter(startup::show_table_fault);
     DATOS_INIT(err, ini);
     LEDRANO_INIT(err, ini);

@@ -51,7 +51,8 @@ extern classlib::TranslatorClass Translator;
 extern rt::Shared<std::string> NombrePC;
 
 // Either argument may be null: the library keeps its own object. Both reach DATOS and LEDRANO as
-// they were given. Only the first call does anything beyond reaching this thread's managers.
+// they were given. The calling thread's table managers hold the error object in force, those it
+// makes later too. Only the first call does anything.
 void MOLTRA_INIT(classlib::ErrorClass* err, classlib::INIClass* ini);
 // Shuts DATOS and then LEDRANO down; only the first call does anything.
 void MOLTRA_KILL();

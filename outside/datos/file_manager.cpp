@@ -54,9 +54,35 @@ int report_fault(const TableFault& fault) {
     return reporter ? reporter(fault) : kLevelNotify;
 }
 
-FileManager::FileManager(const TableDef& table) : table_(&table) {}
+namespace {
 
-FileManager::~FileManager() = default;
+struct ThreadManagers {
+    classlib::ErrorClass* errors = nullptr;
+    bool errors_given = false;
+    std::vector<FileManager*> managers;
+};
+
+ThreadManagers& thread_managers() {
+    thread_local ThreadManagers m;
+    return m;
+}
+
+}  // namespace
+
+FileManager::FileManager(const TableDef& table) : table_(&table) {
+    ThreadManagers& m = thread_managers();
+    if (m.errors_given) errors_ = m.errors;
+    m.managers.push_back(this);
+}
+
+FileManager::~FileManager() { std::erase(thread_managers().managers, this); }
+
+void FileManager::SetThreadErrors(classlib::ErrorClass* errors) {
+    ThreadManagers& m = thread_managers();
+    m.errors = errors;
+    m.errors_given = true;
+    for (FileManager* f : m.managers) f->SetErrors(errors);
+}
 
 Record& FileManager::buffer() const { return table_->buffer(); }
 

@@ -101,6 +101,10 @@ public:
     void SetErrors(classlib::ErrorClass* errors) { errors_ = errors; }
     classlib::ErrorClass* Errors() const { return errors_; }
 
+    // Gives every table manager of the calling thread this error object: those it has now, and
+    // each one it makes later (a thread makes a manager at its first use of the table).
+    static void SetThreadErrors(classlib::ErrorClass* errors);
+
 private:
     int succeed();
     int fail(int code, std::string_view file_code = {}, std::string_view file_text = {});

@@ -1,6 +1,7 @@
 #include "outside/datos/table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -12,16 +13,12 @@ namespace datos {
 
 namespace {
 
-// Function-local so that tables of any file may register while the library loads.
-std::vector<const TableDef*>& table_registry() {
-    static std::vector<const TableDef*> tables;
-    return tables;
-}
-
-std::vector<const Relation*>& relation_registry() {
-    static std::vector<const Relation*> relations;
-    return relations;
-}
+// The lists every declaration joins as the library loads: one store each, nothing built.
+const TableDef* tables_head = nullptr;
+const Key* keys_head = nullptr;
+const Relation* relations_head = nullptr;
+// Grows with every declaration; the catalogue is rebuilt when it has grown since.
+std::atomic<unsigned> declared{0};
 
 struct ThreadBuffer {
     const TableDef* table;
@@ -31,14 +28,6 @@ struct ThreadBuffer {
 std::vector<ThreadBuffer>& thread_buffers() {
     thread_local std::vector<ThreadBuffer> buffers;
     return buffers;
-}
-
-void register_amounts(const TableDef& t) {
-    if (t.alias_of()) return;
-    for (int i : t.stored_fields()) {
-        const FieldInfo& f = t.prototype().field(i).info();
-        if (f.type == FieldType::Decimal) db::register_amount_column(t.sql_name(), f.name, f.scale);
-    }
 }
 
 const char* column_type(const FieldInfo& f) {
@@ -89,34 +78,79 @@ void add_missing_columns(db::Connection& connection, const TableDef& table) {
 
 }  // namespace
 
+// Built at the first look-up (and again if a module declared more since): the registry vectors
+// and each table's keys, in declaration order.
+struct Catalogue {
+    std::mutex mutex;
+    std::atomic<unsigned> built{0};
+    std::vector<const TableDef*> tables;
+    std::vector<const Relation*> relations;
+    std::size_t keys_taken = 0;
+
+    static Catalogue& get() {
+        static Catalogue c;
+        c.bring_up_to_date();
+        return c;
+    }
+
+    void bring_up_to_date() {
+        if (built.load(std::memory_order_acquire) == declared.load(std::memory_order_acquire)) return;
+        std::lock_guard lock(mutex);
+        const unsigned now = declared.load(std::memory_order_acquire);
+        if (built.load(std::memory_order_relaxed) == now) return;
+        tables = in_order<TableDef>(tables_head);
+        relations = in_order<Relation>(relations_head);
+        std::vector<const Key*> keys = in_order<Key>(keys_head);
+        for (std::size_t i = keys_taken; i < keys.size(); ++i) keys[i]->table_->keys_.push_back(keys[i]);
+        keys_taken = keys.size();
+        built.store(now, std::memory_order_release);
+    }
+
+    template <typename T>
+    static std::vector<const T*> in_order(const T* head) {
+        std::vector<const T*> out;
+        for (const T* p = head; p; p = p->next_) out.push_back(p);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+};
+
 // ---- Key ----
 
-Key::Key(TableDef& table, std::string_view label, unsigned flags, std::initializer_list<std::string_view> fields)
-    : table_(&table), label_(label), flags_(flags) {
-    for (std::string_view name : fields) {
-        KeyPart part;
-        if (!name.empty() && (name.front() == '-' || name.front() == '+')) {
-            part.descending = name.front() == '-';
-            name.remove_prefix(1);
-        }
-        part.field = std::string(name);
-        if (const Field* f = table.prototype().find(name)) part.index = table.prototype().index_of(*f);
-        parts_.push_back(std::move(part));
-    }
-    table.keys_.push_back(this);
+Key::Key(TableDef& table, std::string_view label, unsigned flags, std::span<const std::string_view> fields)
+    : table_(&table), label_(label), flags_(flags), fields_(fields), next_(keys_head) {
+    keys_head = this;
+    declared.fetch_add(1, std::memory_order_release);
 }
 
 Key::Key(TableDef& alias, std::string_view label, const Key& same_as)
-    : table_(&alias), label_(label), same_as_(&same_as) {
-    alias.keys_.push_back(this);
+    : table_(&alias), label_(label), same_as_(&same_as), next_(keys_head) {
+    keys_head = this;
+    declared.fetch_add(1, std::memory_order_release);
 }
 
-const std::vector<KeyPart>& Key::parts() const { return same_as_ ? same_as_->parts() : parts_; }
+const std::vector<KeyPart>& Key::parts() const {
+    if (same_as_) return same_as_->parts();
+    std::call_once(parts_once_, [this] {
+        const Record& proto = table_->prototype();
+        for (std::string_view name : fields_) {
+            KeyPart part;
+            if (!name.empty() && (name.front() == '-' || name.front() == '+')) {
+                part.descending = name.front() == '-';
+                name.remove_prefix(1);
+            }
+            part.field = std::string(name);
+            if (const Field* f = proto.find(name)) part.index = proto.index_of(*f);
+            parts_.push_back(std::move(part));
+        }
+    });
+    return parts_;
+}
 
 unsigned Key::flags() const { return same_as_ ? same_as_->flags() : flags_; }
 
 std::string Key::index_name() const {
-    std::string name = label_;
+    std::string name(label_.view());
     std::replace(name.begin(), name.end(), ':', '_');
     return name;
 }
@@ -136,22 +170,19 @@ std::vector<int> stored_of(const Record& prototype) {
 
 }  // namespace
 
-TableDef::TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix,
-                   const Record& prototype, TableHooks hooks)
-    : name_(name), sql_name_(sql_name), prefix_(prefix), prototype_(&prototype), hooks_(hooks),
-      stored_(stored_of(prototype)) {
-    table_registry().push_back(this);
-    register_amounts(*this);
+TableDef::TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix, TableHooks hooks)
+    : name_(name), sql_name_(sql_name), prefix_(prefix), hooks_(hooks), next_(tables_head) {
+    tables_head = this;
+    declared.fetch_add(1, std::memory_order_release);
 }
 
-TableDef::TableDef(std::string_view name, std::string_view prefix, const Record& prototype, TableHooks hooks,
-                   const TableDef& alias_of)
-    : name_(name), prefix_(prefix), prototype_(&prototype), hooks_(hooks), alias_of_(&alias_of),
-      stored_(stored_of(prototype)) {
-    table_registry().push_back(this);
+TableDef::TableDef(std::string_view name, std::string_view prefix, TableHooks hooks, const TableDef& alias_of)
+    : name_(name), sql_name_({}), prefix_(prefix), hooks_(hooks), alias_of_(&alias_of), next_(tables_head) {
+    tables_head = this;
+    declared.fetch_add(1, std::memory_order_release);
 }
 
-const std::string& TableDef::sql_name() const { return alias_of_ ? alias_of_->sql_name() : sql_name_; }
+const std::string& TableDef::sql_name() const { return alias_of_ ? alias_of_->sql_name() : sql_name_.str(); }
 
 Record* TableDef::thread_buffer() const {
     for (const ThreadBuffer& b : thread_buffers()) {
@@ -160,18 +191,28 @@ Record* TableDef::thread_buffer() const {
     return nullptr;
 }
 
+const std::vector<const Key*>& TableDef::keys() const {
+    Catalogue::get();
+    return keys_;
+}
+
+const std::vector<int>& TableDef::stored_fields() const {
+    std::call_once(stored_once_, [this] { stored_ = stored_of(prototype()); });
+    return stored_;
+}
+
 const Key* TableDef::primary_key() const {
-    for (const Key* k : keys_) {
+    for (const Key* k : keys()) {
         if (k->primary()) return k;
     }
-    for (const Key* k : keys_) {
+    for (const Key* k : keys()) {
         if (k->unique()) return k;
     }
     return nullptr;
 }
 
 const Key* TableDef::find_key(std::string_view label) const {
-    for (const Key* k : keys_) {
+    for (const Key* k : keys()) {
         if (same_name(k->label(), label)) return k;
     }
     return nullptr;
@@ -181,26 +222,29 @@ std::string TableDef::check() const {
     std::string problems;
     auto problem = [&](const std::string& text) {
         if (!problems.empty()) problems += "; ";
-        problems += name_ + ": " + text;
+        problems += name() + ": " + text;
     };
-    if (alias_of_ && alias_of_->prototype().fields().size() != prototype_->fields().size())
+    const Record& proto = prototype();
+    if (alias_of_ && alias_of_->prototype().fields().size() != proto.fields().size())
         problem("alias of " + alias_of_->name() + " with another record layout");
     if (!primary_key()) problem("no primary or unique key");
-    for (const Key* k : keys_) {
-        if (k->parts().empty()) problem("key " + k->label() + " has no fields");
+    for (const Key* k : keys()) {
+        const std::string& label = k->label();
+        if (k->parts().empty()) problem("key " + label + " has no fields");
         for (const KeyPart& p : k->parts()) {
-            if (p.index < 0 || !prototype_->field(p.index).info().stored)
-                problem("key " + k->label() + " names " + p.field + ", which is no stored field");
+            if (p.index < 0 || !proto.field(p.index).info().stored)
+                problem("key " + label + " names " + p.field + ", which is no stored field");
         }
     }
     for (const Relation* r : relations_of(*this)) {
         if (&r->child() != this) continue;
         const auto indexes = r->child_indexes();
+        const std::string& parent = r->parent().name();
         if (indexes.size() != r->parent_key().parts().size())
-            problem("relation to " + r->parent().name() + " pairs " + std::to_string(indexes.size()) +
-                    " fields with a key of " + std::to_string(r->parent_key().parts().size()));
+            problem("relation to " + parent + " pairs " + std::to_string(indexes.size()) + " fields with a key of " +
+                    std::to_string(r->parent_key().parts().size()));
         for (std::size_t i = 0; i < indexes.size(); ++i) {
-            if (indexes[i] < 0) problem("relation to " + r->parent().name() + " names " + r->child_fields()[i]);
+            if (indexes[i] < 0) problem("relation to " + parent + " names " + std::string(r->child_fields()[i]));
         }
     }
     return problems;
@@ -209,27 +253,28 @@ std::string TableDef::check() const {
 // ---- Relation ----
 
 Relation::Relation(const TableDef& child, const TableDef& parent, const Key& parent_key,
-                   std::initializer_list<std::string_view> child_fields)
-    : child_(&child), parent_(&parent), parent_key_(&parent_key) {
-    for (std::string_view f : child_fields) child_fields_.emplace_back(f);
-    relation_registry().push_back(this);
+                   std::span<const std::string_view> child_fields)
+    : child_(&child), parent_(&parent), parent_key_(&parent_key), child_fields_(child_fields), next_(relations_head) {
+    relations_head = this;
+    declared.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<int> Relation::child_indexes() const {
     std::vector<int> out;
-    for (const std::string& name : child_fields_) {
-        const Field* f = child_->prototype().find(name);
-        out.push_back(f ? child_->prototype().index_of(*f) : -1);
+    const Record& proto = child_->prototype();
+    for (std::string_view name : child_fields_) {
+        const Field* f = proto.find(name);
+        out.push_back(f ? proto.index_of(*f) : -1);
     }
     return out;
 }
 
 // ---- Registry ----
 
-const std::vector<const TableDef*>& all_tables() { return table_registry(); }
+const std::vector<const TableDef*>& all_tables() { return Catalogue::get().tables; }
 
 void for_each_table(const std::function<void(const TableDef&)>& fn) {
-    for (const TableDef* t : table_registry()) fn(*t);
+    for (const TableDef* t : all_tables()) fn(*t);
 }
 
 namespace {
@@ -255,13 +300,13 @@ const TableDef* find_table(std::string_view name_or_prefix) {
     static std::mutex mutex;
     static std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual> index;
     static std::size_t indexed = 0;
+    const std::vector<const TableDef*>& tables = all_tables();
     std::lock_guard lock(mutex);
-    const std::vector<const TableDef*>& tables = table_registry();
     if (indexed != tables.size()) {
         index.clear();
         for (const TableDef* t : tables) {
-            index.emplace(t->name(), t);
-            index.emplace(t->prefix(), t);
+            index.emplace(t->name_view(), t);
+            index.emplace(t->prefix_view(), t);
         }
         indexed = tables.size();
     }
@@ -269,11 +314,11 @@ const TableDef* find_table(std::string_view name_or_prefix) {
     return it == index.end() ? nullptr : it->second;
 }
 
-const std::vector<const Relation*>& all_relations() { return relation_registry(); }
+const std::vector<const Relation*>& all_relations() { return Catalogue::get().relations; }
 
 std::vector<const Relation*> relations_of(const TableDef& table) {
     std::vector<const Relation*> out;
-    for (const Relation* r : relation_registry()) {
+    for (const Relation* r : all_relations()) {
         if (&r->child() == &table || &r->parent() == &table) out.push_back(r);
     }
     if (table.alias_of()) {
@@ -284,7 +329,7 @@ std::vector<const Relation*> relations_of(const TableDef& table) {
 
 const Relation* find_relation(const TableDef& child, const TableDef& parent) {
     auto find = [](const TableDef& c, const TableDef& p) -> const Relation* {
-        for (const Relation* r : relation_registry()) {
+        for (const Relation* r : all_relations()) {
             if (&r->child() == &c && &r->parent() == &p) return r;
         }
         return nullptr;
@@ -345,15 +390,37 @@ std::vector<std::string> schema_statements(const TableDef& table) {
 
 void create_schema(db::Connection& connection) {
     if (connection.backend() == db::Backend::Firebird) return create_firebird_schema(connection);
-    for (const TableDef* t : table_registry()) {
+    for (const TableDef* t : all_tables()) {
         if (!t->alias_of()) add_missing_columns(connection, *t);
         for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
     }
 }
 
-void register_amount_columns() {
-    for (const TableDef* t : table_registry()) register_amounts(*t);
+std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual> by_sql_name;
+    static std::size_t indexed = 0;
+    const std::vector<const TableDef*>& tables = all_tables();
+    const TableDef* table = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (indexed != tables.size()) {
+            by_sql_name.clear();
+            for (const TableDef* t : tables)
+                if (!t->alias_of()) by_sql_name.emplace(t->sql_name_view(), t);
+            indexed = tables.size();
+        }
+        auto it = by_sql_name.find(sql_table);
+        if (it == by_sql_name.end()) return std::nullopt;
+        table = it->second;
+    }
+    const Field* f = table->prototype().find(column);
+    if (!f || f->info().type != FieldType::Decimal || !f->info().stored) return std::nullopt;
+    return f->info().scale;
 }
+
+// The SQL layer asks for the scales of declared amounts as it meets their columns.
+[[maybe_unused]] const bool amounts_known = (db::set_declared_amounts(&declared_amount_scale), true);
 
 namespace detail {
 

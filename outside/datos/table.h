@@ -20,7 +20,9 @@
 // Keys, relations and aliases only keep the addresses of what they name, so they may name tables
 // of other files whatever the order of static initialisation.
 #include <functional>
-#include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,17 +52,36 @@ struct KeyPart {
     bool descending = false;
 };
 
+// A name kept as the text it was declared with, made a std::string at its first use.
+class DeclaredName {
+public:
+    explicit DeclaredName(std::string_view text) : text_(text) {}
+    std::string_view view() const { return text_; }
+    const std::string& str() const {
+        std::call_once(once_, [this] { string_ = std::string(text_); });
+        return string_;
+    }
+
+private:
+    std::string_view text_;
+    mutable std::once_flag once_;
+    mutable std::string string_;
+};
+
+// Keys, tables and relations are declared at namespace scope as constant text and addresses:
+// loading the library only links each into its list. Field look-ups, prototypes and per-table
+// key lists are built the first time something asks for them.
 class Key {
 public:
     // Fields by name in key order; a leading "-" makes a part descending ("-FECHA").
-    Key(TableDef& table, std::string_view label, unsigned flags, std::initializer_list<std::string_view> fields);
+    Key(TableDef& table, std::string_view label, unsigned flags, std::span<const std::string_view> fields);
     // The same key on an alias ("PAI2:PorId" over "PAI:PorId").
     Key(TableDef& alias, std::string_view label, const Key& same_as);
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
 
     const TableDef& table() const { return *table_; }
-    const std::string& label() const { return label_; }          // "TTEL:PorDescrip"
+    const std::string& label() const { return label_.str(); }     // "TTEL:PorDescrip"
     const std::vector<KeyPart>& parts() const;
     bool unique() const { return (flags() & kUnique) != 0; }
     bool primary() const { return (flags() & kPrimary) == kPrimary; }
@@ -69,37 +90,46 @@ public:
     std::string index_name() const;
 
 private:
+    friend class TableDef;
+    friend struct Catalogue;
     unsigned flags() const;
-    const TableDef* table_;
-    std::string label_;
+    TableDef* table_;
+    DeclaredName label_;
     unsigned flags_ = 0;
-    std::vector<KeyPart> parts_;
+    std::span<const std::string_view> fields_;
     const Key* same_as_ = nullptr;
+    const Key* next_ = nullptr;              // the list of every key, newest first
+    mutable std::once_flag parts_once_;
+    mutable std::vector<KeyPart> parts_;
 };
 
-// Reaching the calling thread's instances of a table's per-thread objects.
+// Reaching the calling thread's instances of a table's per-thread objects, and the prototype.
 struct TableHooks {
     Record& (*buffer)();
     FileManager& (*access)();
     RelationManager& (*relate)();
+    const Record& (*prototype)();
 };
 
 class TableDef {
 public:
-    TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix, const Record& prototype,
-             TableHooks hooks);
+    TableDef(std::string_view name, std::string_view sql_name, std::string_view prefix, TableHooks hooks);
     // An alias: its own name, prefix, buffer and managers over the original's SQL table.
-    TableDef(std::string_view name, std::string_view prefix, const Record& prototype, TableHooks hooks,
-             const TableDef& alias_of);
+    TableDef(std::string_view name, std::string_view prefix, TableHooks hooks, const TableDef& alias_of);
     TableDef(const TableDef&) = delete;
     TableDef& operator=(const TableDef&) = delete;
 
-    const std::string& name() const { return name_; }             // "TAB_TEL_TIPOS"
+    const std::string& name() const { return name_.str(); }       // "TAB_TEL_TIPOS"
     const std::string& sql_name() const;                          // the original's for an alias
-    const std::string& prefix() const { return prefix_; }         // "TTEL"
+    const std::string& prefix() const { return prefix_.str(); }   // "TTEL"
+    // The same without making a string.
+    std::string_view name_view() const { return name_.view(); }
+    std::string_view sql_name_view() const { return alias_of_ ? alias_of_->sql_name_view() : sql_name_.view(); }
+    std::string_view prefix_view() const { return prefix_.view(); }
     const TableDef* alias_of() const { return alias_of_; }
     const TableDef& base() const { return alias_of_ ? alias_of_->base() : *this; }   // the original
-    const Record& prototype() const { return *prototype_; }       // field facts; never holds data
+    // Field facts; never holds data. Built at the first call.
+    const Record& prototype() const { return hooks_.prototype(); }
 
     // The calling thread's instances.
     Record& buffer() const { return hooks_.buffer(); }
@@ -108,48 +138,51 @@ public:
     // The calling thread's buffer when the thread has used it; never creates one.
     Record* thread_buffer() const;
 
-    const std::vector<const Key*>& keys() const { return keys_; }
+    const std::vector<const Key*>& keys() const;
     // The key marked primary, else the first unique key, else null.
     const Key* primary_key() const;
     const Key* find_key(std::string_view label) const;            // without case
     // Indexes of the fields that have a column, in declaration order (read for every row).
-    const std::vector<int>& stored_fields() const { return stored_; }
+    const std::vector<int>& stored_fields() const;
     // What is wrong with the declaration (unknown key fields, no primary key…); empty when sound.
     std::string check() const;
 
 private:
-    friend class Key;
-    std::string name_, sql_name_, prefix_;
-    const Record* prototype_;
+    friend struct Catalogue;
+    DeclaredName name_, sql_name_, prefix_;
     TableHooks hooks_;
     const TableDef* alias_of_ = nullptr;
-    std::vector<int> stored_;
-    std::vector<const Key*> keys_;
+    const TableDef* next_ = nullptr;         // the list of every table, newest first
+    mutable std::once_flag stored_once_;
+    mutable std::vector<int> stored_;
+    std::vector<const Key*> keys_;           // filled by the catalogue
 };
 
 // A child's fields that hold a parent's key: CHILD → PARENT by PARENT_KEY.
 class Relation {
 public:
     Relation(const TableDef& child, const TableDef& parent, const Key& parent_key,
-             std::initializer_list<std::string_view> child_fields);
+             std::span<const std::string_view> child_fields);
     Relation(const Relation&) = delete;
     Relation& operator=(const Relation&) = delete;
 
     const TableDef& child() const { return *child_; }
     const TableDef& parent() const { return *parent_; }
     const Key& parent_key() const { return *parent_key_; }
-    const std::vector<std::string>& child_fields() const { return child_fields_; }
+    std::span<const std::string_view> child_fields() const { return child_fields_; }
     // Child field indexes, paired with parent_key().parts() in order; -1 for an unknown name.
     std::vector<int> child_indexes() const;
 
 private:
+    friend struct Catalogue;
     const TableDef* child_;
     const TableDef* parent_;
     const Key* parent_key_;
-    std::vector<std::string> child_fields_;
+    std::span<const std::string_view> child_fields_;
+    const Relation* next_ = nullptr;         // the list of every relation, newest first
 };
 
-// The process-wide registry, in declaration order. Filled while the library loads.
+// The process-wide registry, in declaration order (the order the library loads them).
 const std::vector<const TableDef*>& all_tables();
 void for_each_table(const std::function<void(const TableDef&)>& fn);
 // By table name ("TAB_TEL_TIPOS") or prefix ("TTEL"), without case.
@@ -177,9 +210,8 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
 // Throws db::Error on failure.
 void create_schema(db::Connection& connection);
 void create_firebird_schema(db::Connection& connection);
-// Tells the SQL layer the scale of every DECIMAL column again (each table does so as it is
-// declared); idempotent.
-void register_amount_columns();
+// The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.
+std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column);
 
 namespace detail {
 void register_thread_buffer(const TableDef& table, Record* buffer);
@@ -203,11 +235,15 @@ void unregister_thread_buffer(const TableDef& table, Record* buffer);
 
 #define MOLTRA_DECLARE_ALIAS(ALIAS, PREFIX, RECORD) MOLTRA_DECLARE_TABLE(ALIAS, PREFIX, RECORD)
 
-#define MOLTRA_TABLE_HOOKS_(TABLE, PREFIX)                                      \
-    datos::TableHooks {                                                         \
-        []() -> datos::Record& { return PREFIX; },                              \
-        []() -> datos::FileManager& { return Access_##TABLE; },                 \
-        []() -> datos::RelationManager& { return Relate_##TABLE; }              \
+#define MOLTRA_TABLE_HOOKS_(TABLE, PREFIX, RECORD)                                  \
+    datos::TableHooks {                                                             \
+        []() -> datos::Record& { return PREFIX; },                                  \
+        []() -> datos::FileManager& { return Access_##TABLE; },                     \
+        []() -> datos::RelationManager& { return Relate_##TABLE; },                 \
+        []() -> const datos::Record& {                                              \
+            static const RECORD prototype{#PREFIX};                                 \
+            return prototype;                                                       \
+        }                                                                           \
     }
 
 #define MOLTRA_TABLE_INSTANCES_(TABLE, PREFIX, RECORD)                          \
@@ -216,34 +252,30 @@ void unregister_thread_buffer(const TableDef& table, Record* buffer);
     thread_local datos::RelationManager Relate_##TABLE{TABLE};
 
 // In the table's .cpp, after its header.
-#define MOLTRA_DEFINE_TABLE(TABLE, PREFIX, RECORD, SQL_NAME)                                         \
-    namespace {                                                                                      \
-    const RECORD moltra_prototype_##TABLE{#PREFIX};                                                  \
-    }                                                                                                \
-    datos::TableDef TABLE{#TABLE, SQL_NAME, #PREFIX, moltra_prototype_##TABLE,                       \
-                          MOLTRA_TABLE_HOOKS_(TABLE, PREFIX)};                                       \
+#define MOLTRA_DEFINE_TABLE(TABLE, PREFIX, RECORD, SQL_NAME)                                   \
+    datos::TableDef TABLE{#TABLE, SQL_NAME, #PREFIX, MOLTRA_TABLE_HOOKS_(TABLE, PREFIX, RECORD)}; \
     MOLTRA_TABLE_INSTANCES_(TABLE, PREFIX, RECORD)
 
-#define MOLTRA_DEFINE_ALIAS(ALIAS, PREFIX, RECORD, ORIGINAL)                                         \
-    namespace {                                                                                      \
-    const RECORD moltra_prototype_##ALIAS{#PREFIX};                                                  \
-    }                                                                                                \
-    datos::TableDef ALIAS{#ALIAS, #PREFIX, moltra_prototype_##ALIAS, MOLTRA_TABLE_HOOKS_(ALIAS, PREFIX), \
-                          ORIGINAL};                                                                 \
+#define MOLTRA_DEFINE_ALIAS(ALIAS, PREFIX, RECORD, ORIGINAL)                                   \
+    datos::TableDef ALIAS{#ALIAS, #PREFIX, MOLTRA_TABLE_HOOKS_(ALIAS, PREFIX, RECORD), ORIGINAL}; \
     MOLTRA_TABLE_INSTANCES_(ALIAS, PREFIX, RECORD)
 
-// Keys: flags from datos::KeyFlags, then the fields ("-NAME" for a descending part). In the file
-// that defines the table, after it: a key reads the table's field list as it is built.
-#define MOLTRA_DEFINE_KEY(NAME, TABLE, LABEL, FLAGS, ...) \
-    extern const datos::Key NAME;                         \
-    const datos::Key NAME{TABLE, LABEL, FLAGS, {__VA_ARGS__}};
+// Keys: flags from datos::KeyFlags, then the fields ("-NAME" for a descending part).
+#define MOLTRA_DEFINE_KEY(NAME, TABLE, LABEL, FLAGS, ...)                        \
+    namespace {                                                                  \
+    constexpr std::string_view moltra_key_fields_##NAME[] = {__VA_ARGS__};       \
+    }                                                                            \
+    extern const datos::Key NAME;                                                \
+    const datos::Key NAME{TABLE, LABEL, FLAGS, moltra_key_fields_##NAME};
 
 #define MOLTRA_DEFINE_ALIAS_KEY(NAME, ALIAS, LABEL, ORIGINAL_KEY) \
     extern const datos::Key NAME;                                 \
     const datos::Key NAME{ALIAS, LABEL, ORIGINAL_KEY};
 
 // CHILD's fields (in PARENT_KEY's order) hold the key of its PARENT row.
-#define MOLTRA_DEFINE_RELATION(CHILD, PARENT, PARENT_KEY, ...)                                  \
-    namespace {                                                                                 \
-    const datos::Relation MOLTRA_CAT(moltra_relation_, __LINE__){CHILD, PARENT, PARENT_KEY, {__VA_ARGS__}}; \
+#define MOLTRA_DEFINE_RELATION(CHILD, PARENT, PARENT_KEY, ...)                                          \
+    namespace {                                                                                         \
+    constexpr std::string_view MOLTRA_CAT(moltra_relation_fields_, __LINE__)[] = {__VA_ARGS__};         \
+    const datos::Relation MOLTRA_CAT(moltra_relation_, __LINE__){CHILD, PARENT, PARENT_KEY,             \
+                                                                 MOLTRA_CAT(moltra_relation_fields_, __LINE__)}; \
     }

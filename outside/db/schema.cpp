@@ -14,6 +14,7 @@ struct Registry {
 };
 
 std::atomic<std::uint64_t> registry_version{1};
+std::atomic<std::optional<int> (*)(std::string_view, std::string_view)> declared_source{nullptr};
 
 Registry& registry() {
     static Registry r;
@@ -43,12 +44,19 @@ void register_amount_column(std::string_view table, std::string_view column, int
 
 std::uint64_t amount_registry_version() { return registry_version.load(); }
 
+void set_declared_amounts(std::optional<int> (*source)(std::string_view, std::string_view)) {
+    declared_source.store(source);
+}
+
 std::optional<int> amount_scale(std::string_view table, std::string_view column) {
-    auto& r = registry();
-    std::shared_lock lock(r.mutex);
-    auto it = r.scales.find(key(table, column));
-    if (it == r.scales.end()) return std::nullopt;
-    return it->second;
+    {
+        auto& r = registry();
+        std::shared_lock lock(r.mutex);
+        auto it = r.scales.find(key(table, column));
+        if (it != r.scales.end()) return it->second;
+    }
+    if (auto source = declared_source.load()) return source(table, column);
+    return std::nullopt;
 }
 
 }  // namespace db

@@ -169,11 +169,13 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-// The database opened and its schema read (a new file gets its schema now); why not, or empty.
+// The database opened (a new one gets its schema now); why not, or empty. The embedded file's
+// opening reads its header, so a file that is no database fails here; its schema is read at the
+// first statement that needs it.
 std::string database_problem() {
     try {
         db::Connection& c = db::thread_connection();
-        c.first_row(c.backend() == db::Backend::Firebird ? "SELECT COUNT(*) FROM RDB$RELATIONS" : "SELECT COUNT(*) FROM sqlite_master");
+        if (c.backend() == db::Backend::Firebird) c.first_row("SELECT COUNT(*) FROM RDB$RELATIONS");
     } catch (const std::exception& e) {
         db::close_thread_connection();
         return e.what();

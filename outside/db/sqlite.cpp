@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -365,10 +366,12 @@ public:
         note_lock_timeout(s.busy_timeout_ms);
         note_dirty_reads(false);
         server::install(handle_->db);
-        use_wal(s.busy_timeout_ms);
+        // Most pragmas make SQLite read the whole schema, which a run that sends no statement never
+        // needs: a file already in WAL says so in its header, and the rest waits for the first
+        // statement. Reading the header now still finds a file that is no database at the opening.
+        if (!file_in_wal_mode(path_)) use_wal(s.busy_timeout_ms);
+        schema_version();
         checkpoint_in_background(handle_->db);
-        // With WAL this keeps the file consistent on a crash without a sync on every commit.
-        send("PRAGMA synchronous = NORMAL", {}, {});
     }
     ~SqliteConnection() override {
         rollback_all_quietly();
@@ -399,6 +402,7 @@ public:
 
 protected:
     long long send(std::string_view sql, const Params& params, std::string_view written) override {
+        set_up();
         Batch batch(*handle_, sql, params, written);
         long long changed = 0;
         while (sqlite3_stmt* st = batch.next()) changed += run_to_end(st, batch);
@@ -407,6 +411,7 @@ protected:
 
     std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params,
                                        std::string_view written) override {
+        set_up();
         Batch batch(*handle_, sql, params, written);
         // Statements before the last run to their end; the cursor reads the last one.
         sqlite3_stmt* st = batch.next();
@@ -515,13 +520,46 @@ private:
         return version;
     }
 
-    bool schema_empty() {
-        auto c = send_query("SELECT 1 FROM sqlite_master LIMIT 1", {}, {});
-        return !c->next();
+    // Before the connection's first statement.
+    void set_up() {
+        if (set_up_) return;
+        set_up_ = true;
+        // With WAL this keeps the file consistent on a crash without a sync on every commit.
+        try {
+            send("PRAGMA synchronous = NORMAL", {}, {});
+        } catch (...) {
+            set_up_ = false;
+            throw;
+        }
     }
+
+    // The header's schema cookie: 0 until a first table is made. A header read, no schema parse.
+    std::int64_t schema_version() {
+        static constexpr std::string_view sql = "PRAGMA schema_version";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(handle_->db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+            fail(handle_->db, {}, sql);
+        if (sqlite3_step(st) != SQLITE_ROW) fail_finalizing(st, handle_->db, {}, sql);
+        const std::int64_t version = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return version;
+    }
+
+    // The file's header holds 2 in its read and write versions once the file is in WAL mode.
+    static bool file_in_wal_mode(const std::string& path) {
+        unsigned char header[20] = {};
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return false;
+        const std::size_t got = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+        return got == sizeof header && header[18] == 2 && header[19] == 2;
+    }
+
+    bool schema_empty() { return schema_version() == 0; }
 
     std::shared_ptr<SqliteHandle> handle_;
     std::string path_;
+    bool set_up_ = false;
     const std::uint64_t serial_ = next_serial();
 
     static std::uint64_t next_serial() {

@@ -261,6 +261,9 @@ struct FaultCase {
     const char* name;
     Prepared (*make)(const fs::path& dir);
     const char* shown;   // part of what the person is told, besides the file
+    // Found by the first statement that reads the file, not by its opening (which reads only
+    // the header): the call reads a table.
+    bool found_when_read = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -283,7 +286,7 @@ const FaultCase kFaults[] = {
          write_file(dir / "dañada.db", bytes);
          return Prepared{(dir / "dañada.db").string(), ""};
      },
-     "database disk image is malformed"},
+     "database disk image is malformed", true},
     {"a folder",
      [](const fs::path& dir) {
          fs::create_directories(dir / "carpeta.db");
@@ -328,10 +331,15 @@ TEST_P(DatabaseFaults, AreReportedAndLeaveTheFileAsItWas) {
     if (!setup.skip.empty()) GTEST_SKIP() << setup.skip;
     const bool file = fs::is_regular_file(setup.db);
     const std::string before = file ? bytes_of(setup.db) : "";
-    EXPECT_EQ(call({"call", "IGUALAR:SIGNO@Fsd", "1", "2", "--db", setup.db}), 1);
+    if (c.found_when_read) {
+        const std::string script = write_script("press ?Cancelar\n");
+        EXPECT_EQ(call({"call", "TAB_TEL_TIPOS:ELEGIR@F", "--request", "4", "--script", script, "--db", setup.db}), 1);
+    } else {
+        EXPECT_EQ(call({"call", "IGUALAR:SIGNO@Fsd", "1", "2", "--db", setup.db}), 1);
+        EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
+    }
     EXPECT_NE(error_.find(c.shown), std::string::npos) << error_;
     EXPECT_NE(error_.find(setup.db), std::string::npos) << "names the file: " << error_;
-    EXPECT_TRUE(transcript_.is_null()) << "nothing ran";
     if (file) {
         EXPECT_EQ(bytes_of(setup.db), before) << "the file was written";
     }

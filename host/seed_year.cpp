@@ -209,11 +209,11 @@ Voucher add_voucher(Year& y, const std::string& type, int client, int month, int
     const std::string description = kNames.at(type) + " " + numbering;
     y.table("Transacciones", {"ID_TRANS", "DESCRIPCION", "FECHA_MOV", "ID_USUARIO"})
         .rows.push_back({std::to_string(trans), description, date(month, day), "1"});
-    y.table("Cbtes", {"ID_CBTE", "ID_TRANS", "ID_SUCURSAL", "ID_TIPO_CBTE", "COMPROBANTE_NRO", "ID_CLIENTE",
+    y.table("Cbtes", {"ID_TRANS", "ID_SUCURSAL", "ID_TIPO_CBTE", "COMPROBANTE_NRO", "ID_CLIENTE",
                       "ID_CONTRATO", "FECHA", "FECHA_VENC", "PERIODO_IVA", "PERIODO", "ID_ESTADO_CBTE", "ID_COND_PAGO",
                       "ID_COND_VTA", "ID_MONEDA", "COTIZACION", "PORC_IVA", "PORC_IVA2", "IMP_GRAVADO", "IMP_GRAVADO2",
                       "IMP_IVA", "IMP_IVA2", "IMP_TOTAL", "SALDO", "SALDO_IVA_RECUP", "DESTINATARIO", "ID_IVA", "ID_USUARIO"})
-        .rows.push_back({std::to_string(trans), std::to_string(trans), "1", type, std::to_string(number),
+        .rows.push_back({std::to_string(trans), "1", type, std::to_string(number),
                          std::to_string(client), std::to_string(contract), date(month, day), date(month, last_day(month)),
                          date(month, day), date(month, day), "1", "2", "CTA", "PES", "1", "21", "10.5", money(grav21),
                          money(grav105), money(iva21), money(iva105), money(total), money(total),
@@ -416,18 +416,19 @@ void add_contracts_and_vouchers(Year& y) {
         }
     }
     // Balances and states: what is left of each voucher once its applications are counted.
+    constexpr std::size_t kTrans = 0, kState = 10, kBalance = 22;   // columns of Cbtes
     for (Row& row : y.tables.at("Cbtes").rows) {
-        const int trans = std::stoi(row[1]);
+        const int trans = std::stoi(row[kTrans]);
         const Cents total = y.totals.at(trans);
         const Cents left = total - paid[trans];
-        row[23] = money(left);
-        row[11] = left == 0 ? "2" : left == total ? "1" : "4";
+        row[kBalance] = money(left);
+        row[kState] = left == 0 ? "2" : left == total ? "1" : "4";
     }
     for (Row& row : y.tables.at("Clientes_CtaCte").rows) {
         const Row& voucher = y.tables.at("Cbtes").rows.at(static_cast<std::size_t>(std::stoi(row[0]) - 1));
         const bool owes = row[6][0] != '-';
-        row[7] = owes ? voucher[23] : (voucher[23] == "0.00" ? "0.00" : "-" + voucher[23]);
-        row[8] = voucher[11];
+        row[7] = owes ? voucher[kBalance] : (voucher[kBalance] == "0.00" ? "0.00" : "-" + voucher[kBalance]);
+        row[8] = voucher[kState];
     }
     for (auto& [type, last] : y.next_number) {
         for (Row& row : y.tables.at("Cbtes_Tipos").rows)

@@ -59,7 +59,6 @@ void generate(db::Connection& c, const Volume& v) {
     const std::int64_t client0 = next_id(c, "SELECT ISNULL(MAX(ID_CLIENTE), 0) FROM Clientes");
     const std::int64_t contract0 = next_id(c, "SELECT ISNULL(MAX(ID_CONTRATO), 0) FROM Contratos");
     const std::int64_t trans0 = next_id(c, "SELECT ISNULL(MAX(ID_TRANS), 0) FROM Cbtes");
-    const std::int64_t cbte0 = next_id(c, "SELECT ISNULL(MAX(ID_CBTE), 0) FROM Cbtes");
     const std::int64_t number0 = next_id(c, "SELECT ISNULL(MAX(COMPROBANTE_NRO), 0) FROM Cbtes WHERE ID_TIPO_CBTE = 'FB'");
     Batches batches(c);
     for (std::int64_t i = 0; i < v.clients; ++i, batches.row()) {
@@ -94,10 +93,10 @@ void generate(db::Connection& c, const Volume& v) {
                        month_date(i)});
         }
         const rt::Decimal total = money(net_total + vat_total);
-        c.execute("INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_SUCURSAL, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, "
+        c.execute("INSERT INTO Cbtes (ID_TRANS, ID_SUCURSAL, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, "
                   "ID_ESTADO_CBTE, PORC_IVA, IMP_GRAVADO, IMP_IVA, IMP_TOTAL, SALDO) "
-                  "VALUES (?, ?, 1, 'FB', ?, ?, ?, 1, 21, ?, ?, ?, ?)",
-                  {cbte0 + i, trans, number0 + i, client, month_date(i), money(net_total), money(vat_total), total, total});
+                  "VALUES (?, 1, 'FB', ?, ?, ?, 1, 21, ?, ?, ?, ?)",
+                  {trans, number0 + i, client, month_date(i), money(net_total), money(vat_total), total, total});
         c.execute("INSERT INTO Clientes_CtaCte (ID_TRANS, NRO_CUOTA, ID_CLIENTE, FECHA, DESCRIPCION, IMPORTE, SALDO, "
                   "ID_ESTADO_CBTE) VALUES (?, 1, ?, ?, 'Factura B', ?, ?, 1)",
                   {trans, client, month_date(i), total, total});

@@ -12,6 +12,9 @@
 namespace datos {
 namespace {
 
+using detail::check_rows_take_primary_key;
+using detail::primary_columns;
+
 // Firebird keeps unquoted names in capitals.
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -171,6 +174,13 @@ namespace {
 // What the server keeps of a column (RDB$FIELDS).
 struct KeptColumn {
     int type = 0, chars = 0, precision = 0, scale = 0;
+    bool not_null = false;
+};
+
+// A table's primary key as the server keeps it: the constraint and its columns in order.
+struct KeptKey {
+    std::string constraint;
+    std::vector<std::string> columns;
 };
 constexpr int kSmallint = 7, kInteger = 8, kBigint = 16, kVarchar = 37, kTextBlob = 261;
 
@@ -217,6 +227,28 @@ std::vector<std::string> upgrade_statements(const TableDef& table, const std::ma
     return out;
 }
 
+// Firebird moves a primary key in place: the columns of the declared key take NOT NULL, the old
+// constraint goes and the declared one comes; the table's indexes, which carry the primary key,
+// are made again (removed from `indexes`, so that the caller makes them).
+void move_primary_key(db::Connection& connection, const TableDef& table, const std::map<std::string, KeptColumn>& kept,
+                      const KeptKey& key, std::set<std::string>& indexes) {
+    check_rows_take_primary_key(connection, table);
+    const std::string& name = table.sql_name();
+    std::string columns;
+    for (const std::string& column : primary_columns(table)) {
+        columns += (columns.empty() ? "" : ", ") + db::firebird_name(column);
+        if (auto it = kept.find(column); it != kept.end() && !it->second.not_null)
+            connection.execute("ALTER TABLE " + name + " ALTER COLUMN " + db::firebird_name(column) + " SET NOT NULL");
+    }
+    if (!key.constraint.empty()) connection.execute("ALTER TABLE " + name + " DROP CONSTRAINT " + key.constraint);
+    if (!columns.empty()) connection.execute("ALTER TABLE " + name + " ADD PRIMARY KEY (" + columns + ")");
+    for (const SchemaObject& o : firebird_schema_objects(table)) {
+        if (!o.index || !indexes.contains(o.name)) continue;
+        connection.execute("DROP INDEX " + o.name);
+        indexes.erase(o.name);
+    }
+}
+
 }  // namespace
 
 void create_firebird_schema(db::Connection& connection) {
@@ -224,13 +256,27 @@ void create_firebird_schema(db::Connection& connection) {
     {
         auto c = connection.query(
             "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-            "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, 0) "
+            "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
+            "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0");
         while (c->next()) {
             columns[c->column(0).text()][c->column(1).text()] = {
                 static_cast<int>(c->column(2).integer()), static_cast<int>(c->column(3).integer()),
-                static_cast<int>(c->column(4).integer()), static_cast<int>(c->column(5).integer())};
+                static_cast<int>(c->column(4).integer()), static_cast<int>(c->column(5).integer()),
+                c->column(6).integer() != 0};
+        }
+    }
+    std::map<std::string, KeptKey> keys;   // by table
+    {
+        auto c = connection.query(
+            "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(S.RDB$FIELD_NAME) "
+            "FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY 1, S.RDB$FIELD_POSITION");
+        while (c->next()) {
+            KeptKey& k = keys[c->column(0).text()];
+            k.constraint = c->column(1).text();
+            k.columns.push_back(c->column(2).text());
         }
     }
     std::set<std::string> tables, indexes;
@@ -248,6 +294,8 @@ void create_firebird_schema(db::Connection& connection) {
         for (const TableDef* t : all_tables()) {
             if (auto kept = columns.find(upper(t->sql_name())); kept != columns.end() && !t->alias_of()) {
                 for (const std::string& sql : upgrade_statements(*t, kept->second)) connection.execute(sql);
+                const KeptKey& key = keys[kept->first];
+                if (key.columns != primary_columns(*t)) move_primary_key(connection, *t, kept->second, key, indexes);
             }
             for (const SchemaObject& o : firebird_schema_objects(*t)) {
                 if ((o.index ? indexes : tables).contains(o.name)) continue;

@@ -62,18 +62,111 @@ std::string upper_name(std::string_view s) {
     return out;
 }
 
+// A column as the file keeps it (pragma table_info).
+struct ColumnOnFile {
+    std::string name, type, default_value;
+    int key_position = 0;   // in the primary key, from 1; 0 outside it
+};
+
+std::vector<ColumnOnFile> columns_on_file(db::Connection& connection, const TableDef& table) {
+    std::vector<ColumnOnFile> out;
+    auto c = connection.query("SELECT name, type, dflt_value, pk FROM pragma_table_info(?)", {table.sql_name()});
+    while (c->next())
+        out.push_back({c->column(0).text(), c->column(1).text(), c->column(2).text(),
+                       static_cast<int>(c->column(3).integer())});
+    return out;
+}
+
+bool declared_column(const TableDef& table, std::string_view column) {
+    const Field* f = table.prototype().find(column);
+    return f && f->info().stored;
+}
+
 // A file of an earlier release lacks the columns declared since: each gets its column, its rows the
 // column's default. Types need no widening here: SQLite keeps any text and number whole.
-void add_missing_columns(db::Connection& connection, const TableDef& table) {
-    std::vector<std::string> have;
-    auto c = connection.query("SELECT name FROM pragma_table_info(?)", {table.sql_name()});
-    while (c->next()) have.push_back(upper_name(c->column(0).text()));
-    if (have.empty()) return;   // a new table, created whole
+void add_missing_columns(db::Connection& connection, const TableDef& table, const std::vector<ColumnOnFile>& file) {
     for (int i : table.stored_fields()) {
         const FieldInfo& f = table.prototype().field(i).info();
-        if (std::find(have.begin(), have.end(), upper_name(f.name)) != have.end()) continue;
+        if (std::any_of(file.begin(), file.end(), [&](const ColumnOnFile& c) { return same_name(c.name, f.name); }))
+            continue;
         connection.execute("ALTER TABLE " + table.sql_name() + " ADD COLUMN " + sqlite_column(f));
     }
+}
+
+// Columns, then the primary key, as CREATE TABLE writes them; `kept` are columns of the file
+// that the declaration no longer has, written as the file has them.
+std::string table_body(const TableDef& table, const std::vector<std::string>& kept = {}) {
+    std::string sql = "(";
+    for (int i : table.stored_fields())
+        sql += (sql.size() > 1 ? ", " : "") + sqlite_column(table.prototype().field(i).info());
+    for (const std::string& column : kept) sql += ", " + column;
+    if (const Key* primary = table.primary_key()) {
+        sql += ", PRIMARY KEY (";
+        for (std::size_t i = 0; i < primary->parts().size(); ++i) sql += (i ? ", " : "") + primary->parts()[i].field;
+        sql += ")";
+    }
+    return sql + ")";
+}
+
+// SQLite moves no primary key in place: the table is made again under its declaration (keeping
+// the columns the declaration dropped), its rows copied, and its indexes and triggers made again.
+// The caller holds the transaction.
+void rebuild_table(db::Connection& connection, const TableDef& table, const std::vector<ColumnOnFile>& file) {
+    detail::check_rows_take_primary_key(connection, table);
+    const std::string& name = table.sql_name();
+    const std::string work = name + "_moltra_rebuild";
+    std::vector<std::string> kept;
+    std::string columns;
+    for (int i : table.stored_fields())
+        columns += (columns.empty() ? "" : ", ") + table.prototype().field(i).info().name;
+    for (const ColumnOnFile& c : file) {
+        if (declared_column(table, c.name)) continue;
+        kept.push_back(c.name + " " + c.type + (c.default_value.empty() ? "" : " DEFAULT " + c.default_value));
+        columns += ", " + c.name;
+    }
+    // The installation's own indexes and triggers; the declared indexes are made from the declaration.
+    std::vector<std::string> own;
+    {
+        auto c = connection.query("SELECT name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                  "AND tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL",
+                                  {name});
+        while (c->next()) {
+            const std::string object = c->column(0).text();
+            if (std::none_of(table.keys().begin(), table.keys().end(),
+                             [&](const Key* k) { return same_name(k->index_name(), object); }))
+                own.push_back(c->column(1).text());
+        }
+    }
+    connection.execute("CREATE TABLE " + work + " " + table_body(table, kept));
+    connection.execute("INSERT INTO " + work + " (" + columns + ") SELECT " + columns + " FROM " + name);
+    connection.execute("DROP TABLE " + name);
+    // The legacy rename leaves other tables' triggers and views alone, which name the table as
+    // before (the newer one refuses while the old table is gone).
+    connection.execute("PRAGMA legacy_alter_table = ON");
+    try {
+        connection.execute("ALTER TABLE " + work + " RENAME TO " + name);
+    } catch (...) {
+        connection.execute("PRAGMA legacy_alter_table = OFF");
+        throw;
+    }
+    connection.execute("PRAGMA legacy_alter_table = OFF");
+    const std::vector<std::string> statements = schema_statements(table);
+    for (std::size_t i = 1; i < statements.size(); ++i) connection.execute(statements[i]);
+    for (const std::string& sql : own) connection.execute(sql);
+}
+
+// Brings a table on file up to its declaration: the columns it lacks, then the primary key.
+void upgrade_table(db::Connection& connection, const TableDef& table) {
+    const std::vector<ColumnOnFile> file = columns_on_file(connection, table);
+    if (file.empty()) return;   // a new table, created whole
+    add_missing_columns(connection, table, file);
+    std::vector<std::pair<int, std::string>> key;
+    for (const ColumnOnFile& c : file)
+        if (c.key_position > 0) key.emplace_back(c.key_position, upper_name(c.name));
+    std::sort(key.begin(), key.end());
+    std::vector<std::string> on_file;
+    for (const auto& [position, column] : key) on_file.push_back(column);
+    if (on_file != detail::primary_columns(table)) rebuild_table(connection, table, file);
 }
 
 }  // namespace
@@ -343,25 +436,8 @@ const Relation* find_relation(const TableDef& child, const TableDef& parent) {
 
 std::vector<std::string> schema_statements(const TableDef& table) {
     if (table.alias_of()) return {};
-    const Record& proto = table.prototype();
-    std::string sql = "CREATE TABLE IF NOT EXISTS " + table.sql_name() + " (";
-    bool first = true;
-    for (int i : table.stored_fields()) {
-        if (!first) sql += ", ";
-        first = false;
-        sql += sqlite_column(proto.field(i).info());
-    }
     const Key* primary = table.primary_key();
-    if (primary) {
-        sql += ", PRIMARY KEY (";
-        for (std::size_t i = 0; i < primary->parts().size(); ++i) {
-            if (i) sql += ", ";
-            sql += primary->parts()[i].field;
-        }
-        sql += ")";
-    }
-    sql += ")";
-    std::vector<std::string> out{sql};
+    std::vector<std::string> out{"CREATE TABLE IF NOT EXISTS " + table.sql_name() + " " + table_body(table)};
 
     for (const Key* k : table.keys()) {
         if (k == primary) continue;
@@ -390,9 +466,17 @@ std::vector<std::string> schema_statements(const TableDef& table) {
 
 void create_schema(db::Connection& connection) {
     if (connection.backend() == db::Backend::Firebird) return create_firebird_schema(connection);
-    for (const TableDef* t : all_tables()) {
-        if (!t->alias_of()) add_missing_columns(connection, *t);
-        for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
+    // All of it or nothing: a file that cannot be brought up to the declaration stays as it was.
+    connection.begin();
+    try {
+        for (const TableDef* t : all_tables()) {
+            if (!t->alias_of()) upgrade_table(connection, *t);
+            for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
+        }
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
     }
 }
 
@@ -423,6 +507,31 @@ std::optional<int> declared_amount_scale(std::string_view sql_table, std::string
 [[maybe_unused]] const bool amounts_known = (db::set_declared_amounts(&declared_amount_scale), true);
 
 namespace detail {
+
+std::vector<std::string> primary_columns(const TableDef& table) {
+    std::vector<std::string> out;
+    if (const Key* primary = table.primary_key())
+        for (const KeyPart& p : primary->parts()) out.push_back(upper_name(p.field));
+    return out;
+}
+
+void check_rows_take_primary_key(db::Connection& connection, const TableDef& table) {
+    const Key* primary = table.primary_key();
+    if (!primary) return;
+    std::string columns, none;
+    for (const KeyPart& p : primary->parts()) {
+        columns += (columns.empty() ? "" : ", ") + p.field;
+        none += (none.empty() ? "" : " OR ") + p.field + " IS NULL";
+    }
+    const std::string& name = table.sql_name();
+    const long long shared = connection.first_row("SELECT COUNT(*) FROM (SELECT " + columns + " FROM " + name +
+                                                  " GROUP BY " + columns + " HAVING COUNT(*) > 1) D").at(0).integer();
+    const long long empty = connection.first_row("SELECT COUNT(*) FROM " + name + " WHERE " + none).at(0).integer();
+    if (shared == 0 && empty == 0) return;
+    throw db::Error("the table " + name + " cannot take its primary key " + primary->label() + " (" + columns +
+                    "): key values held by several rows: " + std::to_string(shared) +
+                    ", rows without a key: " + std::to_string(empty));
+}
 
 void register_thread_buffer(const TableDef& table, Record* buffer) { thread_buffers().push_back({&table, buffer}); }
 

@@ -206,14 +206,20 @@ struct SchemaObject {
 std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
 // Creates every declared table and index that is missing, in the connection's own DDL, and gives
 // an existing table the declared columns it lacks (on Firebird also widening the texts and amounts
-// declared wider than it keeps them), so that a database of an earlier release keeps its rows.
-// Throws db::Error on failure.
+// declared wider than it keeps them) and its declared primary key, so that a database of an
+// earlier release keeps its rows. One transaction: throws db::Error on failure (rows that cannot
+// take their declared key included), the database left as it was.
 void create_schema(db::Connection& connection);
 void create_firebird_schema(db::Connection& connection);
 // The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.
 std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column);
 
 namespace detail {
+// The columns of the declared primary key, in capitals and in order.
+std::vector<std::string> primary_columns(const TableDef& table);
+// Before a table on file is given its declared primary key: throws db::Error naming the table and
+// the key when rows share a key value or lack part of one.
+void check_rows_take_primary_key(db::Connection& connection, const TableDef& table);
 void register_thread_buffer(const TableDef& table, Record* buffer);
 void unregister_thread_buffer(const TableDef& table, Record* buffer);
 }  // namespace detail

@@ -15,10 +15,10 @@ class CommercialHandlers : public ClientFormTest {
 protected:
     void SetUp() override {
         ClientFormTest::SetUp();
-        execute("INSERT INTO Cbtes (ID_CBTE, ID_CLIENTE, CUIT) VALUES (1, 7, '20123456780'), (2, 7, ''), (3, 8, '')");
+        execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE, CUIT) VALUES (1, 7, '20123456780'), (2, 7, ''), (3, 8, '')");
     }
     std::string cuit_of(int voucher) {
-        return db.connection().first_row("SELECT CUIT FROM Cbtes WHERE ID_CBTE = ?", {std::int64_t{voucher}})[0].text();
+        return db.connection().first_row("SELECT CUIT FROM Cbtes WHERE ID_TRANS = ?", {std::int64_t{voucher}})[0].text();
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(CommercialHandlers, TheTaxIdGoesIntoTheClientsVouchersOnlyWhenEverythingI
 
 TEST_F(CommercialHandlers, AFailedRewriteIsToldAndChangesNoVoucher) {
     // A trigger refuses the second voucher: the first must not stay rewritten either.
-    db.refuse_writes("BEFORE UPDATE ON Cbtes", "comprobante cerrado", "NEW.ID_CBTE = 2");
+    db.refuse_writes("BEFORE UPDATE ON Cbtes", "comprobante cerrado", "NEW.ID_TRANS = 2");
     CLI.clear();
     CLI.ID_CLIENTE = 7, CLI.CUIT = "20123456786", CLI.ID_TIPO_CLI = 1;
     long long changed = 0;

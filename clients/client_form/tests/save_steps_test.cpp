@@ -119,13 +119,13 @@ TEST_F(SaveSteps, ANewClientsNumberIsTakenInTheTransactionNeverZeroNorItsDocumen
 }
 
 TEST_F(SaveSteps, OpenVouchersTakeTheCollectionAddressWhenAnAddressChanged) {
-    execute("INSERT INTO Cbtes (ID_CBTE, ID_CLIENTE, ID_ESTADO_CBTE, EMAIL) VALUES (1, 5, 1, 'viejo@example.com'), "
+    execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE, ID_ESTADO_CBTE, EMAIL) VALUES (1, 5, 1, 'viejo@example.com'), "
             "(2, 5, 2, 'viejo@example.com'), (3, 6, 1, 'otro@example.com')");
     opening.EMAIL = "viejo@example.com", opening.EMAIL_COB = "cobros@example.com";
     CLI.EMAIL = "nuevo@example.com", CLI.EMAIL_COB = "cobros@example.com";
     EXPECT_EQ(write_after_row(change()), 0);
     const auto email = [&](int id) {
-        return db.connection().first_row("SELECT EMAIL FROM Cbtes WHERE ID_CBTE = ?", {std::int64_t{id}})[0].text();
+        return db.connection().first_row("SELECT EMAIL FROM Cbtes WHERE ID_TRANS = ?", {std::int64_t{id}})[0].text();
     };
     EXPECT_EQ(email(1), "cobros@example.com");
     EXPECT_EQ(email(2), "viejo@example.com");   // closed

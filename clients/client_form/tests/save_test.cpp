@@ -32,7 +32,7 @@ protected:
         execute("INSERT INTO VENDEDORES (ID_VENDEDOR, DESCRIPCION, ACTIVO) VALUES ('V2', 'Vendedor Dos', 1)");
         execute("INSERT INTO Clientes_Horarios_Cob (ID_CLIENTE, ITEM, LUNES, DESDE, HASTA, ID_MES_TRAMO) VALUES "
                 "(7, 1, 1, '1900-01-01 09:00:00', '1900-01-01 12:00:00', 0)");
-        execute("INSERT INTO Cbtes (ID_CBTE, ID_CLIENTE, ID_ESTADO_CBTE, EMAIL) VALUES (1, 7, 1, '')");
+        execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE, ID_ESTADO_CBTE, EMAIL) VALUES (1, 7, 1, '')");
         execute("INSERT INTO XCAMPOS (ENTIDAD, ID_CAMPO, DESCRIPCION, REQUERIDO, ID_TIPO_CLI) VALUES "
                 "('CLIENTE', 1, 'Legajo', 0, 0)");
         execute("INSERT INTO XCAMPOS_VALORES (ENTIDAD, ID_ENTIDAD, ID_CAMPO, VALOR) VALUES ('CLIENTE', 7, 1, 'L-7')");
@@ -50,7 +50,7 @@ protected:
               "SELECT ID_CLIENTE || '|' || ID_TIPO_RETEN FROM Clientes_Reten_Exclusiones ORDER BY 1",
               "SELECT ID_CLIENTE || '|' || ITEM FROM Clientes_Horarios_Cob ORDER BY 1",
               "SELECT ID_ENTIDAD || '|' || VALOR FROM XCAMPOS_VALORES ORDER BY 1",
-              "SELECT ID_CBTE || '|' || COALESCE(EMAIL, '') FROM Cbtes ORDER BY 1"}) {
+              "SELECT ID_TRANS || '|' || COALESCE(EMAIL, '') FROM Cbtes ORDER BY 1"}) {
             out.push_back(rows_text(sql));
         }
         return out;
@@ -109,7 +109,7 @@ TEST_F(ClientSave, AChangeWritesTheClientAndEveryListInOneSave) {
               "1 Paz Ana María");
     EXPECT_EQ(rows_text("SELECT LUNES, MARTES FROM Clientes_Horarios_Cob WHERE ID_CLIENTE = 7"), "1 1");
     EXPECT_EQ(rows_text("SELECT ID_VENDEDOR FROM Clientes_Vend WHERE ID_CLIENTE = 7 ORDER BY 1"), "V1 | V2");
-    EXPECT_EQ(rows_text("SELECT EMAIL FROM Cbtes WHERE ID_CBTE = 1"), "tomas.paz@example.com");
+    EXPECT_EQ(rows_text("SELECT EMAIL FROM Cbtes WHERE ID_TRANS = 1"), "tomas.paz@example.com");
     EXPECT_EQ(rows_text("SELECT ID_PAIS_COB IS NULL FROM Clientes WHERE ID_CLIENTE = 7"), "1");
     EXPECT_EQ(rows_text("SELECT VALOR FROM XCAMPOS_VALORES WHERE ID_ENTIDAD = 7"), "L-7");
 }

@@ -40,7 +40,7 @@ protected:
         execute("INSERT INTO Clientes_Titulares (ID_CLIENTE, ITEM, ID_CLIENTE_TIT, TIPO, ACTIVO, PORC, FECHA_ALTA) VALUES "
                 "(60, 0, 50, 'P', 1, 60, '2025-01-02 00:00:00'), (52, 0, 50, 'A', 1, 0, '2025-01-02 00:00:00'), "
                 "(60, 1, 51, 'A', 1, 40, '2025-01-03 00:00:00'), (60, 2, 51, 'A', 1, 0, '2025-02-03 00:00:00')");
-        execute("INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_CLIENTE, ID_ESTADO_CBTE) VALUES (1, 1, 50, 1)");
+        execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE, ID_ESTADO_CBTE) VALUES (1, 50, 1)");
         const std::string month = rt::date_to_iso(rt::today()).substr(0, 8) + "01";
         execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM, ID_CLIENTE, IMP_FINAL, FECHA_QA) VALUES "
                 "(1, 1, 50, 100, ?), (1, 2, 51, 30, ?), (1, 3, 52, 20, ?), (1, 4, 53, 99, ?)",

@@ -30,11 +30,11 @@ protected:
                 "VALUES ('CS', 'Cuota Social', '10', 1, 0, 1), ('CD', 'Cuota Deportiva', '20', 0, 1, 1), "
                 "('RM', 'Remera', '30', 0, 0, 1)");
         // Transaction, type, voucher number, client, date, state.
-        execute("INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, ID_ESTADO_CBTE) VALUES "
-                "(1, 1, 'FA', 101, 40, '2026-03-01 10:00:00', 1), (2, 2, 'FA', 102, 40, '2026-03-05 00:00:00', 3), "
-                "(3, 3, 'PR', 103, 40, '2026-03-06 00:00:00', 1), (4, 4, 'FA', 104, 41, '2026-01-10 00:00:00', 2), "
-                "(5, 5, 'NC', 105, 40, '2026-02-01 00:00:00', 2), (6, 6, 'RE', 106, 40, '2026-02-02 00:00:00', 1), "
-                "(7, 7, 'CE', 107, 40, '2026-02-03 00:00:00', 1), (8, 8, 'CD', 108, 40, '2026-02-04 00:00:00', 1)");
+        execute("INSERT INTO Cbtes (ID_TRANS, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, ID_ESTADO_CBTE) VALUES "
+                "(1, 'FA', 101, 40, '2026-03-01 10:00:00', 1), (2, 'FA', 102, 40, '2026-03-05 00:00:00', 3), "
+                "(3, 'PR', 103, 40, '2026-03-06 00:00:00', 1), (4, 'FA', 104, 41, '2026-01-10 00:00:00', 2), "
+                "(5, 'NC', 105, 40, '2026-02-01 00:00:00', 2), (6, 'RE', 106, 40, '2026-02-02 00:00:00', 1), "
+                "(7, 'CE', 107, 40, '2026-02-03 00:00:00', 1), (8, 'CD', 108, 40, '2026-02-04 00:00:00', 1)");
         execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM, ID_CLIENTE, ID_PRODUCTO, DESCRIPCION_PRODUCTO, CANTIDAD, "
                 "CANTIDAD_SALDO, PRECIO, PRECIO_GRAV, IMP_GRAVADO, IMP_FINAL, FECHA_QA, FECHA_VENC) VALUES "
                 "(1, 1, 40, 'CS', 'Cuota Social', 1, 0, 100, 82.64, 82.64, 100, '2026-02-01', '2026-02-28'), "

@@ -43,8 +43,8 @@ protected:
         c.execute("INSERT INTO Cbtes_Tipos (ID_TIPO_CBTE, COMPROMETE_FACTURA) VALUES ('FA', 1)");
         c.execute("INSERT INTO Productos (ID_PRODUCTO, DESCRIPCION_DETALLADA, ID_FAMILIA, FLAG_MES) VALUES "
                   "('CS', 'Cuota Social', '10', 1), ('RM', 'Remera del club', '30', 0)");
-        c.execute("INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, ID_ESTADO_CBTE) "
-                  "VALUES (1, 1, 'FA', 1201, 2, '2026-03-01 00:00:00', 2), (2, 2, 'FA', 1388, 2, '2026-04-01 00:00:00', 1)");
+        c.execute("INSERT INTO Cbtes (ID_TRANS, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, FECHA, ID_ESTADO_CBTE) "
+                  "VALUES (1, 'FA', 1201, 2, '2026-03-01 00:00:00', 2), (2, 'FA', 1388, 2, '2026-04-01 00:00:00', 1)");
         c.execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM, ID_CLIENTE, ID_PRODUCTO, DESCRIPCION_PRODUCTO, CANTIDAD, "
                   "PRECIO, PRECIO_GRAV, IMP_GRAVADO, IMP_FINAL, PORC_IVA, IMP_IVA, FECHA_QA) VALUES "
                   "(1, 1, 2, 'CS', 'Cuota Social', 1, 12000, 9917.36, 9917.36, 12000, 21, 2082.64, '2026-03-01'), "

@@ -4,11 +4,10 @@
 #include "outside/datos/table.h"
 #include "outside/datos/tables/products.h"   // what the items sell
 
-// A voucher (invoice, credit note, receipt, delivery note, …), one per transaction. ID_CBTE is the
-// surrogate key files of the current release carry; ID_TRANS is how every other row finds it.
+// A voucher (invoice, credit note, receipt, delivery note, …), one per transaction: ID_TRANS is its
+// key and how every other row finds it.
 struct Cbtes_Record : datos::Record {
     using Record::Record;
-    datos::Long ID_CBTE{this, "ID_CBTE"};
     datos::Long ID_TRANS{this, "ID_TRANS"};
     datos::Short ID_SUCURSAL{this, "ID_SUCURSAL"};
     datos::CString ID_TIPO_CBTE{this, "ID_TIPO_CBTE", 6};
@@ -126,9 +125,9 @@ struct Cbtes_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Cbtes, CBT, Cbtes_Record)
 MOLTRA_DECLARE_ALIAS(CBTES2, CBT2, Cbtes_Record)
 MOLTRA_DECLARE_ALIAS(CBTES3, CBT3, Cbtes_Record)
-extern const datos::Key CBT_PORID, CBT_PORCLIENTE, CBT_PORCOD, CBT_PORTIPO_SUC_NRO, CBT_PORFECHA, CBT_PORCONTRATO,
-    CBT_PORLOTE, CBT_PORTRANSPORTISTA;
-extern const datos::Key CBT2_PORID, CBT2_PORCOD, CBT3_PORID, CBT3_PORCOD, CBT3_PORCLIENTE;
+extern const datos::Key CBT_PORCOD, CBT_PORCLIENTE, CBT_PORTIPO_SUC_NRO, CBT_PORFECHA, CBT_PORCONTRATO, CBT_PORLOTE,
+    CBT_PORTRANSPORTISTA;
+extern const datos::Key CBT2_PORCOD, CBT3_PORCOD, CBT3_PORCLIENTE;
 
 // One item of a voucher. Its client is the voucher's, unless an item was sold to another client.
 struct Cbtes_Items_Record : datos::Record {

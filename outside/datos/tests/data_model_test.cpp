@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <vector>
 #include <string>
@@ -228,7 +229,6 @@ TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeeps
     EXPECT_TRUE(CBT.IMP_TOTAL.is_blank());
     // A new row takes every column.
     CBT.clear();
-    CBT.ID_CBTE = 2;
     CBT.ID_TRANS = 12;
     CBT.IMP_TOTAL = *rt::Decimal::parse("99.99");
     ASSERT_EQ(Access_Cbtes.Insert(), rt::kNoError);
@@ -241,6 +241,168 @@ TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeeps
     EXPECT_EQ(std::string(CTACONT.DESCRIPCION), "Caja");
     EXPECT_EQ(CTACONT_BUSCARID("2101", rt::today()), 106);
 }
+
+// Vouchers as the previous release kept them, keyed on a number of their own: the file's own SQL,
+// then the rows, each voucher with its transaction (a second voucher of transaction 12 when asked).
+struct PreviousVouchers {
+    std::vector<std::string> tables;
+    std::vector<std::string> rows;
+};
+
+PreviousVouchers previous_vouchers(bool firebird, bool shared_transaction) {
+    PreviousVouchers v;
+    if (firebird) {
+        v.tables = {"CREATE TABLE Cbtes (ID_CBTE INTEGER DEFAULT 0 NOT NULL, ID_TRANS INTEGER DEFAULT 0, "
+                    "ID_CLIENTE INTEGER DEFAULT 0, CUIT VARCHAR(20) CHARACTER SET UTF8 DEFAULT '' COLLATE ES_CI_AS, "
+                    "PRIMARY KEY (ID_CBTE))",
+                    "CREATE INDEX CBT_PorCliente ON Cbtes (ID_CLIENTE, ID_CBTE)",
+                    "CREATE INDEX CBT_PorCod ON Cbtes (ID_TRANS, ID_CBTE)"};
+    } else {
+        v.tables = {"CREATE TABLE Cbtes (ID_CBTE INTEGER DEFAULT 0, ID_TRANS INTEGER DEFAULT 0, ID_CLIENTE INTEGER DEFAULT 0, "
+                    "CUIT TEXT COLLATE ES_CI_AS DEFAULT '', PRIMARY KEY (ID_CBTE))",
+                    "CREATE INDEX CBT_PorCliente ON Cbtes (ID_CLIENTE, ID_CBTE)",
+                    "CREATE INDEX CBT_PorCod ON Cbtes (ID_TRANS, ID_CBTE)",
+                    // The installation's own: an index and a trigger of the table, a trigger of
+                    // another table that writes it.
+                    "CREATE INDEX Cbtes_Por_Cuit ON Cbtes (CUIT)",
+                    "CREATE TRIGGER Cbtes_Cuit AFTER UPDATE OF CUIT ON Cbtes BEGIN SELECT 1; END",
+                    "CREATE TABLE Cbtes_Items (ID_TRANS INTEGER DEFAULT 0, ITEM INTEGER DEFAULT 0, PRIMARY KEY (ID_TRANS, ITEM))",
+                    "CREATE TRIGGER Items_Cuit AFTER INSERT ON Cbtes_Items BEGIN "
+                    "UPDATE Cbtes SET CUIT = 'con items' WHERE ID_TRANS = NEW.ID_TRANS; END"};
+    }
+    v.rows = {"INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_CLIENTE, CUIT) VALUES (1, 11, 40, '20123456786')",
+              "INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_CLIENTE, CUIT) VALUES (2, 12, 40, '')",
+              "INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_CLIENTE, CUIT) VALUES (3, 13, 41, 'ñandú')"};
+    if (shared_transaction) v.rows.push_back("INSERT INTO Cbtes (ID_CBTE, ID_TRANS, ID_CLIENTE) VALUES (4, 12, 41)");
+    return v;
+}
+
+// A database of the previous release's vouchers, on the embedded file or the server.
+class PreviousVoucherFile : public ::testing::TestWithParam<bool> {
+protected:
+    void make(bool shared_transaction) {
+        const PreviousVouchers v = previous_vouchers(firebird(), shared_transaction);
+        auto fill = [v](db::Connection& c) {
+            for (const std::string& sql : v.tables) c.execute(sql);
+            for (const std::string& sql : v.rows) c.execute(sql);
+        };
+        if (firebird()) {
+            fb_.emplace(fill);
+        } else {
+            file_.emplace(fill);
+        }
+    }
+    bool firebird() const { return GetParam(); }
+    db::Connection& c() const { return db::thread_connection(); }
+    std::string rows() const { return text("SELECT ID_TRANS, ID_CBTE, ID_CLIENTE, CUIT FROM Cbtes ORDER BY ID_TRANS, ID_CBTE"); }
+    std::string primary_key() const {
+        return text(firebird() ? "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC JOIN RDB$INDEX_SEGMENTS S "
+                                 "ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME WHERE RC.RDB$RELATION_NAME = 'CBTES' "
+                                 "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"
+                               : "SELECT name FROM pragma_table_info('Cbtes') WHERE pk > 0 ORDER BY pk");
+    }
+    std::string client_index() const {
+        return text(firebird() ? "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'CBT_PORCLIENTE' "
+                                 "ORDER BY RDB$FIELD_POSITION"
+                               : "SELECT name FROM pragma_index_info('CBT_PorCliente') ORDER BY seqno");
+    }
+    bool has_table(const std::string& name) const {
+        return count(c(), firebird() ? "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + upper(name) + "'"
+                                     : "SELECT COUNT(*) FROM sqlite_master WHERE name = '" + name + "'") == 1;
+    }
+    // The answer's rows, "|" between columns and "; " between rows.
+    std::string text(const std::string& sql) const {
+        std::string out;
+        for (auto cur = c().query(sql); cur->next();) {
+            if (!out.empty()) out += "; ";
+            for (int i = 0; i < cur->column_count(); ++i) out += (i ? "|" : "") + cur->column(i).text();
+        }
+        return out;
+    }
+
+private:
+    std::optional<TempDb> file_;
+    std::optional<FirebirdTempDb> fb_;
+};
+
+// Every statement that holds the text fails while the object lives, as the database would refuse it.
+class FailingStatements {
+public:
+    explicit FailingStatements(std::string text)
+        : id_(db::add_statement_listener([text](const db::LoggedStatement& s) {
+              if (s.sql.find(text) != std::string::npos) throw db::Error("injected failure of " + text);
+          })) {}
+    ~FailingStatements() { db::remove_statement_listener(id_); }
+    FailingStatements(const FailingStatements&) = delete;
+    FailingStatements& operator=(const FailingStatements&) = delete;
+
+private:
+    int id_;
+};
+
+constexpr const char* kPreviousRows = "11|1|40|20123456786; 12|2|40|; 13|3|41|ñandú";
+
+// A voucher is keyed on its transaction: the key moves there, every row and column kept, and the
+// indexes that carry the key follow it. Until then, a failure at any step leaves the file as it was.
+TEST_P(PreviousVoucherFile, TheVoucherKeyMovesToTheTransactionKeepingEveryRow) {
+    if (firebird()) MOLTRA_REQUIRE_FIREBIRD();
+    make(false);
+    const std::vector<std::string> steps =
+        firebird() ? std::vector<std::string>{"SET NOT NULL", "DROP CONSTRAINT", "ADD PRIMARY KEY", "DROP INDEX CBT_PORCLIENTE",
+                                              "INDEX CBT_PorCliente"}
+                   : std::vector<std::string>{"CREATE TABLE Cbtes_moltra_rebuild", "INSERT INTO Cbtes_moltra_rebuild",
+                                              "DROP TABLE Cbtes", "RENAME TO Cbtes", "INDEX IF NOT EXISTS CBT_PorCliente",
+                                              "CREATE TRIGGER Cbtes_Cuit"};
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        {
+            const FailingStatements failing(step);
+            EXPECT_THROW(datos::create_schema(c()), db::Error);
+        }
+        EXPECT_EQ(rows(), kPreviousRows);
+        EXPECT_EQ(primary_key(), "ID_CBTE");
+        EXPECT_EQ(client_index(), "ID_CLIENTE; ID_CBTE");
+        EXPECT_FALSE(has_table("Contratos_Prod"));
+    }
+
+    datos::create_schema(c());
+    datos::create_schema(c());   // a second run changes nothing
+    EXPECT_EQ(rows(), kPreviousRows);
+    EXPECT_EQ(primary_key(), "ID_TRANS");
+    EXPECT_EQ(client_index(), "ID_CLIENTE; ID_TRANS");
+    EXPECT_TRUE(has_table("Contratos_Prod"));
+    EXPECT_NO_THROW(c().execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE) VALUES (14, 41)"));
+    EXPECT_THROW(c().execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE) VALUES (12, 41)"), db::Error);
+    if (!firebird()) {
+        // The installation's own index and triggers are there again and still work.
+        EXPECT_EQ(text("SELECT name FROM sqlite_master WHERE name IN ('Cbtes_Por_Cuit', 'Cbtes_Cuit', 'Items_Cuit') "
+                       "ORDER BY name"),
+                  "Cbtes_Cuit; Cbtes_Por_Cuit; Items_Cuit");
+        c().execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM) VALUES (12, 1)");
+        EXPECT_EQ(text("SELECT CUIT FROM Cbtes WHERE ID_TRANS = 12"), "con items");
+    }
+}
+
+// Vouchers that share a transaction cannot take the key: the opening fails saying so, and the
+// file stays as it was.
+TEST_P(PreviousVoucherFile, VouchersThatShareATransactionStopTheUpgradeAndStayAsTheyWere) {
+    if (firebird()) MOLTRA_REQUIRE_FIREBIRD();
+    make(true);
+    try {
+        datos::create_schema(c());
+        ADD_FAILURE() << "the schema step went through";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("the table Cbtes cannot take its primary key CBT:PorCod (ID_TRANS): "
+                                             "key values held by several rows: 1, rows without a key: 0"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(rows(), "11|1|40|20123456786; 12|2|40|; 12|4|41|; 13|3|41|ñandú");
+    EXPECT_EQ(primary_key(), "ID_CBTE");
+    EXPECT_FALSE(has_table("Contratos_Prod"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreviousVoucherFile, ::testing::Bool(), backend_name);
 
 // On the server the same: texts and amounts kept narrower are widened in place, rows kept.
 TEST(SchemaUpgrade, AFirebirdDatabaseWidensTextsAndAmountsInPlace) {

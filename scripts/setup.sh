@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
+  # lld links the library with the functions a run starts with side by side (CMakeLists.txt).
+  lld
   libsqlite3-dev sqlite3 unixodbc unixodbc-dev libsqliteodbc nlohmann-json3-dev
   # Client photos are read and written as JPEG files.
   libjpeg62-turbo-dev

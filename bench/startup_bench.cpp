@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The bounds of docs/benchmarks.md for the work of `moltra --version` before main.
-constexpr long kMaxAllocations = 3'000;
-constexpr long kMaxInstructions = 7'000'000;
+constexpr long kMaxAllocations = 400;
+constexpr long kMaxInstructions = 5'500'000;
 
 const char* const kShell = "/usr/bin/sqlite3";
 

@@ -18,7 +18,8 @@
 // The record buffer (TTEL), the file manager (Access_TAB_TEL_TIPOS) and the relation manager
 // (Relate_TAB_TEL_TIPOS) exist once per thread; the TableDef and its keys once per process.
 // Keys, relations and aliases only keep the addresses of what they name, so they may name tables
-// of other files whatever the order of static initialisation.
+// of other files whatever the order of static initialisation. Loading builds none of them: the
+// prototype record, key parts and key lists are made at their first use (docs/declarations.md).
 #include <functional>
 #include <mutex>
 #include <optional>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <memory>
+#include <unordered_map>
 
 #include "outside/db/backend.h"
 #include "outside/db/faults.h"
@@ -155,6 +157,7 @@ struct Prepared {
     std::vector<std::vector<char>> out_data;
     std::vector<ISC_SHORT> out_null;
     std::string sql;   // its text, under which it goes back to the cache
+    bool one_row = false;   // an INSERT … VALUES: it changes one row when it runs
     std::vector<int> text_room;   // characters each text marker was typed for (binding changes the XSQLVAR), else -1
 
     bool selects() const { return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd; }
@@ -485,6 +488,33 @@ std::vector<std::string> statements_of(std::string_view sql) {
     return out;
 }
 
+// An INSERT of one row of VALUES (no SELECT, no UPDATE OR INSERT, which may change more).
+bool single_row_insert(std::string_view sql) {
+    bool values = false;
+    for (const sql::Token& tok : sql::tokenize(sql)) {
+        if (sql::is_word(tok, "SELECT") || sql::is_word(tok, "UPDATE")) return false;
+        if (sql::is_word(tok, "VALUES")) values = true;
+    }
+    return values;
+}
+
+// The statements of each text sent, split once per connection, not at every call: shared, so that
+// a split in use survives the cache being cleared under it.
+class PiecesCache {
+public:
+    static constexpr std::size_t kEntries = 512;
+    std::shared_ptr<const std::vector<std::string>> get(std::string_view sql) {
+        if (auto it = map_.find(sql); it != map_.end()) return it->second;
+        auto pieces = std::make_shared<const std::vector<std::string>>(statements_of(sql));
+        if (map_.size() >= kEntries) map_.clear();
+        map_.emplace(std::string(sql), pieces);
+        return pieces;
+    }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>, TextHash, std::equal_to<>> map_;
+};
+
 class FirebirdConnection final : public BaseConnection {
 public:
     static constexpr std::size_t kCachedStatements = 100;
@@ -557,7 +587,8 @@ protected:
     long long send(std::string_view sql, const Params& params, std::string_view written) override {
         long long changed = 0;
         std::size_t used = 0;
-        auto pieces = statements_of(sql);
+        const auto kept = pieces_.get(sql);
+        const std::vector<std::string>& pieces = *kept;
         // The statements of one text (a multi-row INSERT is one per row here) stand or fall
         // together when no transaction is open.
         const bool together = pieces.size() > 1 && !main_;
@@ -579,7 +610,8 @@ protected:
 
     std::unique_ptr<Cursor> send_query(std::string_view sql, const Params& params, std::string_view written) override {
         std::size_t used = 0;
-        auto pieces = statements_of(sql);
+        const auto kept = pieces_.get(sql);
+        const std::vector<std::string>& pieces = *kept;
         std::unique_ptr<Cursor> last;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             last.reset();
@@ -715,6 +747,7 @@ private:
             p->free(*handle_);
             return nullptr;
         }
+        p->one_row = p->type == isc_info_sql_stmt_insert && single_row_insert(sql);
         for (int i = 0; i < p->in.count(); ++i) {
             const XSQLVAR& v = p->in.var(i);
             const int kind = v.sqltype & ~1;
@@ -925,7 +958,8 @@ private:
             }
             answer = std::make_unique<MemoryCursor>(std::move(names), std::vector<Row>{std::move(row)});
         }
-        if (changed) *changed += rows_changed(*p);
+        // Asking the server what changed is a round trip of its own, which a row of VALUES needs not.
+        if (changed) *changed += p->one_row ? 1 : rows_changed(*p);
         const bool ddl = p->type == isc_info_sql_stmt_ddl;
         give_back(std::move(p));
         if (own) {
@@ -993,6 +1027,7 @@ private:
     bool making_ = false;      // inside create_once
     isc_tr_handle read_ = 0;
     std::list<std::unique_ptr<Prepared>> idle_;
+    PiecesCache pieces_;
 };
 
 }  // namespace

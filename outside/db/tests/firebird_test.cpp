@@ -281,14 +281,17 @@ TEST_F(Firebird, ServerFunctionStandInsAnswerAsOnTheEmbeddedDatabase) {
     EXPECT_TRUE(c->first_row("SELECT SF_Cli_Tipo_Camb(NULL, 1)").at(0).is_null());
 }
 
-// Firebird 3 inserts one row a statement: the backend sends one a row, all of them or none.
+// Firebird 3 inserts one row a statement: the backend sends one a row, all of them or none, and
+// counts the rows as the server would.
 TEST_F(Firebird, AnInsertOfSeveralRowsStoresThemAllOrNone) {
-    c->execute("INSERT INTO P (ID, NOMBRE) VALUES (1, 'a, (b)'), (?, ?), (3, LEN(?))",
-               {std::int64_t{2}, std::string("dos"), std::string("xy  ")});
+    EXPECT_EQ(c->execute("INSERT INTO P (ID, NOMBRE) VALUES (1, 'a, (b)'), (?, ?), (3, LEN(?))",
+                         {std::int64_t{2}, std::string("dos"), std::string("xy  ")}),
+              3);
     EXPECT_EQ(texts("SELECT ID || ' ' || NOMBRE FROM P ORDER BY ID"), (std::vector<std::string>{"1 a, (b)", "2 dos", "3 2"}));
     EXPECT_THROW(c->execute("INSERT INTO P (ID, NOMBRE) VALUES (4, 'cuatro'), (1, 'repetido')"), Error);
     EXPECT_EQ(texts("SELECT COUNT(*) FROM P"), std::vector<std::string>{"3"}) << "the first row went with the second";
-    c->execute("INSERT INTO K (ID, QUIEN) SELECT ID, ID FROM P WHERE ID IN (1, 2)");
+    EXPECT_EQ(c->execute("INSERT INTO K (ID, QUIEN) SELECT ID, ID FROM P WHERE ID IN (1, 2)"), 2);
+    EXPECT_EQ(c->execute("INSERT INTO K (ID, QUIEN) SELECT 9, 9 FROM RDB$DATABASE WHERE 1 = 0"), 0);
     EXPECT_EQ(texts("SELECT COUNT(*) FROM K"), std::vector<std::string>{"2"});
 }
 

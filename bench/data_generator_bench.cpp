@@ -29,6 +29,7 @@
 #include "outside/db/functions.h"
 #include "outside/db/translator.h"
 #include "testing/data_generator.h"
+#include "testing/firebird_bare.h"
 #include "testing/firebird_db.h"
 
 namespace {
@@ -152,16 +153,7 @@ void BM_Embedded(benchmark::State& state) {
 class BareFirebird final : public testing_data::RowSink {
 public:
     explicit BareFirebird(const db::Settings& s) {
-        std::vector<char> dpb{isc_dpb_version1};
-        for (auto [item, value] : {std::pair{char(isc_dpb_user_name), s.firebird_user},
-                                   std::pair{char(isc_dpb_password), s.firebird_password},
-                                   std::pair{char(isc_dpb_lc_ctype), std::string("UTF8")}}) {
-            dpb.push_back(item);
-            dpb.push_back(static_cast<char>(value.size()));
-            dpb.insert(dpb.end(), value.begin(), value.end());
-        }
-        check(isc_attach_database(status_, 0, s.firebird_database.c_str(), &db_, static_cast<short>(dpb.size()),
-                                  dpb.data()));
+        db_ = testing_firebird::attach(s);
         begin();
         for (int t = 0; t < testing_data::kTables; ++t) {
             Insert& in = inserts_[static_cast<std::size_t>(t)];

@@ -25,6 +25,7 @@
 #include "outside/db/connection.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/window.h"
+#include "testing/firebird_bare.h"
 #include "testing/firebird_db.h"
 
 #include "bench/support/picker_step.h"
@@ -45,16 +46,7 @@ constexpr long kRows = 100'000;
 class Bare {
 public:
     explicit Bare(const db::Settings& s) {
-        std::vector<char> dpb{isc_dpb_version1};
-        for (auto [item, value] : {std::pair{char(isc_dpb_user_name), s.firebird_user},
-                                   std::pair{char(isc_dpb_password), s.firebird_password},
-                                   std::pair{char(isc_dpb_lc_ctype), std::string("UTF8")}}) {
-            dpb.push_back(item);
-            dpb.push_back(static_cast<char>(value.size()));
-            dpb.insert(dpb.end(), value.begin(), value.end());
-        }
-        check(isc_attach_database(status_, 0, s.firebird_database.c_str(), &db_, static_cast<short>(dpb.size()),
-                                  dpb.data()));
+        db_ = testing_firebird::attach(s);
         char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
         check(isc_start_transaction(status_, &tr_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
     }

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string_view>
 
 #include "outside/runtime/errors.h"
@@ -22,9 +25,11 @@ bool carries_login(std::string_view entry) {
     return entry.starts_with("MOLTRA_FIREBIRD_USER=") || entry.starts_with("MOLTRA_FIREBIRD_PASSWORD=");
 }
 
-}  // namespace
+int status_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-int run_program(std::string_view path, const std::vector<std::string>& args, bool wait, int* exit_status) {
+// 0 and the started program's id, or the runtime error code with the error state set.
+// `own_group`: the program leads a process group of its own, so that ending it ends what it started.
+int spawn(std::string_view path, const std::vector<std::string>& args, pid_t& pid, bool own_group = false) {
     const std::string program(path);
     std::error_code ec;
     if (program.empty() || !std::filesystem::path(program).is_absolute()) {
@@ -43,17 +48,59 @@ int run_program(std::string_view path, const std::vector<std::string>& args, boo
     for (char** e = environ; *e; ++e)
         if (!carries_login(*e)) envp.push_back(*e);
     envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()); rc != 0) {
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    if (own_group) {
+        ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        ::posix_spawnattr_setpgroup(&attr, 0);
+    }
+    const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), envp.data());
+    ::posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
         set_error(kAccessDenied, {}, "no se pudo iniciar " + program + ": " + std::strerror(rc));
         return kAccessDenied;
     }
+    return 0;
+}
+
+}  // namespace
+
+int run_program(std::string_view path, const std::vector<std::string>& args, bool wait, int* exit_status) {
+    pid_t pid = 0;
+    if (const int rc = spawn(path, args, pid); rc != 0) return rc;
     if (wait) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (exit_status) *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (exit_status) *exit_status = status_of(status);
     }
+    clear_error();
+    return 0;
+}
+
+int run_program_for(std::string_view path, const std::vector<std::string>& args, int seconds, int* exit_status) {
+    pid_t pid = 0;
+    if (const int rc = spawn(path, args, pid, true); rc != 0) return rc;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) {
+            status = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(-pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (exit_status) *exit_status = kProgramTimedOut;
+            clear_error();
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (exit_status) *exit_status = status < 0 ? -1 : status_of(status);
     clear_error();
     return 0;
 }

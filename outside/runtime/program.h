@@ -13,4 +13,10 @@ namespace rt {
 // 0 when it started; otherwise the runtime error code, the error state saying why.
 int run_program(std::string_view path, const std::vector<std::string>& args, bool wait, int* exit_status = nullptr);
 
+// Exit status of a program that was ended because it ran past its time limit.
+constexpr int kProgramTimedOut = -2;
+// As run_program with `wait`, but for at most `seconds`: a program still running then is killed
+// and `exit_status` gets kProgramTimedOut.
+int run_program_for(std::string_view path, const std::vector<std::string>& args, int seconds, int* exit_status);
+
 }  // namespace rt

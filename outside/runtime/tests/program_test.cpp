@@ -53,4 +53,13 @@ TEST(Programs, AStartedProgramGetsTheEnvironmentWithoutTheDatabaseLogin) {
     EXPECT_EQ(status, 0);
 }
 
+TEST(Programs, AProgramPastItsTimeLimitIsEndedAndSaysSo) {
+    int status = 0;
+    ASSERT_EQ(rt::run_program_for("/bin/sleep", {"30"}, 1, &status), 0);
+    EXPECT_EQ(status, rt::kProgramTimedOut);
+    ASSERT_EQ(rt::run_program_for("/bin/sh", {"-c", "exit 4"}, 30, &status), 0);
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(rt::run_program_for("sleep", {"1"}, 30, &status), rt::kInvalidFileName);
+}
+
 }  // namespace

@@ -194,7 +194,7 @@ constexpr const char* kPreviousRelease[] = {
     "INSERT INTO CBTES_COND_VTAS VALUES (1, 'Contado')",
     "CREATE TABLE PLAN_CTAS_CUENTAS_CONTABLES (ID_PLAN_CTAS INTEGER DEFAULT 0, ID_ALIAS INTEGER DEFAULT 0, "
     "NUMERO TEXT COLLATE ES_CI_AS DEFAULT '', DESCRIPCION TEXT COLLATE ES_CI_AS DEFAULT '', PRIMARY KEY (ID_ALIAS))",
-    "INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES VALUES (1, 1101, '1.1.01.001', 'Caja')",
+    "INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES VALUES (1, 1101, '1.1.01.001', 'Caja'), (1, 1102, '1.1.01.002', 'Bancos')",
 };
 
 TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeepsItsRows) {
@@ -234,12 +234,14 @@ TEST(SchemaUpgrade, AFileOfThePreviousReleaseGainsTheNewTablesAndColumnsAndKeeps
     ASSERT_EQ(Access_Cbtes.Insert(), rt::kNoError);
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM Cbtes WHERE IMP_TOTAL = 99.99"), 1);
     EXPECT_EQ(c.first_row("SELECT DESCRIPCION FROM CBTES_COND_VTAS WHERE ID_COND_VTA = '1'").at(0).text(), "Contado");
-    // The accounts gain their id: the kept one is still found by its alias, a new one by its id too.
+    // The accounts gain their id, 0 until the chart gives them one: the kept ones are still found by
+    // their alias, a new one by its id too.
     c.execute("INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES (ID_CTA_CONTABLE, ID_PLAN_CTAS, ID_ALIAS, NRO_CTA_CONTABLE, "
               "DESCRIPCION, TIPO) VALUES (106, 1, 2101, '2.1.01.001', 'IVA Débito Fiscal', 'P')");
     CTACONT_BUSCARID("1101", rt::today());
     EXPECT_EQ(std::string(CTACONT.DESCRIPCION), "Caja");
     EXPECT_EQ(CTACONT_BUSCARID("2101", rt::today()), 106);
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM PLAN_CTAS_CUENTAS_CONTABLES"), 3);
 }
 
 // Vouchers as the previous release kept them, keyed on a number of their own: the file's own SQL,

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,41 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "testing/pty.h"
+
 namespace {
-
-// A pseudo-terminal: the device's side and the name of the port side.
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        if (::openpty(&device_, &port_, name, nullptr, nullptr) == 0) name_ = name;
-    }
-    ~Pty() {
-        if (device_ >= 0) ::close(device_);
-        if (port_ >= 0) ::close(port_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& name() const { return name_; }
-    // What the device received so far.
-    std::string received() const {
-        std::string out;
-        char buffer[256];
-        for (;;) {
-            pollfd p{device_, POLLIN, 0};
-            if (::poll(&p, 1, 200) <= 0) return out;
-            ssize_t n = ::read(device_, buffer, sizeof buffer);
-            if (n <= 0) return out;
-            out.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    void send(std::string_view bytes) const { ASSERT_EQ(::write(device_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-
-private:
-    int device_ = -1, port_ = -1;
-    std::string name_;
-};
 
 class SerialPort : public ::testing::Test {
 protected:

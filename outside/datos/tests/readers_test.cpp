@@ -3,7 +3,6 @@
 #include "outside/datos/readers.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,31 +17,9 @@
 #include "outside/datos/tests/backends_fixture.h"
 #include "outside/datos/tests/services_fixture.h"
 #include "outside/runtime/errors.h"
+#include "testing/pty.h"
 
 namespace {
-
-// The reader's side of a pseudo-terminal and the name the settings give for the port's side.
-class Pty {
-public:
-    Pty() {
-        char name[256] = {};
-        if (::openpty(&device_, &port_, name, nullptr, nullptr) == 0) name_ = name;
-    }
-    ~Pty() {
-        if (device_ >= 0) ::close(device_);
-        if (port_ >= 0) ::close(port_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    const std::string& name() const { return name_; }
-    void send(std::string_view bytes) const {
-        ASSERT_EQ(::write(device_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-private:
-    int device_ = -1, port_ = -1;
-    std::string name_;
-};
 
 // The settings file of the run, in a folder of its own.
 class Readers : public ::testing::Test {

@@ -1,7 +1,8 @@
 // What a process pays for starting: `moltra --version` and `moltra call IGUALAR:SIGNO@Fsd 2 -3` on
 // an existing demo database, as whole processes, beside the sqlite3 shell's `select 1` on the same
 // file in the same iterations; and the work a `moltra --version` does before main, counted, against
-// the bounds docs/benchmarks.md gives.
+// the bounds docs/benchmarks.md gives. The call again on a database of a private Firebird server,
+// beside Firebird's own shell (isql-fb) asking `select 1` of the same database.
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_startup_bench
 #include <benchmark/benchmark.h>
@@ -15,6 +16,9 @@
 
 #include "bench/support/process.h"
 #include "bench/support/tables.h"
+#include "outside/datos/table.h"
+#include "outside/db/firebird_settings.h"
+#include "testing/firebird_db.h"
 
 namespace {
 
@@ -41,6 +45,16 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+void report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& shell, long peak,
+            long shell_peak) {
+    state.counters["median_ms"] = median(ours) * 1e3;
+    state.counters["shell_median_ms"] = median(shell) * 1e3;
+    state.counters["ratio"] = median(ours) / median(shell);
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    state.counters["shell_peak_MiB"] = static_cast<double>(shell_peak) / 1024;
+    state.counters["peak_ratio"] = static_cast<double>(peak) / static_cast<double>(shell_peak);
+}
+
 // The process, then the shell, in every iteration; the time reported is the process's.
 void beside_the_shell(benchmark::State& state, std::vector<std::string> program) {
     const std::string db = demo_database();
@@ -57,12 +71,7 @@ void beside_the_shell(benchmark::State& state, std::vector<std::string> program)
         shell.push_back(bare.seconds);
         shell_peak = std::max(shell_peak, bare.peak_kib);
     }
-    state.counters["median_ms"] = median(ours) * 1e3;
-    state.counters["shell_median_ms"] = median(shell) * 1e3;
-    state.counters["ratio"] = median(ours) / median(shell);
-    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
-    state.counters["shell_peak_MiB"] = static_cast<double>(shell_peak) / 1024;
-    state.counters["peak_ratio"] = static_cast<double>(peak) / static_cast<double>(shell_peak);
+    report(state, ours, shell, peak, shell_peak);
 }
 
 BENCHMARK_CAPTURE(beside_the_shell, version, std::vector<std::string>{MOLTRA_BIN, "--version"})
@@ -70,6 +79,43 @@ BENCHMARK_CAPTURE(beside_the_shell, version, std::vector<std::string>{MOLTRA_BIN
 BENCHMARK_CAPTURE(beside_the_shell, call,
                   std::vector<std::string>{MOLTRA_BIN, "call", "IGUALAR:SIGNO@Fsd", "2", "-3", "--db", "DB"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same call on a new database of the private server, schema made, beside isql-fb's
+// `select 1 from rdb$database` on it; the login reaches both through the environment, never argv.
+void beside_the_firebird_shell(benchmark::State& state) {
+    if (std::string why = testing_firebird::unavailable(); !why.empty()) {
+        state.SkipWithError(("no Firebird server: " + why).c_str());
+        return;
+    }
+    static FirebirdTempDb db(datos::create_schema);
+    db.connection();   // the schema is made at the first connection
+    const std::string& url = db.url();   // firebird://HOST:PORT/PATH
+    const std::string rest = url.substr(std::string("firebird://").size());
+    const std::size_t slash = rest.find('/'), colon = rest.find(':');
+    const std::string isql_db = rest.substr(0, colon) + "/" + rest.substr(colon + 1, slash - colon - 1) + ":" +
+                                rest.substr(slash);
+    const std::string script = (fs::path(bench::scratch_folder()) / "select1.sql").string();
+    std::ofstream(script) << "select 1 from rdb$database;\n";
+    const db::FirebirdLogin login = db::read_firebird_settings_file(FirebirdTempDb::login_file());
+    const std::vector<std::string> ours_env = {"MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file()};
+    const std::vector<std::string> shell_env = {"ISC_USER=" + login.user, "ISC_PASSWORD=" + login.password};
+    std::vector<double> ours, shell;
+    long peak = 0, shell_peak = 0;
+    for (auto _ : state) {
+        const bench::Run run =
+            bench::run_process({MOLTRA_BIN, "call", "IGUALAR:SIGNO@Fsd", "2", "-3", "--db", url}, ours_env);
+        state.SetIterationTime(run.seconds);
+        ours.push_back(run.seconds);
+        peak = std::max(peak, run.peak_kib);
+        const bench::Run bare = bench::run_process({"/usr/bin/isql-fb", "-q", "-i", script, isql_db}, shell_env);
+        shell.push_back(bare.seconds);
+        shell_peak = std::max(shell_peak, bare.peak_kib);
+    }
+    report(state, ours, shell, peak, shell_peak);
+}
+
+BENCHMARK(beside_the_firebird_shell)->Name("beside_the_shell/call_firebird")->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Allocations (and their bytes) before main, counted by a preloaded allocator.
 void allocations_before_main(const std::vector<std::string>& program, long& count, long& bytes) {

@@ -75,6 +75,25 @@ TEST_F(FamiliesOnTheDesktop, TheProvincesOfOneCountry) {
     closes_with(done, RequestCompleted);
 }
 
+// The caller's condition keeps the list's own ("+"): active clients above 10, searched by name.
+TEST_F(FamiliesOnTheDesktop, TheClientsOfTheCallersCondition) {
+    GLO.ID_UNID_NEGOCIO = "";
+    auto done = start("CLIENTES:ELEGIRCONFILTRO@Fsb", SelectRecord, {rt::Value(std::string("+ A.ID_CLIENTE > 10"))});
+    desktop::WindowView* v = view("Elegir un Cliente");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(list(v), nullptr);
+    ASSERT_GT(list(v)->rowCount(), 0);
+    for (int row = 0; row < list(v)->rowCount(); ++row)
+        EXPECT_GT(list(v)->item(row, 0)->text().toInt(), 10) << list(v)->item(row, 1)->text().toStdString();
+    play("tab ?CurrentTab 2\ntype ?CLI:RAZON_SOCIAL:2 \"ez\"");
+    ASSERT_TRUE(deskwin::spin_until([&] {
+        return list(v)->rowCount() > 0 && list(v)->item(0, 1)->text().contains("ez");
+    }));
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "filtered-clients").empty());
+    play("key F10");
+    closes_with(done, RequestCompleted);
+}
+
 TEST_F(FamiliesOnTheDesktop, TheZoneMultiSelectMarksRows) {
     NEWTAG_POSM(260);
     auto done = start("TAB_ZONAS:ELEGIRCONTAG@F", SelectRecord);

@@ -1,0 +1,20 @@
+// Exports of client selection, each under its procedure's name in capitals.
+#include <array>
+
+#include "client_selection/pickers/filtered_picker.h"
+#include "core/exports/exports.h"
+
+namespace {
+
+// A procedure that takes one text.
+template <void (*Procedure)(std::string_view)>
+std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
+    Procedure(args.empty() ? std::string() : args[0].text());
+    return std::nullopt;
+}
+
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
+    core::register_export({"CLIENTES:ELEGIRCONFILTRO@Fsb", with_text<Clientes_ElegirConFiltro>, "client_selection"}),
+}; });
+
+}  // namespace

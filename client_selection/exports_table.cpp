@@ -2,6 +2,7 @@
 #include <array>
 
 #include "client_selection/pickers/filtered_picker.h"
+#include "client_selection/pickers/simple_picker.h"
 #include "core/exports/exports.h"
 
 namespace {
@@ -13,8 +14,16 @@ std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
+// A procedure without arguments answers through GlobalResponse and its table's buffer.
+template <void (*Procedure)()>
+std::optional<rt::Value> plain(std::vector<rt::Value>&) {
+    Procedure();
+    return std::nullopt;
+}
+
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CLIENTES:ELEGIRCONFILTRO@Fsb", with_text<Clientes_ElegirConFiltro>, "client_selection"}),
+    core::register_export({"CLIENTES:ELEGIR:SIMPLE@F", plain<Clientes_Elegir_Simple>, "client_selection"}),
 }; });
 
 }  // namespace

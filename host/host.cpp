@@ -7,6 +7,7 @@
 #include "core/startup/startup.h"
 #include "host/seed.h"
 #include "outside/datos/globals.h"
+#include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "outside/db/firebird_settings.h"
 #include "outside/runtime/message.h"
@@ -38,7 +39,8 @@ void use_demo_database(const std::string& path) {
         settings.backend = db::Backend::Sqlite;
         settings.sqlite_path = path;
     }
-    settings.on_create = create_demo_database;
+    datos::use_declared_schema(settings);
+    settings.on_create = create_demo_database;   // demo rows only in a new database, never on upgrade
     db::configure(std::move(settings));
 }
 

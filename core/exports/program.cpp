@@ -169,9 +169,9 @@ bool read_file(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-// The database opened (a new one gets its schema now); why not, or empty. The embedded file's
-// opening reads its header, so a file that is no database fails here; its schema is read at the
-// first statement that needs it.
+// The database opened (a new one gets its schema now, one of an older schema its upgrade); why
+// not, or empty. The embedded file's opening reads its header, so a file that is no database
+// fails here; its schema is read at the first statement that needs it.
 std::string database_problem() {
     try {
         db::Connection& c = db::thread_connection();
@@ -321,7 +321,7 @@ int run_program(const Command& command, std::ostream& out, std::ostream& err) {
         settings.backend = db::Backend::Sqlite;
         settings.sqlite_path = path;
     }
-    settings.on_create = datos::create_schema;
+    datos::use_declared_schema(settings);
     db::configure(std::move(settings));
     if (command.kind == Command::Call) {
         if (std::string why = database_problem(); !why.empty()) {

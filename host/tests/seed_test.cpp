@@ -41,6 +41,22 @@ TEST(DemoData, AnEmptyFirebirdDatabaseGetsThemToo) {
     expect_every_demo_row(temp.connection());
 }
 
+// The host brings a file of an earlier release up to the schema as it opens it, adding no demo row.
+TEST(DemoData, AnEarlierReleasesFileIsUpgradedWithoutDemoRows) {
+    TempDb temp([](db::Connection& c) {
+        c.execute("CREATE TABLE TAB_TEL_TIPOS (ID_TIPO_TEL TEXT COLLATE ES_CI_AS DEFAULT '', PRIMARY KEY (ID_TIPO_TEL))");
+        c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL) VALUES ('9')");
+    });
+    temp.connection();
+    db::close_thread_connection();
+    host::use_demo_database(temp.path());
+    db::Connection& c = db::thread_connection();
+    EXPECT_EQ(c.schema_generation(), datos::kSchemaGeneration);
+    EXPECT_EQ(c.first_row("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS").size(), 2u);
+    EXPECT_EQ(count(c, "TAB_TEL_TIPOS"), 1);
+    EXPECT_EQ(count(c, "Tab_Provincias"), 0);
+}
+
 TEST(DemoData, EveryColumnItNamesIsAColumnOfItsDeclaredTable) {
     // A later declaration that names a field otherwise must bring its demo rows along.
     TempDb temp([](db::Connection& c) { datos::create_schema(c); });

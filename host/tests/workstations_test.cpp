@@ -452,7 +452,7 @@ TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
     db::Connection& c = db::thread_connection();
     const long long tables =
         c.first_row(server_ ? "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                              "AND RDB$RELATION_NAME <> 'MOLTRA_SAVE_TURN'"
+                              "AND RDB$RELATION_NAME NOT IN ('MOLTRA_SAVE_TURN', 'MOLTRA_SCHEMA')"
                             : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")
             .at(0)
             .integer();

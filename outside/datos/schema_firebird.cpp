@@ -302,6 +302,7 @@ void create_firebird_schema(db::Connection& connection) {
                 connection.execute(o.sql);
             }
         }
+        connection.set_schema_generation(kSchemaGeneration);
         connection.commit();
     } catch (...) {
         connection.rollback();

@@ -464,6 +464,12 @@ std::vector<std::string> schema_statements(const TableDef& table) {
     return out;
 }
 
+void use_declared_schema(db::Settings& settings) {
+    settings.on_create = create_schema;
+    settings.on_upgrade = create_schema;
+    settings.schema_generation = kSchemaGeneration;
+}
+
 void create_schema(db::Connection& connection) {
     if (connection.backend() == db::Backend::Firebird) return create_firebird_schema(connection);
     // All of it or nothing: a file that cannot be brought up to the declaration stays as it was.
@@ -473,6 +479,7 @@ void create_schema(db::Connection& connection) {
             if (!t->alias_of()) upgrade_table(connection, *t);
             for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
         }
+        connection.set_schema_generation(kSchemaGeneration);
         connection.commit();
     } catch (...) {
         connection.rollback();

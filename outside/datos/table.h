@@ -32,6 +32,7 @@
 
 namespace db {
 class Connection;
+struct Settings;
 }
 
 namespace datos {
@@ -208,9 +209,16 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
 // Creates every declared table and index that is missing, in the connection's own DDL, and gives
 // an existing table the declared columns it lacks (on Firebird also widening the texts and amounts
 // declared wider than it keeps them) and its declared primary key, so that a database of an
-// earlier release keeps its rows. One transaction: throws db::Error on failure (rows that cannot
-// take their declared key included), the database left as it was.
+// earlier release keeps its rows; then stamps the database with kSchemaGeneration. One
+// transaction: throws db::Error on failure (rows that cannot take their declared key included),
+// the database left as it was.
 void create_schema(db::Connection& connection);
+// Raised with every change of the declarations' schema (a test holds the two together), so that
+// the opening of a database stamped with an older one runs the schema step.
+constexpr int kSchemaGeneration = 1;
+// Openings under these settings make the schema on an empty database and bring one of an older
+// generation (or none: an earlier release's) up to it.
+void use_declared_schema(db::Settings& settings);
 void create_firebird_schema(db::Connection& connection);
 // The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.
 std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column);

@@ -61,11 +61,12 @@ std::unique_ptr<Connection> open_connection(const Settings& s) {
     throw Error("unknown database backend");
 }
 
-// The embedded file and an empty Firebird database get their schema; an ODBC peer has its own.
-void prepare_new_database(Connection& c, const Settings& s) {
-    if (!s.on_create) return;
-    if (s.backend == Backend::Sqlite) detail::create_if_empty(c, s.on_create);
-    if (s.backend == Backend::Firebird) detail::create_firebird_if_empty(c, s.on_create);
+// The embedded file and a Firebird database get their schema or its upgrade; an ODBC peer has
+// its own.
+void prepare_database(Connection& c, const Settings& s) {
+    if (!s.on_create && !s.on_upgrade) return;
+    if (s.backend == Backend::Sqlite) detail::prepare_sqlite_schema(c, s);
+    if (s.backend == Backend::Firebird) detail::prepare_firebird_schema(c, s);
 }
 
 ConnectionHolder* connection_holder() {
@@ -108,10 +109,10 @@ Connection& thread_connection() {
     if (!holder) throw Error("the thread's database connection was closed as the thread ended");
     if (!holder->connection) {
         const Settings& s = settings();
-        // Held before on_create runs, so that code it calls finds this thread's connection.
+        // Held before on_create or on_upgrade runs, so that code it calls finds this thread's connection.
         holder->connection = open_connection(s);
         try {
-            prepare_new_database(*holder->connection, s);
+            prepare_database(*holder->connection, s);
         } catch (...) {
             holder->connection.reset();
             throw;
@@ -126,7 +127,7 @@ void close_thread_connection() {
 
 std::unique_ptr<Connection> open(const Settings& s) {
     auto connection = open_connection(s);
-    prepare_new_database(*connection, s);
+    prepare_database(*connection, s);
     return connection;
 }
 

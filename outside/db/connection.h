@@ -85,6 +85,12 @@ public:
         (void)table;
         return std::nullopt;
     }
+
+    // The generation of the schema the database was last made or brought up to, as the schema
+    // step stamps it (0: never stamped), and the stamp itself, within the caller's transaction.
+    // An ODBC peer keeps its own schema and no stamp.
+    virtual int schema_generation() { return 0; }
+    virtual void set_schema_generation(int generation) { (void)generation; }
 };
 
 // How every thread of the process opens its connection.
@@ -102,6 +108,11 @@ struct Settings {
     // Runs once on a connection to a database that has no tables yet (schema, seed rows): a new
     // SQLite file, an empty Firebird database.
     std::function<void(Connection&)> on_create;
+    // Runs once, in one transaction, on a connection to a database with tables whose stamp is
+    // older than schema_generation (or that has none: a database of an earlier release), and
+    // stamps it. A database stamped newer is opened as it is.
+    std::function<void(Connection&)> on_upgrade;
+    int schema_generation = 0;
 };
 
 void configure(Settings settings);

@@ -79,6 +79,8 @@ constexpr std::string_view kSaveTurn = "MOLTRA_SAVE_TURN";
 // Making a new database's schema and first rows takes the server seconds: a workstation that meets
 // another one making it waits that long, whatever its lock time-out for saves.
 constexpr long long kMakingWaitMs = 300000;
+// The generation of the schema the database was last made or brought up to: one row of its own.
+constexpr std::string_view kSchemaStamp = "MOLTRA_SCHEMA";
 
 // A transaction's parameters: isolation and lock wait as the session statements set them.
 struct TransactionKind {
@@ -551,35 +553,58 @@ public:
     Backend backend() const override { return Backend::Firebird; }
     Dialect dialect() const override { return Dialect::Firebird; }
 
-    // Runs on_create when the database has no table yet. Workstations that find it empty together
-    // make it one after the other: each holds the saves' turn for the whole of on_create (whose
-    // tables and rows go in in transactions of their own, as Firebird's DDL needs) and looks again
-    // once it has the turn, so the schema and its first rows are made once.
-    void create_once(const std::function<void(Connection&)>& on_create) {
-        if (!schema_empty()) return;
+    // Runs on_create when the database has no table yet, on_upgrade when its stamp is older than
+    // the settings'. Workstations that meet there together go one after the other: each holds the
+    // saves' turn for the whole step (whose tables and rows go in in transactions of their own, as
+    // Firebird's DDL needs) and looks again once it has the turn, so the step runs once.
+    void prepare_schema(const Settings& s) {
+        auto wanted = [&](const SchemaState& state) -> const std::function<void(Connection&)>* {
+            if (state.empty) return s.on_create ? &s.on_create : nullptr;
+            return s.on_upgrade && state.generation < s.schema_generation ? &s.on_upgrade : nullptr;
+        };
+        if (!wanted(schema_state())) return;
         TransactionKind k = kind_;
         k.save_turn = true;
         k.lock_timeout_ms = std::max(k.lock_timeout_ms, kMakingWaitMs);
         isc_tr_handle turn = 0;
         start(&turn, k);
         making_ = true;
+        bool empty = true;
         try {
-            if (schema_empty()) on_create(*this);
+            const SchemaState state = schema_state();
+            empty = state.empty;
+            if (auto step = wanted(state)) (*step)(*this);
         } catch (const std::exception& e) {
             making_ = false;
             rollback_all_quietly();
             Status ignored;
             fbclient::api().isc_rollback_transaction(ignored.v, &turn);
             const auto* db_error = dynamic_cast<const Error*>(&e);
-            throw Error("firebird: creating the database " + database_ + " failed: " + e.what(),
+            throw Error("firebird: " + std::string(empty ? "creating" : "upgrading") + " the database " + database_ +
+                            " failed: " + e.what(),
                         db_error ? db_error->native_code() : std::string(),
                         db_error ? db_error->statement() : std::string());
         }
         making_ = false;
-        Status s;
-        if (fbclient::api().isc_commit_transaction(s.v, &turn)) {   // it wrote nothing: only the turn ends
+        Status st;
+        if (fbclient::api().isc_commit_transaction(st.v, &turn)) {   // it wrote nothing: only the turn ends
             Status ignored;
             fbclient::api().isc_rollback_transaction(ignored.v, &turn);
+        }
+    }
+
+    int schema_generation() override { return schema_state().generation; }
+    // One row in a table of the backend's own, written in the caller's transaction.
+    void set_schema_generation(int generation) override {
+        begin();
+        try {
+            send("DELETE FROM " + std::string(kSchemaStamp), {}, {});
+            send("INSERT INTO " + std::string(kSchemaStamp) + " (GENERATION) VALUES (?)",
+                 {static_cast<std::int64_t>(generation)}, {});
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
         }
     }
 
@@ -623,7 +648,7 @@ protected:
 
     void begin_outer() override {
         TransactionKind k = kind_;
-        k.save_turn = !making_;   // while the database is made, create_once holds the turn
+        k.save_turn = !making_;   // while the schema step runs, prepare_schema holds the turn
         start(&main_, k);
     }
     void commit_outer() override {
@@ -975,8 +1000,8 @@ private:
         return answer;
     }
 
-    // The PSQL functions the translation and the server stand-ins call, and the table of the
-    // saves' turn, where the database lacks them.
+    // The PSQL functions the translation and the server stand-ins call, the table of the saves'
+    // turn and that of the schema's stamp, where the database lacks them.
     void install_routines() {
         std::vector<std::string> have;
         {
@@ -984,16 +1009,19 @@ private:
                                 "SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES UNION ALL "
                                 "SELECT TRIM(RDB$COLLATION_NAME) FROM RDB$COLLATIONS UNION ALL "
                                 "SELECT TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS UNION ALL "
-                                "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
-                                {std::string(kSaveTurn)}, {});
+                                "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (?, ?)",
+                                {std::string(kSaveTurn), std::string(kSchemaStamp)}, {});
             while (c->next()) have.push_back(c->column(0).text());
         }
-        if (std::find(have.begin(), have.end(), kSaveTurn) == have.end()) {
+        for (auto [table, columns] :
+             {std::pair{kSaveTurn, "(N INTEGER)"}, std::pair{kSchemaStamp, "(GENERATION INTEGER NOT NULL)"}}) {
+            if (std::find(have.begin(), have.end(), table) != have.end()) continue;
             std::size_t used = 0;
             try {
-                run("CREATE TABLE " + std::string(kSaveTurn) + " (N INTEGER)", {}, used, {}, true, nullptr);
+                run("CREATE TABLE " + std::string(table) + " " + columns, {}, used, {}, true, nullptr);
             } catch (const Error&) {
-                auto c = send_query("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {std::string(kSaveTurn)}, {});
+                // Another workstation may have created it a moment ago.
+                auto c = send_query("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {std::string(table)}, {});
                 if (!c->next()) throw;
             }
         }
@@ -1013,18 +1041,25 @@ private:
         }
     }
 
-    bool schema_empty() {
-        auto c = send_query("SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                            "AND RDB$RELATION_NAME <> ?",
-                            {std::string(kSaveTurn)}, {});
-        return !c->next();
+    // Whether the database has tables of its own, and its stamp (0 when it has none): one query.
+    struct SchemaState {
+        bool empty = true;
+        int generation = 0;
+    };
+    SchemaState schema_state() {
+        auto c = send_query("SELECT (SELECT FIRST 1 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                            "AND RDB$RELATION_NAME NOT IN (?, ?)), (SELECT MAX(GENERATION) FROM " +
+                                std::string(kSchemaStamp) + ") FROM RDB$DATABASE",
+                            {std::string(kSaveTurn), std::string(kSchemaStamp)}, {});
+        if (!c->next()) return {};
+        return {c->column(0).is_null(), static_cast<int>(c->column(1).integer())};
     }
 
     std::shared_ptr<FirebirdHandle> handle_;
     std::string database_;
     TransactionKind kind_;
     isc_tr_handle main_ = 0;   // the explicit transaction, depth 1 and below
-    bool making_ = false;      // inside create_once
+    bool making_ = false;      // inside prepare_schema
     isc_tr_handle read_ = 0;
     std::list<std::unique_ptr<Prepared>> idle_;
     PiecesCache pieces_;
@@ -1037,8 +1072,8 @@ std::unique_ptr<Connection> open_firebird(const Settings& s) {
     return std::make_unique<FirebirdConnection>(s);
 }
 
-void create_firebird_if_empty(Connection& connection, const std::function<void(Connection&)>& on_create) {
-    static_cast<FirebirdConnection&>(connection).create_once(on_create);
+void prepare_firebird_schema(Connection& connection, const Settings& settings) {
+    static_cast<FirebirdConnection&>(connection).prepare_schema(settings);
 }
 
 }  // namespace db::detail

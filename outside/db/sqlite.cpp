@@ -370,7 +370,7 @@ public:
         // needs: a file already in WAL says so in its header, and the rest waits for the first
         // statement. Reading the header now still finds a file that is no database at the opening.
         if (!file_in_wal_mode(path_)) use_wal(s.busy_timeout_ms);
-        schema_version();
+        opened_empty_ = header_value("PRAGMA schema_version") == 0;
         checkpoint_in_background(handle_->db);
     }
     ~SqliteConnection() override {
@@ -381,23 +381,34 @@ public:
     Backend backend() const override { return Backend::Sqlite; }
     Dialect dialect() const override { return Dialect::Sqlite; }
 
-    // Runs on_create when the database has no schema yet; a process mutex and an immediate
-    // transaction make sure it runs once even when several threads or programs open together.
-    void create_once(const std::function<void(Connection&)>& on_create) {
-        if (!schema_empty()) return;
+    // Runs on_create when the database has no schema yet, on_upgrade when its stamp is older than
+    // the settings' (header reads, which parse no schema); a process mutex and an immediate
+    // transaction make sure either runs once even when several threads or programs open together.
+    void prepare_schema(const Settings& s) {
+        auto wanted = [&](bool empty) -> const std::function<void(Connection&)>* {
+            if (empty) return s.on_create ? &s.on_create : nullptr;
+            return s.on_upgrade && schema_generation() < s.schema_generation ? &s.on_upgrade : nullptr;
+        };
+        if (!wanted(opened_empty_)) return;
         std::lock_guard lock(setup_mutex());
         begin();
+        bool empty = opened_empty_;
         try {
-            if (schema_empty()) on_create(*this);
+            empty = schema_empty();
+            if (auto step = wanted(empty)) (*step)(*this);
             commit();
         } catch (const Error& e) {
             rollback_all_quietly();
-            throw Error("sqlite: creating the database " + path_ + " failed: " + e.what(), e.native_code(),
-                        e.statement());
+            throw Error(step_failed(empty) + e.what(), e.native_code(), e.statement());
         } catch (const std::exception& e) {
             rollback_all_quietly();
-            throw Error("sqlite: creating the database " + path_ + " failed: " + e.what());
+            throw Error(step_failed(empty) + e.what());
         }
+    }
+
+    int schema_generation() override { return static_cast<int>(header_value("PRAGMA user_version")); }
+    void set_schema_generation(int generation) override {
+        send("PRAGMA user_version = " + std::to_string(generation), {}, {});
     }
 
 protected:
@@ -533,16 +544,20 @@ private:
         }
     }
 
-    // The header's schema cookie: 0 until a first table is made. A header read, no schema parse.
-    std::int64_t schema_version() {
-        static constexpr std::string_view sql = "PRAGMA schema_version";
+    // A value of the file's header (the schema cookie, 0 until a first table is made; the stamp):
+    // a header read, no schema parse.
+    std::int64_t header_value(std::string_view sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(handle_->db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
             fail(handle_->db, {}, sql);
         if (sqlite3_step(st) != SQLITE_ROW) fail_finalizing(st, handle_->db, {}, sql);
-        const std::int64_t version = sqlite3_column_int64(st, 0);
+        const std::int64_t value = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
-        return version;
+        return value;
+    }
+
+    std::string step_failed(bool creating) const {
+        return "sqlite: " + std::string(creating ? "creating" : "upgrading") + " the database " + path_ + " failed: ";
     }
 
     // The file's header holds 2 in its read and write versions once the file is in WAL mode.
@@ -555,10 +570,11 @@ private:
         return got == sizeof header && header[18] == 2 && header[19] == 2;
     }
 
-    bool schema_empty() { return schema_version() == 0; }
+    bool schema_empty() { return header_value("PRAGMA schema_version") == 0; }
 
     std::shared_ptr<SqliteHandle> handle_;
     std::string path_;
+    bool opened_empty_ = false;   // the header as the connection opened
     bool set_up_ = false;
     const std::uint64_t serial_ = next_serial();
 
@@ -575,8 +591,8 @@ std::unique_ptr<Connection> open_sqlite(const Settings& s) {
     return std::make_unique<SqliteConnection>(s);
 }
 
-void create_if_empty(Connection& connection, const std::function<void(Connection&)>& on_create) {
-    static_cast<SqliteConnection&>(connection).create_once(on_create);
+void prepare_sqlite_schema(Connection& connection, const Settings& settings) {
+    static_cast<SqliteConnection&>(connection).prepare_schema(settings);
 }
 
 }  // namespace db::detail

@@ -14,6 +14,7 @@
 #include "outside/datos/tables/contracts.h"
 #include "outside/datos/tables/vouchers.h"
 #include "outside/datos/tests/backends_fixture.h"
+#include "outside/datos/tests/statement_listeners.h"
 #include "outside/db/connection.h"
 #include "outside/ledrano/accounts.h"
 #include "outside/runtime/decimal.h"
@@ -325,21 +326,6 @@ protected:
 private:
     std::optional<TempDb> file_;
     std::optional<FirebirdTempDb> fb_;
-};
-
-// Every statement that holds the text fails while the object lives, as the database would refuse it.
-class FailingStatements {
-public:
-    explicit FailingStatements(std::string text)
-        : id_(db::add_statement_listener([text](const db::LoggedStatement& s) {
-              if (s.sql.find(text) != std::string::npos) throw db::Error("injected failure of " + text);
-          })) {}
-    ~FailingStatements() { db::remove_statement_listener(id_); }
-    FailingStatements(const FailingStatements&) = delete;
-    FailingStatements& operator=(const FailingStatements&) = delete;
-
-private:
-    int id_;
 };
 
 constexpr const char* kPreviousRows = "11|1|40|20123456786; 12|2|40|; 13|3|41|ñandú";

@@ -9,9 +9,9 @@ namespace {
 
 long long count(db::Connection& c, std::string_view sql) { return c.first_row(sql).at(0).integer(); }
 
-// Besides the table the backend keeps for the saves' turn.
-constexpr std::string_view kOwnTables =
-    "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> 'MOLTRA_SAVE_TURN'";
+// Besides the tables the backend keeps for the saves' turn and the schema's stamp.
+constexpr std::string_view kOwnTables = "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                                        "AND RDB$RELATION_NAME NOT IN ('MOLTRA_SAVE_TURN', 'MOLTRA_SCHEMA')";
 
 TEST(FirebirdSchema, EveryDeclaredTableAndIndexIsCreatedOnce) {
     MOLTRA_REQUIRE_FIREBIRD();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "outside/datos/table.h"
@@ -115,7 +116,10 @@ private:
 
     std::optional<TempDb> file_;
     std::optional<FirebirdTempDb> fb_;
-    db::Settings made_, program_;
+    db::Settings made_;
+
+protected:
+    db::Settings program_;   // as the program opens a database
 };
 
 TEST_P(EarlierRelease, GainsTheDeclaredTablesAndColumnsAsItOpensOnceKeepingItsRows) {
@@ -133,6 +137,28 @@ TEST_P(EarlierRelease, GainsTheDeclaredTablesAndColumnsAsItOpensOnceKeepingItsRo
         EXPECT_EQ(open_as_the_program().schema_generation(), stamp);
         EXPECT_EQ(sent.count(), 0);
     }
+}
+
+// Threads that open it together upgrade it once: the others wait and find it current.
+TEST_P(EarlierRelease, OpeningsAtOnceUpgradeItOnce) {
+    db::close_thread_connection();
+    db::configure(program_);
+    const CountedStatements added("ALTER TABLE TAB_TEL_TIPOS ADD");
+    std::vector<std::thread> threads;
+    std::vector<std::string> found(4);
+    for (std::string& f : found) {
+        threads.emplace_back([&f] {
+            try {
+                f = std::to_string(db::thread_connection().schema_generation());
+            } catch (const db::Error& e) {
+                f = e.what();
+            }
+            db::close_thread_connection();
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(found, std::vector<std::string>(4, std::to_string(datos::kSchemaGeneration)));
+    EXPECT_EQ(added.count(), 1);
 }
 
 // A failure in the step fails the opening with its reason; the database stays as it was, and

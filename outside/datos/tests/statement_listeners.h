@@ -1,5 +1,6 @@
 #pragma once
 // Listeners on the statements every thread sends, for the tests of the schema step.
+#include <atomic>
 #include <string>
 
 #include "outside/db/connection.h"
@@ -19,16 +20,19 @@ private:
     int id_;
 };
 
-// Statements sent while the object lives.
+// Statements sent on any thread while the object lives, those that hold `text` when given.
 class CountedStatements {
 public:
-    CountedStatements() : id_(db::add_statement_listener([this](const db::LoggedStatement&) { ++count_; })) {}
+    explicit CountedStatements(std::string text = {})
+        : id_(db::add_statement_listener([this, text](const db::LoggedStatement& s) {
+              if (s.sql.find(text) != std::string::npos) ++count_;
+          })) {}
     ~CountedStatements() { db::remove_statement_listener(id_); }
     CountedStatements(const CountedStatements&) = delete;
     CountedStatements& operator=(const CountedStatements&) = delete;
     int count() const { return count_; }
 
 private:
+    std::atomic<int> count_ = 0;
     int id_;
-    int count_ = 0;
 };

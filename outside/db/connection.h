@@ -109,8 +109,8 @@ struct Settings {
     // SQLite file, an empty Firebird database.
     std::function<void(Connection&)> on_create;
     // Runs once, in one transaction, on a connection to a database with tables whose stamp is
-    // older than schema_generation (or that has none: a database of an earlier release), and
-    // stamps it. A database stamped newer is opened as it is.
+    // older than schema_generation (or that has none: a database of an earlier release); it ends
+    // by stamping the database (set_schema_generation). One stamped newer is opened as it is.
     std::function<void(Connection&)> on_upgrade;
     int schema_generation = 0;
 };

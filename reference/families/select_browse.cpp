@@ -258,7 +258,7 @@ struct SelectBrowse::RangeButton {
 // ---- BrowseList ----
 
 bool SelectBrowseList::ResetSort(bool force) {
-    const int tab = owner_.current_tab();
+    const int tab = owner_.sort_tab();
     const int orders = OrderCount();
     return SetSort(tab >= 2 && tab <= orders ? tab - 1 : orders, force);
 }

@@ -282,6 +282,9 @@ protected:
     virtual void BeforeQueueRecord() {}
     virtual void AfterListShown() {}
     virtual void BeforeNewSelection() {}
+    // The tab whose order the list shows (tab n of the description, from 1); the sheet's tab
+    // unless the member's tabs stand on more than one sheet.
+    virtual int sort_tab() { return current_tab(); }
 
 private:
     friend class SelectBrowseList;

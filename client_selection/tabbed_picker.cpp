@@ -51,17 +51,19 @@ const rt::Lazy<rt::WindowDecl> kWindow([] {
     rt::WindowDecl w;
     w.label = "CLIENTES:ELEGIR:TABS$BROWSE";
     w.title = "Elegir un Cliente";
+    w.width = 560;
+    w.height = 330;
     w.controls = {
         rt::list("?List").with_format(
-            "16C|_MI~Activo~@s1@40R(2)|_M~Código~C(0)@n_9@140L(2)|_M~Razón Social~@s100@"
+            "16C|_MI~Activo~@s1@40R(2)|_M~Código~C(0)@n9@140L(2)|_M~Razón Social~@s100@"
             "100L(2)|_M~Nombre Fantasía~@s100@80L(2)|_M~Tipo Cliente~@s50@50L(2)|_M~Código Anterior~@s20@"
-            "[40R(2)|_M~Código Ref.~C(0)@n_9@140L(2)|_M~Razón Social Ref.~@s100@]|_M~Cliente Referenciado~"
+            "[40R(2)|_M~Código Ref.~C(0)@n9@140L(2)|_M~Razón Social Ref.~@s100@]|_M~Cliente Referenciado~"
             "56L(2)|_M~Cuit~@P##-########-#P@20L(2)|_M~Iva~@s3@120L(2)|_M~Direccion~@s100@"
             "80L(2)|_M~Telefono~@s100@"
-            "[20L(2)|_M~Tipo~@s3@50R(2)|_M~N° de Documento~C(0)@n_11@]|_M~Documento~"
+            "[20L(2)|_M~Tipo~@s3@50R(2)|_M~N° de Documento~C(0)@n11@]|_M~Documento~"
             "44R(2)|_M~Fecha Nac.~C(0)@d6@60L(2)|_M~Tel. Móvil~@s20@80L(2)|_M~Otros Telefonos~@s100@"
             "100L(2)|_M~Email~@s100@"
-            "[30R(2)|_M~Código de Lista de Precio~C(0)@n_5@100L(2)|_M~Descripción de la Lista de Precios~@s100@]"
+            "[30R(2)|_M~Código de Lista de Precio~C(0)@n5@100L(2)|_M~Descripción de la Lista de Precios~@s100@]"
             "|_M~Lista de Precios~"),
         rt::button("?Elegir", "&Elegir").with_icon("select.ico"),
         rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico"),
@@ -71,17 +73,17 @@ const rt::Lazy<rt::WindowDecl> kWindow([] {
                            {field_entry("?CLI:RAZON_SOCIAL", "CLI:RAZON_SOCIAL", "@s100").with_tip("Nombre del Cliente")}),
                 search_tab(2, "&4 - (*)", {field_entry("?CLI:RAZON_SOCIAL:2", "CLI:RAZON_SOCIAL", "@s100")}),
                 search_tab(3, "&5) Código",
-                           {field_entry("?CLI:ID_CLIENTE", "CLI:ID_CLIENTE", "@n_9").with_tip("Nro de Cliente de la Empresa"),
+                           {field_entry("?CLI:ID_CLIENTE", "CLI:ID_CLIENTE", "@n9").with_tip("Nro de Cliente de la Empresa"),
                             rt::button("?ConsFinal", "Cons. &Final")}),
                 search_tab(4, "&6) Incluye Inactivos (*)", {field_entry("?CLI:RAZON_SOCIAL:3", "CLI:RAZON_SOCIAL", "@s100")}),
-                search_tab(5, "&7) Código con Inactivos", {field_entry("?CLI:ID_CLIENTE:2", "CLI:ID_CLIENTE", "@n_9")}),
+                search_tab(5, "&7) Código con Inactivos", {field_entry("?CLI:ID_CLIENTE:2", "CLI:ID_CLIENTE", "@n9")}),
                 search_tab(6, "&8) Código Anterior", {field_entry("?CLI:ID_CLIENTE_EXTERNO", "CLI:ID_CLIENTE_EXTERNO", "@s20")}),
                 search_tab(7, "&9) Nombre de Fantasía (*)", {field_entry("?CLI:NOMBRE_FANTASIA", "CLI:NOMBRE_FANTASIA", "@s100")}),
                 search_tab(8, "&A) Dirección (*)", {field_entry("?CLI:DIRECCION", "CLI:DIRECCION", "@s100")}),
                 search_tab(9, "&B) Direccion Cobranza", {field_entry("?CLI:DIRECCION_COB", "CLI:DIRECCION_COB", "@s100")}),
                 search_tab(10, "&C) Otros Telefonos", {field_entry("?CLI:TELEFONO", "CLI:TELEFONO", "@s100")}),
                 search_tab(11, "&D) N° de Documento",
-                           {rt::prompt("?Prompt:Doc", "N° de Documento:"), field_entry("?CLI:DOC_NRO", "CLI:DOC_NRO", "@n_11"),
+                           {rt::prompt("?Prompt:Doc", "N° de Documento:"), field_entry("?CLI:DOC_NRO", "CLI:DOC_NRO", "@n11"),
                             rt::button("?Lector2D", "[F3] - Buscar con Lector 2D")}),
                 search_tab(12, "&E) Por Fecha de Nacimiento",
                            {rt::prompt("?Prompt:FechaNac", "Fecha de Nacimiento:"),

@@ -37,6 +37,20 @@ std::map<int, std::string> values(const rt::Window& w) {
     return out;
 }
 
+// What the window's lists show: their rows and the highlighted one. A tab that orders a list
+// another way reads it again, and the record buffers follow its highlighted row.
+std::string lists(const rt::Window& w) {
+    std::string out;
+    for (int n = 1; n <= w.last_control(); ++n)
+        if (const rt::Control* c = w.control(n); c && c->type == ctl::List) {
+            out += std::to_string(c->selected) + ":";
+            for (const auto& row : c->rows)
+                for (const std::string& cell : row) out += cell + "|";
+            out += "\n";
+        }
+    return out;
+}
+
 // The first control whose value differs, as "?LABEL: before -> after".
 std::string first_change(const rt::Window& w, const std::map<int, std::string>& before, const std::map<int, std::string>& after) {
     for (const auto& [n, value] : after)
@@ -110,6 +124,7 @@ private:
         int presses = 0, most = 0;
         std::set<int> reached;     // focused controls and tabs shown since the round began
         std::map<int, std::string> before;
+        std::string lists_before;
     };
 
     static rt::ControlAt lookup(const rt::Window& w) {
@@ -150,8 +165,13 @@ private:
             }
             if (p.letter) {
                 if (auto now = values(w); now != p.before) {
-                    fault(w, letter_name(p.letter) + " changed " + first_change(w, p.before, now));
-                    return false;
+                    if (const std::string shown = lists(w); shown != p.lists_before) {
+                        p.before = now;
+                        p.lists_before = shown;
+                    } else {
+                        fault(w, letter_name(p.letter) + " changed " + first_change(w, p.before, now));
+                        return false;
+                    }
                 }
                 p.reached.insert(w.focus());
                 for (int t : p.tabs)
@@ -191,6 +211,7 @@ private:
                 p.most = 3 * static_cast<int>(targets(w, p.letter).size()) + 3;
                 p.reached.clear();
                 p.before = values(w);
+                p.lists_before = lists(w);
                 busy_[rt::thread_number()] = &w;
                 return press(p, in);
             }

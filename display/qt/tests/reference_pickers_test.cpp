@@ -17,25 +17,7 @@
 
 namespace {
 
-class ReferencePickersOnTheDesktop : public deskwin::DesktopTest {
-protected:
-    TempDb db{host::create_demo_database};
-    classlib::INIClass ini;
-    classlib::INIClass* previous_ini = nullptr;
-
-    // The pickers remember their tabs in a settings file of the test's own.
-    void SetUp() override {
-        DesktopTest::SetUp();
-        previous_ini = INIMgr.get();
-        ini.Init((std::filesystem::path(db.path()).parent_path() / "Ventanas.cfg").string());
-        INIMgr.set(&ini);
-    }
-    void TearDown() override {
-        DesktopTest::TearDown();
-        INIMgr.set(previous_ini);
-        ini.Kill();
-    }
-};
+using ReferencePickersOnTheDesktop = deskwin::DemoPickersTest;
 
 TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
     const struct {
@@ -73,13 +55,7 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         SCOPED_TRACE(p.export_name);
         const core::ExportEntry* e = core::find_export(p.export_name);
         ASSERT_NE(e, nullptr);
-        auto done = std::make_shared<std::atomic<int>>(-1);
-        rt::start([e, done] {
-            GlobalRequest = SelectRecord;
-            std::vector<rt::Value> args;
-            core::run_export(*e, args);
-            *done = GlobalResponse;
-        });
+        auto done = pick(*e);
         desktop::WindowView* v = view(p.title);
         ASSERT_NE(v, nullptr);
         auto* list = static_cast<QTableWidget*>(v->widget(deskwin::find_control(v->shown(), "?List")));

@@ -1,5 +1,7 @@
 #include "display/qt/tests/support.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/startup/startup.h"
 #include "display/qt/dialogs.h"
 #include "display/qt/keys.h"
 #include "display/qt/look.h"
@@ -389,6 +392,30 @@ bool DesktopTest::rest() {
 
 bool DesktopTest::finished(const std::shared_ptr<Started>& run) {
     return spin_until([&] { return run->done.load(); });
+}
+
+void DemoPickersTest::SetUp() {
+    DesktopTest::SetUp();
+    previous_ini = INIMgr.get();
+    ini.Init((std::filesystem::path(db.path()).parent_path() / "Ventanas.cfg").string());
+    INIMgr.set(&ini);
+}
+
+std::shared_ptr<std::atomic<int>> DemoPickersTest::pick(const core::ExportEntry& e) {
+    auto done = std::make_shared<std::atomic<int>>(-1);
+    rt::start([&e, done] {
+        GlobalRequest = SelectRecord;
+        std::vector<rt::Value> args;
+        core::run_export(e, args);
+        *done = GlobalResponse;
+    });
+    return done;
+}
+
+void DemoPickersTest::TearDown() {
+    DesktopTest::TearDown();
+    INIMgr.set(previous_ini);
+    ini.Kill();
 }
 
 }  // namespace deskwin

@@ -14,10 +14,17 @@
 #include "display/headless/script.h"
 #include "display/qt/desktop_display.h"
 #include "display/qt/view.h"
+#include "host/seed.h"
+#include "outside/classlib/ini_class.h"
+#include "testing/temp_db.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/window.h"
 
 class QMessageBox;
+
+namespace core {
+struct ExportEntry;
+}
 
 namespace deskwin {
 
@@ -107,6 +114,20 @@ protected:
     bool finished(const std::shared_ptr<Started>& run);
 
     std::unique_ptr<desktop::DesktopDisplay> display;
+};
+
+// Pickers over the demo database; the tabs they remember go to a settings file of the test's own.
+class DemoPickersTest : public DesktopTest {
+protected:
+    TempDb db{host::create_demo_database};
+    classlib::INIClass ini;
+    classlib::INIClass* previous_ini = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+    // Starts the export on a thread of its own to pick (request 4): its answer once it has ended,
+    // -1 until then.
+    static std::shared_ptr<std::atomic<int>> pick(const core::ExportEntry& e);
 };
 
 }  // namespace deskwin

@@ -8,6 +8,7 @@
 #include "host/seed.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
+#include "outside/datos/tables/clients.h"
 #include "outside/db/connection.h"
 #include "outside/db/firebird_settings.h"
 #include "outside/runtime/message.h"
@@ -79,11 +80,34 @@ std::string subsystem_name(std::string_view subsystem) {
 
 bool offered(const core::ExportEntry& e) { return e.args.empty() && !e.e.title.empty(); }
 
+void client_records(bool add) {
+    std::vector<rt::Value> none;
+    const core::ExportEntry* form = core::find_export("CLIENTES:FICHA@F");
+    if (add) {
+        CLI.clear();
+        GlobalRequest = InsertRecord;
+        if (form) core::run_export(*form, none);
+        return;
+    }
+    const core::ExportEntry* picker = core::find_export("CLIENTES:ELEGIR@F");
+    const core::ExportEntry* change = core::find_export("CLIENTES:CAMBIAR@Fsb");
+    if (!picker || !change) return;
+    GlobalRequest = SelectRecord;
+    core::run_export(*picker, none);
+    if (GlobalResponse != RequestCompleted) return;
+    // The picker's row holds only the listed fields: the form reads the whole client again.
+    std::vector<rt::Value> id{rt::Value(CLI.ID_CLIENTE.get().text())};
+    core::run_export(*change, id);
+}
+
 std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report) {
     std::vector<const core::ExportEntry*> shown;
     for (const core::ExportEntry* e : core::exports())
         if (offered(*e)) shown.push_back(e);
     std::vector<desktop::MenuEntry> menu;
+    for (const bool add : {false, true})
+        menu.push_back({subsystem_name("clients"), add ? "Nuevo cliente" : "Clientes",
+                        [add] { rt::start([add] { client_records(add); }, kProcedureStack); }});
     for (const core::ExportEntry* e : shown) {
         // Twins over an alias share their window's title; the procedure's name tells them apart.
         const bool twin = std::count_if(shown.begin(), shown.end(), [e](const core::ExportEntry* other) {

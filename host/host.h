@@ -25,10 +25,14 @@ std::string subsystem_name(std::string_view subsystem);
 // The procedures the frame offers: every export without arguments that opens a window of its own
 // (it names the window's title); record forms are reached from their lists, not offered alone.
 bool offered(const core::ExportEntry& e);
-// One entry per offered export, grouped by subsystem and named by its window's title (twins of one
+// The client records first ("Clientes", "Nuevo cliente" under "Clientes"), then one entry per offered export, grouped by subsystem and named by its window's title (twins of one
 // title followed by their procedure's name); each starts its procedure, with the request its export
 // names, on a runtime thread of its own and tells `report` why one could not run.
 std::vector<desktop::MenuEntry> procedure_menu(std::function<void(const std::string&)> report);
+
+// The client records as the frame's "Clientes" menu reaches them: a client chosen with the client
+// picker and then its form to change it, or (`add`) the form on a new client. On the calling thread.
+void client_records(bool add);
 
 // `moltra` without a command: the library started, the frame shown until the user closes it, the
 // library stopped. The exit status.

@@ -10,6 +10,9 @@
 #include "core/exports/program.h"
 #include "host/host.h"
 #include "host/seed.h"
+#include "core/services/parameters.h"
+#include "outside/datos/tables/clients.h"
+#include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
 
 namespace {
@@ -68,7 +71,7 @@ TEST_F(HostMenu, LeavesOutRecordFormsProceduresWithoutAWindowAndThoseThatTakeArg
         picker |= e.group == "Tablas de referencia" && e.text == "Elegir tipo telefono";
     }
     EXPECT_TRUE(picker);
-    EXPECT_EQ(texts.size(), offered().size());
+    EXPECT_EQ(texts.size(), offered().size() + 2) << "and the client records";
     for (const char* name : {"CLIENTES:FICHA@F", "CLIENTES:FICHA:RED@F", "CLIENTES:FICHA:TIPO@F",
                              "CLIENTES_HORARIOS_COB:FICHA@F", "TAB_PROVINCIAS:FICHA@F", "TAB_LOCALIDADES:FICHA@F",
                              "CLIENTE:FORMULARIOS@F", "CLI2:CARGARDIR@F", "MOLTRA:INIT@F10ERRORCLASS8INICLASS",
@@ -99,6 +102,33 @@ TEST_F(HostMenu, EveryClientFormItOffersSavesTheClientItAdds) {
         EXPECT_EQ(clients(), before + 1);
     }
     EXPECT_EQ(forms, 2) << "the reduced form and the street form";
+}
+
+TEST_F(HostMenu, ClientsOpensTheFormOfThePickedClientAndNewClientAnEmptyOne) {
+    const auto menu = host::procedure_menu([](const std::string&) {});
+    ASSERT_GE(menu.size(), 2u);
+    EXPECT_EQ(menu[0].group + "/" + menu[0].text + "," + menu[1].text, "Clientes/Clientes,Nuevo cliente");
+
+    scripted::quiet_parameters();
+    ASSERT_EQ(core::set_parameter("Cli_Elegir_Modo", "0"), "");
+    auto opened = [](const scripted::Outcome& r) {
+        std::string out;
+        for (const auto& o : scripted::of_kind(r.events, "open")) out += o["procedure"].get<std::string>() + ";";
+        return out;
+    };
+    scripted::Outcome r = scripted::run(0, "tab ?SBus 3\ntype ?CLI:ID_CLIENTE \"2\"\npress ?Elegir\nsnapshot\npress ?Cancel\n",
+                                        [] { host::client_records(false); });
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(opened(r), "Clientes:Elegir:Tabs;Clientes:Ficha;");
+    EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").at(0), "?CLI:ID_CLIENTE")["text"], "000000002");
+
+    r = scripted::run(0, "press ?Cancelar\n", [] { host::client_records(false); });
+    EXPECT_EQ(opened(r), "Clientes:Elegir:Tabs;") << "a picker left without a client opens no form";
+
+    r = scripted::run(0, "snapshot\npress ?Cancel\n", [] { host::client_records(true); });
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(opened(r), "Clientes:Ficha;");
+    EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").at(0), "?CLI:RAZON_SOCIAL")["text"], "");
 }
 
 }  // namespace

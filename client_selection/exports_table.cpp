@@ -3,6 +3,7 @@
 
 #include "client_selection/pickers/filtered_picker.h"
 #include "client_selection/pickers/simple_picker.h"
+#include "client_selection/pickers/tabbed_picker.h"
 #include "core/exports/exports.h"
 
 namespace {
@@ -24,6 +25,8 @@ std::optional<rt::Value> plain(std::vector<rt::Value>&) {
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CLIENTES:ELEGIRCONFILTRO@Fsb", with_text<Clientes_ElegirConFiltro>, "client_selection"}),
     core::register_export({"CLIENTES:ELEGIR:SIMPLE@F", plain<Clientes_Elegir_Simple>, "client_selection"}),
+    core::register_export({"CLIENTES:ELEGIR@F", plain<CLIENTES_ELEGIR>, "client_selection"}),
+    core::register_export({"CLIENTES:ELEGIR:TABS@F", plain<Clientes_Elegir_Tabs>, "client_selection", "Elegir un Cliente"}),
 }; });
 
 }  // namespace

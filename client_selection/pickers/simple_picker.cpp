@@ -160,6 +160,21 @@ void set_client_readers(ClientReaders r) {
     readers = std::move(r);
 }
 
+std::string read_chip_card() {
+    const ClientReaders r = current_readers();
+    return r.chip ? r.chip() : CRENDECIAL_MIFARE_BUSCAR();
+}
+
+std::string read_credential() {
+    const ClientReaders r = current_readers();
+    return r.credential ? r.credential() : CREDENCIAL_LEER();
+}
+
+std::uint8_t read_document(datos::Field& number) {
+    const ClientReaders r = current_readers();
+    return r.document ? r.document(number) : DOC_LECTOR2D(number);
+}
+
 namespace {
 
 class SimplePicker final : public reference::SelectBrowse {
@@ -282,14 +297,10 @@ protected:
             search();
         } else if (label == "?BUSCARCREDENCIAL") {
             Update();
-            credential_search("Credencial(Accepted)", [](const ClientReaders& r) {
-                return r.chip ? r.chip() : CRENDECIAL_MIFARE_BUSCAR();
-            });
+            credential_search("Credencial(Accepted)", read_chip_card);
         } else if (label == "?CHIPCREDENCIAL") {
             Update();
-            credential_search("btnLeerChipCredencial(Accepted)", [](const ClientReaders& r) {
-                return r.credential ? r.credential() : CREDENCIAL_LEER();
-            });
+            credential_search("btnLeerChipCredencial(Accepted)", read_credential);
         } else if (label == "?LECTOR2D") {
             Update();
             document_search();
@@ -414,7 +425,7 @@ private:
     void credential_search(const std::string& embed, Read read) {
         const std::string trace = std::string(kReaderTrace) + embed + ". ";
         Dbg_Traza(trace + "Ingreso a Procedimiento");
-        const std::string value = read(current_readers()).substr(0, 30);
+        const std::string value = read().substr(0, 30);
         Dbg_Traza(trace + "Loc:Credencial_Nro: " + value);
         if (value.empty()) return;
         credencial_ = value;
@@ -423,8 +434,7 @@ private:
     }
 
     void document_search() {
-        const ClientReaders r = current_readers();
-        if ((r.document ? r.document(CLI.DOC_NRO) : DOC_LECTOR2D(CLI.DOC_NRO)) != 0) return;
+        if (read_document(CLI.DOC_NRO) != 0) return;
         const auto number = static_cast<std::int64_t>(static_cast<double>(CLI.DOC_NRO));
         dato_ = std::to_string(number);
         reader_filter({"A.Doc_Nro = ?", {number}});

@@ -23,4 +23,9 @@ struct ClientReaders {
 // Tests play the devices; {} gives them back.
 void set_client_readers(ClientReaders readers);
 
+// What the pickers read: through the readers tests play, else the data library's devices.
+std::string read_chip_card();
+std::string read_credential();
+std::uint8_t read_document(datos::Field& number);
+
 }  // namespace client_selection

@@ -1,6 +1,7 @@
 // The tabbed client picker and the entry that chooses the picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client_selection/client_pickers.h"
+#include "client_selection/pickers/simple_picker.h"
+#include "client_selection/pickers/tabbed_picker.h"
 #include "clients/tests/clients_fixture.h"
 #include "core/services/parameters.h"
 #include "outside/datos/globals.h"
@@ -72,8 +74,52 @@ TEST_F(TabbedPickerTest, ModeParameterChoosesThePicker) {
         EXPECT_EQ(GlobalResponse, RequestCancelled);
     }
     ASSERT_EQ(core::set_parameter("Cli_Elegir_Modo", "1"), "");
-    Outcome r = scripted::run(SelectRecord, "", CLIENTES_ELEGIR);
-    for (const std::string& p : opened(r)) EXPECT_NE(p, "Clientes:Elegir:Tabs");
+    Outcome r = pick("press ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(opened(r), std::vector<std::string>{"Clientes:Elegir:Simple"});
+}
+
+TEST_F(TabbedPickerTest, CredentialTabListsTheClientOfTheReadCredentialByTheChosenReader) {
+    execute("UPDATE Clientes SET CREDENCIAL_NRO = '000123' WHERE ID_CLIENTE = 7");
+    execute("UPDATE Clientes SET CREDENCIAL_NRO = '123' WHERE ID_CLIENTE = 3");
+    const struct {
+        const char* mifare;
+        const char *chip, *credential;
+        Shots lists;
+    } cases[] = {
+        {"1", "000123", "123", {"Alba", "Alba|Bruno|Carla|Dario|Elena"}},   // inactive Alba too
+        {"0", "123", "000123", {"Alba", "Alba|Bruno|Carla|Dario|Elena"}},
+        {"2", "", "", {"Alba|Bruno|Carla|Dario|Elena", "Alba|Bruno|Carla|Dario|Elena"}},   // nothing read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mifare);
+        ASSERT_EQ(core::set_parameter("Creden_Mifare", c.mifare), "");
+        client_selection::set_client_readers({.chip = [&] { return std::string(c.chip); },
+                                              .credential = [&] { return std::string(c.credential); },
+                                              .document = {}});
+        Outcome r = pick("tab ?SBus 13\npress ?IniciarLectura\nsnapshot\npress ?LimpiarCredencial\nsnapshot\n"
+                         "press ?Cancelar");
+        ASSERT_EQ(r.failure, "");
+        // Clients without a credential come first in the credential order; which is first among
+        // them is the database's own choice, so the names are compared sorted.
+        Shots by_credential;
+        for (const auto& s : of_kind(r.events, "snapshot")) {
+            std::string names = column(s, 2);
+            if (!names.empty() && names[0] == '>') names.erase(0, 1);
+            std::vector<std::string> each;
+            for (std::size_t at = 0; at != std::string::npos;) {
+                const std::size_t bar = names.find('|', at);
+                each.push_back(names.substr(at, bar == std::string::npos ? bar : bar - at));
+                at = bar == std::string::npos ? bar : bar + 1;
+            }
+            std::sort(each.begin(), each.end());
+            std::string joined;
+            for (const std::string& n : each) joined += (joined.empty() ? "" : "|") + n;
+            by_credential.push_back(joined);
+        }
+        EXPECT_EQ(by_credential, c.lists);
+    }
+    client_selection::set_client_readers({});
 }
 
 TEST_F(TabbedPickerTest, EachTabHasItsOrderAndActiveRule) {

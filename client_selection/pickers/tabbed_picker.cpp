@@ -1,25 +1,23 @@
 // Clientes:Elegir:Tabs, the tabbed client picker, and CLIENTES:ELEGIR, the entry that chooses
 // between it and the single-search-box picker.
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "client_selection/client_pickers.h"
+#include "client_selection/pickers/tabbed_picker.h"
+
 #include "client_selection/fingerprint.h"
+#include "client_selection/pickers/simple_picker.h"
 #include "client_selection/restriction.h"
 #include "clients/pickers/reference_pickers.h"
-#include "clients/placeholders.h"
-#include "core/exports/exports.h"
 #include "core/frame/frame.h"
 #include "core/services/calendar.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
 #include "integrations/mail_global.h"
 #include "outside/datos/globals.h"
-#include "outside/datos/readers.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/datos/tables/products.h"
 #include "outside/datos/tables/reference.h"
@@ -257,7 +255,7 @@ private:
 
     void document() {
         Update();
-        if (DOC_LECTOR2D(CLI.DOC_NRO) != 0) return;
+        if (client_selection::read_document(CLI.DOC_NRO) != 0) return;
         const std::string number = rt::Value(CLI.DOC_NRO.get()).text();
         rt::set_clipboard(number);
         // As the number typed into the list would: the first client with that document.
@@ -277,7 +275,7 @@ private:
         procedure_window().select(list_control());
         procedure_window().display();
         const bool chip = XPARAM.Get("Creden_Mifare").integer() == 1;
-        const std::string read = chip ? CRENDECIAL_MIFARE_BUSCAR() : CREDENCIAL_LEER();
+        const std::string read = chip ? client_selection::read_chip_card() : client_selection::read_credential();
         credential_ = std::string(rt::clip(read.substr(0, 30)));
         if (credential_.empty()) return;
         set_tab_filter("CLI:CREDENCIAL_NRO = LOC:CREDENCIAL_NRO");
@@ -307,28 +305,6 @@ void Clientes_Elegir_Tabs() { core::run_window_procedure<TabsPicker>(*kTabs); }
 
 void CLIENTES_ELEGIR() {
     core::SourceProcedure frame;
-    if (XPARAM.Get("Cli_Elegir_Modo").integer() == 1) {
-        if (const core::ExportEntry* simple = core::find_export("CLIENTES:ELEGIR:SIMPLE@F")) {
-            std::vector<rt::Value> none;
-            simple->e.proc(none);
-            return;
-        }
-        return clients::not_available("Clientes:Elegir:Simple");
-    }
+    if (XPARAM.Get("Cli_Elegir_Modo").integer() == 1) return Clientes_Elegir_Simple();
     Clientes_Elegir_Tabs();
 }
-
-namespace {
-
-template <void (*Procedure)()>
-std::optional<rt::Value> plain(std::vector<rt::Value>&) {
-    Procedure();
-    return std::nullopt;
-}
-
-[[maybe_unused]] const core::ExportTable registered([] { return std::array{
-    core::register_export({"CLIENTES:ELEGIR@F", plain<CLIENTES_ELEGIR>, "client_selection"}),
-    core::register_export({"CLIENTES:ELEGIR:TABS@F", plain<Clientes_Elegir_Tabs>, "client_selection", "Elegir un Cliente"}),
-}; });
-
-}  // namespace

@@ -13,6 +13,8 @@
 #include "client_selection/pickers/tabbed_picker.h"
 #include "clients/tests/clients_fixture.h"
 #include "core/services/parameters.h"
+#include "core/startup/startup.h"
+#include "outside/datos/record.h"
 #include "outside/datos/globals.h"
 
 namespace {
@@ -199,6 +201,35 @@ TEST_F(TabbedPickerTest, FingerprintListsTheIdentifiedClientOrSaysItWasNot) {
     }
     if (config) ::setenv("XDG_CONFIG_HOME", config->c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(TabbedPickerTest, AListTheDatabaseRefusesIsShownAndListsNoClient) {
+    // The database's refusal is shown by the error object the library's start installs.
+    startup::reset_for_tests();
+    MOLTRA_INIT(nullptr, nullptr);
+    execute("DROP TABLE PROD_LISTAS_PRECIOS");
+    Outcome r = pick("snapshot\npress ?Cancelar");
+    startup::reset_for_tests();
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(names(r), Shots{""}) << "never every client";
+    const auto boxes = messages(r);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].rfind("No se pudo", 0), 0u) << boxes[0];
+}
+
+TEST_F(TabbedPickerTest, DocumentReadPositionsTheDocumentTabOnItsClient) {
+    execute("UPDATE Clientes SET DOC_NRO = ID_CLIENTE * 1000");
+    client_selection::set_client_readers({.chip = {}, .credential = {}, .document = [](datos::Field& number) {
+                                              number.set(rt::Value(12000));
+                                              return std::uint8_t{0};
+                                          }});
+    Outcome r = pick("tab ?SBus 11\npress ?Lector2D\nsnapshot\npress ?Cancelar");
+    client_selection::set_client_readers({});
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(names(r), Shots{"Carla|Elena|Alba|>Bruno|Dario"});
+    bool copied = false;
+    for (const auto& c : of_kind(r.events, "clipboard")) copied |= c["text"] == "12000";
+    EXPECT_TRUE(copied);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "outside/datos/tables/products.h"
 #include "outside/datos/tables/reference.h"
 #include "outside/runtime/clipboard.h"
+#include "outside/runtime/keys.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
 #include "reference/families/select_browse.h"
@@ -194,6 +195,26 @@ protected:
                 c->tip = c->tip.empty() ? std::string(kCalendarTip) : c->tip + " - " + std::string(kCalendarTip);
                 c->msg = c->msg.empty() ? std::string(kCalendarTip) : c->msg + " - " + std::string(kCalendarTip);
             }
+    }
+
+    void AddToolbarTargets() override {
+        SelectBrowse::AddToolbarTargets();
+        for (int key : {rt::F3Key, rt::F10Key}) procedure_window().alert(key);
+    }
+
+    // F10 chooses; F3 is the reader's (or the calendar's) key of the search tab shown.
+    int TakeWindowEvent() override {
+        const rt::Event& e = event();
+        if (e.event != rt::event::AlertKey || (e.keycode != rt::F3Key && e.keycode != rt::F10Key))
+            return SelectBrowse::TakeWindowEvent();
+        rt::Window& w = procedure_window();
+        std::string_view target = "?Elegir";
+        if (e.keycode == rt::F3Key) {
+            const int tab = sort_tab();
+            target = tab == 11 ? "?Lector2D" : tab == 12 ? "?Calendario" : tab == 13 ? "?IniciarLectura" : "";
+        }
+        if (const rt::Control* c = target.empty() ? nullptr : w.find(target)) w.post(rt::event::Accepted, c->number);
+        return classlib::kLevelNotify;
     }
 
     void AddLeadingFields() override {

@@ -99,7 +99,7 @@ TEST_F(TabbedPickerTest, CredentialTabListsTheClientOfTheReadCredentialByTheChos
         client_selection::set_client_readers({.chip = [&] { return std::string(c.chip); },
                                               .credential = [&] { return std::string(c.credential); },
                                               .document = {}});
-        Outcome r = pick("tab ?SBus 13\npress ?IniciarLectura\nsnapshot\npress ?LimpiarCredencial\nsnapshot\n"
+        Outcome r = pick("tab ?SBus 13\nkey F3\nsnapshot\npress ?LimpiarCredencial\nsnapshot\n"
                          "press ?Cancelar");
         ASSERT_EQ(r.failure, "");
         // Clients without a credential come first in the credential order; which is first among
@@ -163,7 +163,7 @@ TEST_F(TabbedPickerTest, FinalConsumerStaysOnTheCodeTabAndAnUnsetOneIsSaid) {
 }
 
 TEST_F(TabbedPickerTest, LastSearchTabIsRememberedAndChoosingSetsTheAddressee) {
-    Outcome r = pick("tab ?SBus 4\nselect ?List 4\npress ?Elegir");
+    Outcome r = pick("tab ?SBus 4\nselect ?List 4\nkey F10");
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(GlobalResponse, RequestCompleted);
     EXPECT_EQ(CLI.ID_CLIENTE.get(), 1234);

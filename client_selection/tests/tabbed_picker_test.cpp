@@ -232,4 +232,27 @@ TEST_F(TabbedPickerTest, DocumentReadPositionsTheDocumentTabOnItsClient) {
     EXPECT_TRUE(copied);
 }
 
+TEST_F(TabbedPickerTest, FilterTabsListTheActiveClientsByTypeAndOfTheChosenZone) {
+    execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION) VALUES (1, 'Socio'), (2, 'Empresa')");
+    execute("INSERT INTO TAB_ZONAS (ID_ZONA, DESCRIPCION) VALUES ('N', 'Norte'), ('S', 'Sur')");
+    execute("UPDATE Clientes SET ID_TIPO_CLI = 2, ID_ZONA = 'N' WHERE ID_CLIENTE IN (3, 7, 1234)");
+    execute("UPDATE Clientes SET ID_TIPO_CLI = 1, ID_ZONA = 'S' WHERE ID_CLIENTE IN (5, 12)");
+    execute("UPDATE Clientes SET ACTIVO = 0 WHERE ID_CLIENTE IN (5, 12)");
+    Outcome r = pick("tab ?CurrentTab 2\nsnapshot\npress ?ElegirTipo\nselect ?List 1\npress ?Elegir\nsnapshot\n"
+                     "tab ?SFil 2\npress ?ElegirZona\nselect ?List 1\npress ?Elegir\nsnapshot\n"
+                     "press ?ElegirZona\nselect ?List 2\npress ?Elegir\nsnapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    Shots shown;
+    for (const auto& s : of_kind(r.events, "snapshot"))
+        if (s["procedure"] == "Clientes:Elegir:Tabs")
+            shown.push_back(column(s, 2) + " " + scripted::control(s, "?CLIT:DESCRIPCION")["text"].get<std::string>() +
+                            "/" + scripted::control(s, "?TZON:DESCRIPCION")["text"].get<std::string>());
+    // The list joins the type and the zone, so beside the buttons stand those of the highlighted
+    // client, which are the chosen ones while the list is in their range.
+    EXPECT_EQ(shown, (Shots{">Carla|Dario Empresa/Norte",   // by type, active only: no range
+                            ">Carla|Dario Empresa/Norte",
+                            ">Carla|Dario Empresa/Norte",   // zone Norte, Alba inactive
+                            " Empresa/Sur"}));              // a zone without active clients: empty
+}
+
 }  // namespace

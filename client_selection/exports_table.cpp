@@ -1,6 +1,7 @@
 // Exports of client selection, each under its procedure's name in capitals.
 #include <array>
 
+#include "client_selection/pickers/alias_pickers.h"
 #include "client_selection/pickers/filtered_picker.h"
 #include "client_selection/pickers/simple_picker.h"
 #include "client_selection/pickers/tabbed_picker.h"
@@ -27,6 +28,9 @@ std::optional<rt::Value> plain(std::vector<rt::Value>&) {
     core::register_export({"CLIENTES:ELEGIR:SIMPLE@F", plain<Clientes_Elegir_Simple>, "client_selection"}),
     core::register_export({"CLIENTES:ELEGIR@F", plain<CLIENTES_ELEGIR>, "client_selection"}),
     core::register_export({"CLIENTES:ELEGIR:TABS@F", plain<Clientes_Elegir_Tabs>, "client_selection", "Elegir un Cliente"}),
+    core::register_export({"CLIENTES2:ELEGIR@F", plain<Clientes2_Elegir>, "client_selection"}),
+    core::register_export({"CLIENTES_TITULARES2:ELEGIR@F", plain<Clientes_Titulares2_Elegir>, "client_selection"}),
+    core::register_export({"CLIENTES3:ELEGIR@F", plain<Clientes3_Elegir>, "client_selection"}),
 }; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reset. All three are tables; the family's engine and Reset below run them.
 #include "clients/client_form/lookups.h"
 
+#include "client_selection/pickers/alias_pickers.h"
 #include "clients/client_form/form.h"
 #include "clients/forms/child_rows.h"
 #include "clients/pickers/reference_pickers.h"
@@ -35,8 +36,6 @@ void unavailable() {
     not_available(Name);
 }
 
-constexpr char kTitulares2[] = "Clientes_Titulares2:Elegir";
-constexpr char kClientes3[] = "Clientes3:Elegir";
 constexpr char kListasPrecios[] = "Prod_Listas_Precios:Elegir";
 constexpr char kCondVtas[] = "Cbtes_Cond_Vtas:Elegir";
 constexpr char kBancosCtas[] = "Bancos_Ctas:Elegir";
@@ -62,9 +61,9 @@ const std::vector<NumberedProcedure>& numbered_procedures() {
         {8, "Tab_Nacionalidades", Tab_Nacionalidades},
         {9, "Clientes_Relaciones:Elegir", Clientes_Relaciones_Elegir},
         {10, "Documentos_Tipos:Elegir", Documentos_Tipos_Elegir},
-        {11, kTitulares2, unavailable<kTitulares2>},
+        {11, "Clientes_Titulares2:Elegir", Clientes_Titulares2_Elegir},
         {12, "Tab_Motivos_Est:Elegir", Tab_Motivos_Est_Elegir},
-        {13, kClientes3, unavailable<kClientes3>},
+        {13, "Clientes3:Elegir", Clientes3_Elegir},
         {14, "Tab_Localidades:Elegir", Tab_Localidades_Elegir},
         {15, "Tab_Provincias:Elegir", Tab_Provincias_Elegir},
         {16, "Tab_Paises:Elegir", Tab_Paises_Elegir},

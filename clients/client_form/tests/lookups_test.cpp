@@ -76,4 +76,21 @@ TEST_F(Lookups, APlaceWithoutCodeShowsItsStoredTextAndAMissingRowShowsNothing) {
     EXPECT_EQ(shown(r, "?PAI:DESCRIPCION")["text"], "");
 }
 
+TEST_F(Lookups, TheReferenceHolderAndTheGroupClientArePickedOnTheirOwnAliases) {
+    execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, ACTIVO, ID_CLIENTE_REF) VALUES (50, 'TITULAR', 1, 0)");
+    fetch(7);
+    const char* pick = "tab ?CurrentTab 3\ntype ?CLI2:ID_CLIENTE \"50\"\nsnapshot\npress ?Elegir\n";
+    auto r = run(2, std::string("press ?CALLLOOKUP:CLIREF\n") + pick + "snapshot\npress ?Cancel\nanswer \"Yes\"\n", Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0]["title"], "Elegir un Cliente de Referencia");
+    EXPECT_NE(scripted::control(shots[1], "?CLI:ID_CLIENTE_REF")["text"].get<std::string>().find("50"), std::string::npos);
+
+    r = run(2, "press ?CALLLOOKUP:CLIGRUPO\ntab ?CurrentTab 3\ntype ?CLI3:ID_CLIENTE \"50\"\npress ?Elegir\nsnapshot\n"
+               "press ?Cancel\nanswer \"Yes\"\n", Clientes_Ficha);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_NE(shown(r, "?CLI:ID_CLIENTE_GRUPO")["text"].get<std::string>().find("50"), std::string::npos);
+}
+
 }  // namespace

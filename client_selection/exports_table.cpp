@@ -28,9 +28,10 @@ std::optional<rt::Value> plain(std::vector<rt::Value>&) {
     core::register_export({"CLIENTES:ELEGIR:SIMPLE@F", plain<Clientes_Elegir_Simple>, "client_selection"}),
     core::register_export({"CLIENTES:ELEGIR@F", plain<CLIENTES_ELEGIR>, "client_selection"}),
     core::register_export({"CLIENTES:ELEGIR:TABS@F", plain<Clientes_Elegir_Tabs>, "client_selection", "Elegir un Cliente"}),
-    core::register_export({"CLIENTES2:ELEGIR@F", plain<Clientes2_Elegir>, "client_selection"}),
-    core::register_export({"CLIENTES_TITULARES2:ELEGIR@F", plain<Clientes_Titulares2_Elegir>, "client_selection"}),
-    core::register_export({"CLIENTES3:ELEGIR@F", plain<Clientes3_Elegir>, "client_selection"}),
+    core::register_export({"CLIENTES2:ELEGIR@F", plain<Clientes2_Elegir>, "client_selection", "Elegir un Cliente"}),
+    core::register_export({"CLIENTES_TITULARES2:ELEGIR@F", plain<Clientes_Titulares2_Elegir>, "client_selection",
+                           "Elegir un Cliente de Referencia"}),
+    core::register_export({"CLIENTES3:ELEGIR@F", plain<Clientes3_Elegir>, "client_selection", "Elegir un Cliente"}),
 }; });
 
 }  // namespace

@@ -7,18 +7,13 @@
 #include "client_selection/pickers/alias_pickers.h"
 #include "core/services/parameters.h"
 #include "display/qt/tests/support.h"
-#include "host/seed.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/runtime/thread.h"
-#include "testing/temp_db.h"
 
 namespace {
 
-class AliasPickersOnTheDesktop : public deskwin::DesktopTest {
-protected:
-    TempDb db{host::create_demo_database};
-};
+using AliasPickersOnTheDesktop = deskwin::DemoPickersTest;
 
 TEST_F(AliasPickersOnTheDesktop, EachOpensOnItsTabsAndLeavesTheChoiceInItsAlias) {
     ASSERT_EQ(core::set_parameter("Creden_Mifare", "1"), "");

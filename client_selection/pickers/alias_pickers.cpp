@@ -24,6 +24,7 @@ using reference::tab;
 
 constexpr std::string_view kCalendarHint = "Presione F3 para ver el calendario.";
 constexpr std::string_view kTrace = "APP: MOLTRA.APP. Proc: Clientes2:Elegir. Embed: ";
+constexpr int kBirthTab = 11;
 constexpr int kCredentialTab = 12;
 
 // The keys of one alias, in the tabs' order of use.
@@ -163,7 +164,7 @@ protected:
             return classlib::kLevelNotify;
         }
         if (e.event == rt::event::AlertKey && e.keycode == rt::F3Key) {
-            if (calendar_key_) post_accepted("?Calendario");
+            if (calendar_key_ && current_tab() == kBirthTab) post_accepted("?Calendario");
             else if (current_tab() == kCredentialTab) post_accepted(twin_.by_button ? "?LeerCredencial" : "?IniciarLectura");
             return classlib::kLevelNotify;
         }

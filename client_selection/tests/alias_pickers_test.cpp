@@ -178,13 +178,17 @@ TEST_F(AliasPickers, TheChoiceLandsInTheAliasAndTheCallersClientStaysAsItWas) {
 TEST_F(AliasPickers, F3OpensTheCalendarOnlyWhileTheBirthDateHasTheFocus) {
     // From the list the third stop is the birth date.
     const Outcome r = pick(Clientes2_Elegir,
-                           "tab ?CurrentTab 11\nkey Tab\nkey Tab\nkey Tab\nkey F3\nsnapshot\npress ?BUTTON10\nsnapshot\nkey F3\nsnapshot\n");
+                           "tab ?CurrentTab 11\nkey Tab\nkey Tab\nkey Tab\nkey F3\nsnapshot\npress ?BUTTON10\nsnapshot\nkey F3\nsnapshot\n"
+                           // Focused and left on another tab, F3 is the tab's own again.
+                           "key Tab\nkey Shift+Tab\ntab ?CurrentTab 12\nkey F3\nsnapshot\n");
     ASSERT_EQ(r.failure, "");
     const auto shots = scripted::of_kind(r.events, "snapshot");
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[0]["title"], "Calendario");
     EXPECT_NE(scripted::control(shots[1], "?CLI2:FECHA_NAC_D")["text"], "");
     EXPECT_EQ(shots[2]["title"], "Elegir un Cliente");
+    EXPECT_EQ(shots[3]["title"], "Elegir un Cliente");
+    EXPECT_TRUE(scripted::traced(r.events, "APP: MOLTRA.APP. Proc: Clientes2:Elegir. Embed: Cred(Accepted). Ingreso a Procedimiento"));
 }
 
 TEST_F(AliasPickers, ChoosingATypeShowsItsDescriptionAndKeepsEveryActiveClient) {

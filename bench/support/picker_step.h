@@ -1,6 +1,6 @@
 #pragma once
-// One step of the telephone-type picker, timed in the same iterations as the bare query that
-// shows the same page; shared by the benchmarks of each backend.
+// One step of a picker (the telephone types' unless told), timed in the same iterations as the
+// bare query that shows the same page; shared by the picker benchmarks of each backend.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -23,20 +23,25 @@ struct PickerStep {
 };
 
 // Runs the picker through the step's answers each iteration, then `bare`, which answers the rows it
-// read; the counters give the bare mean and picker over bare.
-inline void time_picker_step(benchmark::State& state, const PickerStep& step, const std::function<int()>& bare) {
+// read; the counters give the bare mean and picker over bare. With `warm_bare` the bare query runs
+// once untimed first: the picker's audit row, written on another connection, has emptied the bare
+// handle's page cache, which a table of wide rows would otherwise refill inside the time.
+inline void time_picker_step(benchmark::State& state, const PickerStep& step, const std::function<int()>& bare,
+                             const std::function<void()>& picker_procedure = Tab_Tel_Tipos_Elegir,
+                             bool warm_bare = false) {
     double bare_total = 0, picker_total = 0;
     for (auto _ : state) {
         TimedDisplay display(step.answers);
         const auto start = Clock::now();
         GlobalRequest = SelectRecord;
-        Tab_Tel_Tipos_Elegir();
+        picker_procedure();
         const double picker = step.timed == 0 ? seconds(start, display.waits.at(0))
                                               : seconds(display.answered.at(step.timed - 1), display.waits.at(step.timed));
         state.SetIterationTime(picker);
         picker_total += picker;
         db::thread_statement_log().clear();
 
+        if (warm_bare) bare();
         const auto bare_start = Clock::now();
         const int rows = bare();
         bare_total += seconds(bare_start, Clock::now());

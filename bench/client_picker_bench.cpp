@@ -1,0 +1,215 @@
+// The tabbed client picker over a large book of clients, side by side with the bare SQLite query
+// that shows the same page: opening until the first page shows, moving to the search tab "Código",
+// typing a begins-with search on the first tab ("Por Descripción") and a page down. The working
+// business unit holds 1 % or 50 % of the clients. Each benchmark times the picker's step and the
+// bare query in the same iterations; the counters give the bare time and the ratio.
+//
+//   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_client_picker_bench
+//
+// The databases are generated once per size under $TMPDIR/moltra-bench and kept for later runs.
+// MOLTRA_BENCH_SQL=1 prints the statements the picker sent in each benchmark's last iteration.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "client_selection/pickers/tabbed_picker.h"
+#include "core/services/parameters.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/table.h"
+#include "outside/db/connection.h"
+#include "outside/db/functions.h"
+#include "outside/db/translator.h"
+#include "outside/runtime/keys.h"
+#include "outside/runtime/window.h"
+#include "testing/data_generator.h"
+
+#include "bench/support/picker_step.h"
+#include "bench/support/tables.h"
+
+namespace {
+
+using bench::kCancel;
+using bench::kPageRows;
+
+// Every generated client is "Socio <id>".
+constexpr const char* kSearch = "Socio 1";
+
+// The unit that holds one client in a hundred, and the one that holds every odd client.
+const char* unit_of_share(long share) { return share == 1 ? "U1" : "U50"; }
+
+// Clients only, from the generator, each of a unit by its id; made once per size.
+std::string clients(long rows) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(bench::scratch_folder()) / ("clientes_" + std::to_string(rows) + ".db");
+    if (fs::exists(path)) return path.string();
+    const fs::path partial = path.string() + ".part";
+    fs::remove(partial);
+    db::Settings s;
+    s.sqlite_path = partial.string();
+    s.on_create = [rows](db::Connection& c) {
+        datos::create_schema(c);
+        testing_data::generate(c, testing_data::Volume{rows, 0, 0, 0});
+        c.execute("UPDATE Clientes SET ID_UNID_NEGOCIO = CASE WHEN ID_CLIENTE % 100 = 0 THEN 'U1' "
+                  "WHEN ID_CLIENTE % 2 = 1 THEN 'U50' END");
+    };
+    {
+        auto c = db::open(s);
+        c->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    fs::rename(partial, path);
+    return path.string();
+}
+
+// ---- The bare queries ----
+
+// The list's columns and joins, as the picker reads them.
+constexpr const char* kSelect =
+    "SELECT A.ID_CLIENTE, A.RAZON_SOCIAL, A.NOMBRE_FANTASIA, A.ID_CLIENTE_EXTERNO, A.ID_CLIENTE_REF, A.CUIT, A.ID_IVA, "
+    "A.DIRECCION, A.TELEFONO, A.ID_TIPO_DOC, A.DOC_NRO, A.FECHA_NAC, A.TEL_MOVIL, A.EMAIL, A.ID_LISTA_PRECIO, A.ACTIVO, "
+    "A.ID_ZONA, A.EMAIL_COB, A.EMAIL_WEB, A.CREDENCIAL_NRO, A.ID_TIPO_CLI, A.DIRECCION_COB, B.DESCRIPCION, C.ID_ZONA, "
+    "C.DESCRIPCION, C.ID_ZONA_PADRE, D.RAZON_SOCIAL, E.DESCRIPCION FROM Clientes A "
+    "LEFT OUTER JOIN Clientes_Tipos B ON B.ID_TIPO_CLI = A.ID_TIPO_CLI LEFT OUTER JOIN TAB_ZONAS C ON C.ID_ZONA = A.ID_ZONA "
+    "LEFT OUTER JOIN Clientes D ON D.ID_CLIENTE = A.ID_CLIENTE_REF "
+    "LEFT OUTER JOIN PROD_LISTAS_PRECIOS E ON E.ID_LISTA_PRECIO = A.ID_LISTA_PRECIO ";
+// The restriction of the working unit, as the picker joins it.
+constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND IFNULL(A.Id_Unid_Negocio,'') IN (?) ";
+
+class Bare {
+public:
+    explicit Bare(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("bare: cannot open " + path);
+        db::detail::install_builtins(db_);
+    }
+    ~Bare() { sqlite3_close(db_); }
+
+    // Prepares `tail` after the list's select, binds the texts and the page's size, steps through
+    // the page; answers the rows read, the last one's name and id in `last` when asked.
+    int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
+        const std::string sql = std::string(kSelect) + tail;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, static_cast<int>(texts.size()) + 1, kPageRows);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            ++rows;
+            if (last)
+                *last = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(st, 0))};
+        }
+        sqlite3_finalize(st);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// ---- The benchmarks ----
+
+const bench::TimedDisplay::Answer kBackToFirstTab{rt::Input::Tab, "?SBus", {}, 1};
+
+// The statements of the picker's last run, with their bound values, on stderr.
+void print_statements() {
+    std::fprintf(stderr, "--\n");
+    for (const db::LoggedStatement& st : db::thread_statement_log()) {
+        std::string params;
+        for (const std::string& p : st.params) params += " [" + p + "]";
+        std::fprintf(stderr, "%s%s\n", db::translate_to_sqlite(st.sql).sql.c_str(), params.c_str());
+    }
+}
+
+struct Step {
+    bench::PickerStep picker;
+    std::function<int(Bare&, const std::string& unit)> bare;
+};
+
+void run_step(benchmark::State& state, const Step& step) {
+    const std::string path = clients(state.range(0));
+    const std::string unit = unit_of_share(state.range(1));
+    db::Settings s;
+    s.sqlite_path = path;
+    db::configure(s);
+    db::close_thread_connection();   // the next statement opens this size's file
+    db::thread_connection().execute("DELETE FROM SEG_AUDITORIA");
+    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila", "Vend_Filtrar_Cli", "Cli_Elegir_Modo"})
+        core::set_parameter(name, name == std::string("Idioma") || name == std::string("Vend_Filtrar_Cli") ? "0" : "");
+    GLO.ID_UNID_NEGOCIO = unit;
+    GLO.ID_UNID_NEGOCIO_INC = "";
+    Bare bare(path);
+    const bool show = std::getenv("MOLTRA_BENCH_SQL") != nullptr;
+    // The picker opens on the tab it was closed on: each run starts on the first, and each step
+    // goes back to it before closing.
+    {
+        bench::TimedDisplay display({kBackToFirstTab, kCancel});
+        GlobalRequest = SelectRecord;
+        Clientes_Elegir_Tabs();
+    }
+    bench::time_picker_step(state, step.picker, [&] { return step.bare(bare, unit); }, [show] {
+        Clientes_Elegir_Tabs();
+        if (show) print_statements();
+    }, true);
+}
+
+void BM_OpenFirstPage(benchmark::State& state) {
+    run_step(state, {{{kCancel}, 0}, [](Bare& b, const std::string& unit) {
+                         return b.page(std::string(kRestricted) + "ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?", {unit});
+                     }});
+}
+
+void BM_SwitchToCodeTab(benchmark::State& state) {
+    run_step(state, {{{{rt::Input::Tab, "?SBus", {}, 3}, kBackToFirstTab, kCancel}, 1}, [](Bare& b, const std::string& unit) {
+                         return b.page(std::string(kRestricted) + "ORDER BY A.ID_CLIENTE LIMIT ?", {unit});
+                     }});
+}
+
+void BM_BeginsWithSearch(benchmark::State& state) {
+    run_step(state, {{{{rt::Input::Type, "?CLI:RAZON_SOCIAL", kSearch, 0}, kCancel}, 1},
+                     [](Bare& b, const std::string& unit) {
+                         return b.page(std::string(kRestricted) +
+                                           "AND A.RAZON_SOCIAL >= ? ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?",
+                                       {unit, kSearch});
+                     }});
+}
+
+// The page after the first: the bare query goes on from the first page's last row, as a
+// hand-written keyset query would.
+void BM_PageDown(benchmark::State& state) {
+    std::vector<std::string> after;
+    run_step(state, {{{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1},
+                     [&after](Bare& b, const std::string& unit) {
+                         if (after.empty())
+                             b.page(std::string(kRestricted) + "ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?", {unit},
+                                    &after);
+                         return b.page(std::string(kRestricted) +
+                                           "AND (A.RAZON_SOCIAL, A.ID_CLIENTE) > (?, ?) "
+                                           "ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?",
+                                       {unit, after.at(0), after.at(1)});
+                     }});
+}
+
+// Size, then the share of the clients in the working unit (percent).
+void sizes(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{100'000, 1'000'000}, {1, 50}})->ArgNames({"clients", "pct"});
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+}
+
+BENCHMARK(BM_OpenFirstPage)->Apply(sizes);
+BENCHMARK(BM_SwitchToCodeTab)->Apply(sizes);
+BENCHMARK(BM_BeginsWithSearch)->Apply(sizes);
+BENCHMARK(BM_PageDown)->Apply(sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

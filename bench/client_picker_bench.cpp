@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,9 +21,7 @@
 #include "client_selection/pickers/tabbed_picker.h"
 #include "core/services/parameters.h"
 #include "outside/datos/globals.h"
-#include "outside/datos/table.h"
 #include "outside/db/connection.h"
-#include "outside/db/functions.h"
 #include "outside/db/translator.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/window.h"
@@ -46,25 +43,11 @@ const char* unit_of_share(long share) { return share == 1 ? "U1" : "U50"; }
 
 // Clients only, from the generator, each of a unit by its id; made once per size.
 std::string clients(long rows) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(bench::scratch_folder()) / ("clientes_" + std::to_string(rows) + ".db");
-    if (fs::exists(path)) return path.string();
-    const fs::path partial = path.string() + ".part";
-    fs::remove(partial);
-    db::Settings s;
-    s.sqlite_path = partial.string();
-    s.on_create = [rows](db::Connection& c) {
-        datos::create_schema(c);
+    return bench::generated_database("clientes_" + std::to_string(rows) + ".db", [rows](db::Connection& c) {
         testing_data::generate(c, testing_data::Volume{rows, 0, 0, 0});
         c.execute("UPDATE Clientes SET ID_UNID_NEGOCIO = CASE WHEN ID_CLIENTE % 100 = 0 THEN 'U1' "
                   "WHEN ID_CLIENTE % 2 = 1 THEN 'U50' END");
-    };
-    {
-        auto c = db::open(s);
-        c->execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    }
-    fs::rename(partial, path);
-    return path.string();
+    });
 }
 
 // ---- The bare queries ----
@@ -83,11 +66,7 @@ constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND IFNULL(A.Id_Unid_Neg
 
 class Bare {
 public:
-    explicit Bare(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("bare: cannot open " + path);
-        db::detail::install_builtins(db_);
-    }
+    explicit Bare(const std::string& path) : db_(bench::open_bare(path, SQLITE_OPEN_READONLY)) {}
     ~Bare() { sqlite3_close(db_); }
 
     // Prepares `tail` after the list's select, binds the texts and the page's size, steps through

@@ -45,12 +45,7 @@ using bench::kPageRows;
 
 class Bare {
 public:
-    explicit Bare(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("bare: cannot open " + path);
-        // The schema's collation (and LIKE): the columns are declared with it.
-        db::detail::install_builtins(db_);
-    }
+    explicit Bare(const std::string& path) : db_(bench::open_bare(path, SQLITE_OPEN_READONLY)) {}
     ~Bare() { sqlite3_close(db_); }
 
     // Prepares, binds, steps through the page; answers the rows read.

@@ -53,10 +53,7 @@ const reference::TagBrowseDesc kTiposEnTabla{
 
 class Bare {
 public:
-    explicit Bare(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("bare: cannot open " + path);
-        db::detail::install_builtins(db_);
+    explicit Bare(const std::string& path) : db_(bench::open_bare(path, SQLITE_OPEN_READWRITE)) {
         sqlite3_busy_timeout(db_, 5000);
     }
     ~Bare() { sqlite3_close(db_); }

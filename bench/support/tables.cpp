@@ -1,9 +1,13 @@
 #include "bench/support/tables.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <stdexcept>
 
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/db/functions.h"
 
 namespace bench {
 
@@ -29,20 +33,17 @@ std::string scratch_folder() {
     return dir.string();
 }
 
-std::string telephone_types(long rows) {
+std::string generated_database(const std::string& name, const std::function<void(db::Connection&)>& fill) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::path(scratch_folder()) / ("tab_tel_tipos_" + std::to_string(rows) + ".db");
+    const fs::path path = fs::path(scratch_folder()) / name;
     if (fs::exists(path)) return path.string();
     const fs::path partial = path.string() + ".part";
     fs::remove(partial);
     db::Settings s;
     s.sqlite_path = partial.string();
-    s.on_create = [rows](db::Connection& c) {
+    s.on_create = [&fill](db::Connection& c) {
         datos::create_schema(c);
-        c.begin();
-        for (long n = 1; n <= rows; ++n)
-            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code(n), description(n)});
-        c.commit();
+        fill(c);
     };
     {
         auto c = db::open(s);
@@ -50,6 +51,25 @@ std::string telephone_types(long rows) {
     }
     fs::rename(partial, path);
     return path.string();
+}
+
+std::string telephone_types(long rows) {
+    return generated_database("tab_tel_tipos_" + std::to_string(rows) + ".db", [rows](db::Connection& c) {
+        c.begin();
+        for (long n = 1; n <= rows; ++n)
+            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code(n), description(n)});
+        c.commit();
+    });
+}
+
+sqlite3* open_bare(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("bare: cannot open " + path);
+    }
+    db::detail::install_builtins(db);
+    return db;
 }
 
 }  // namespace bench

@@ -1,6 +1,13 @@
 #pragma once
 // Generated tables the benchmarks share.
+#include <functional>
 #include <string>
+
+struct sqlite3;
+
+namespace db {
+class Connection;
+}
 
 namespace bench {
 
@@ -14,5 +21,11 @@ std::string code(long n);
 std::string telephone_types(long rows);
 // A folder for files a benchmark makes and throws away.
 std::string scratch_folder();
+// The database file `name` under the scratch folder, made with the schema and `fill` the first
+// time and kept for later runs.
+std::string generated_database(const std::string& name, const std::function<void(db::Connection&)>& fill);
+// A bare handle on `path` (`flags` as sqlite3_open_v2's) with the schema's collation and
+// functions, which its columns are declared with; throws when it cannot be opened.
+sqlite3* open_bare(const std::string& path, int flags);
 
 }  // namespace bench

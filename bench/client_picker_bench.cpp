@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,13 +71,7 @@ public:
     // Prepares `tail` after the list's select, binds the texts and the page's size, steps through
     // the page; answers the rows read, the last one's name and id in `last` when asked.
     int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
-        const std::string sql = std::string(kSelect) + tail;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, static_cast<int>(texts.size()) + 1, kPageRows);
+        sqlite3_stmt* st = bench::prepare_page(db_, std::string(kSelect) + tail, texts, kPageRows);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));

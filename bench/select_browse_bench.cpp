@@ -50,12 +50,7 @@ public:
 
     // Prepares, binds, steps through the page; answers the rows read.
     int page(const char* sql, const std::vector<std::string>& texts = {}) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, static_cast<int>(texts.size()) + 1, kPageRows);
+        sqlite3_stmt* st = bench::prepare_page(db_, sql, texts, kPageRows);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_text(st, 0));

@@ -72,4 +72,14 @@ sqlite3* open_bare(const std::string& path, int flags) {
     return db;
 }
 
+sqlite3_stmt* prepare_page(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts, int rows) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, static_cast<int>(texts.size()) + 1, rows);
+    return st;
+}
+
 }  // namespace bench

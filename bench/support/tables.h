@@ -2,8 +2,10 @@
 // Generated tables the benchmarks share.
 #include <functional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 class Connection;
@@ -27,5 +29,8 @@ std::string generated_database(const std::string& name, const std::function<void
 // A bare handle on `path` (`flags` as sqlite3_open_v2's) with the schema's collation and
 // functions, which its columns are declared with; throws when it cannot be opened.
 sqlite3* open_bare(const std::string& path, int flags);
+// `sql` prepared on a bare handle, the texts bound to its first markers and `rows` to the one
+// after them (the page's LIMIT); throws SQLite's message when it does not prepare.
+sqlite3_stmt* prepare_page(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts, int rows);
 
 }  // namespace bench

@@ -17,49 +17,25 @@
 #include <string>
 #include <vector>
 
-#include "client_selection/pickers/tabbed_picker.h"
-#include "core/services/parameters.h"
-#include "outside/datos/globals.h"
 #include "outside/db/connection.h"
 #include "outside/db/translator.h"
-#include "outside/runtime/keys.h"
-#include "outside/runtime/window.h"
-#include "testing/data_generator.h"
 
+#include "bench/support/client_list.h"
 #include "bench/support/picker_step.h"
 #include "bench/support/tables.h"
 
 namespace {
 
-using bench::kCancel;
 using bench::kPageRows;
 
-// Every generated client is "Socio <id>".
-constexpr const char* kSearch = "Socio 1";
-
-// The unit that holds one client in a hundred, and the one that holds every odd client.
-const char* unit_of_share(long share) { return share == 1 ? "U1" : "U50"; }
-
-// Clients only, from the generator, each of a unit by its id; made once per size.
+// Made once per size.
 std::string clients(long rows) {
-    return bench::generated_database("clientes_" + std::to_string(rows) + ".db", [rows](db::Connection& c) {
-        testing_data::generate(c, testing_data::Volume{rows, 0, 0, 0});
-        c.execute("UPDATE Clientes SET ID_UNID_NEGOCIO = CASE WHEN ID_CLIENTE % 100 = 0 THEN 'U1' "
-                  "WHEN ID_CLIENTE % 2 = 1 THEN 'U50' END");
-    });
+    return bench::generated_database("clientes_" + std::to_string(rows) + ".db",
+                                     [rows](db::Connection& c) { bench::fill_clients(c, rows); });
 }
 
 // ---- The bare queries ----
 
-// The list's columns and joins, as the picker reads them.
-constexpr const char* kSelect =
-    "SELECT A.ID_CLIENTE, A.RAZON_SOCIAL, A.NOMBRE_FANTASIA, A.ID_CLIENTE_EXTERNO, A.ID_CLIENTE_REF, A.CUIT, A.ID_IVA, "
-    "A.DIRECCION, A.TELEFONO, A.ID_TIPO_DOC, A.DOC_NRO, A.FECHA_NAC, A.TEL_MOVIL, A.EMAIL, A.ID_LISTA_PRECIO, A.ACTIVO, "
-    "A.ID_ZONA, A.EMAIL_COB, A.EMAIL_WEB, A.CREDENCIAL_NRO, A.ID_TIPO_CLI, A.DIRECCION_COB, B.DESCRIPCION, C.ID_ZONA, "
-    "C.DESCRIPCION, C.ID_ZONA_PADRE, D.RAZON_SOCIAL, E.DESCRIPCION FROM Clientes A "
-    "LEFT OUTER JOIN Clientes_Tipos B ON B.ID_TIPO_CLI = A.ID_TIPO_CLI LEFT OUTER JOIN TAB_ZONAS C ON C.ID_ZONA = A.ID_ZONA "
-    "LEFT OUTER JOIN Clientes D ON D.ID_CLIENTE = A.ID_CLIENTE_REF "
-    "LEFT OUTER JOIN PROD_LISTAS_PRECIOS E ON E.ID_LISTA_PRECIO = A.ID_LISTA_PRECIO ";
 // The restriction of the working unit, as the picker joins it.
 constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND IFNULL(A.Id_Unid_Negocio,'') IN (?) ";
 
@@ -71,7 +47,7 @@ public:
     // Prepares `tail` after the list's select, binds the texts and the page's size, steps through
     // the page; answers the rows read, the last one's name and id in `last` when asked.
     int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
-        sqlite3_stmt* st = bench::prepare_page(db_, std::string(kSelect) + tail, texts, kPageRows);
+        sqlite3_stmt* st = bench::prepare_page(db_, std::string("SELECT ") + bench::kClientListFrom + tail, texts, kPageRows);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
@@ -90,8 +66,6 @@ private:
 
 // ---- The benchmarks ----
 
-const bench::TimedDisplay::Answer kBackToFirstTab{rt::Input::Tab, "?SBus", {}, 1};
-
 // The statements of the picker's last run, with their bound values, on stderr.
 void print_statements() {
     std::fprintf(stderr, "--\n");
@@ -109,25 +83,14 @@ struct Step {
 
 void run_step(benchmark::State& state, const Step& step) {
     const std::string path = clients(state.range(0));
-    const std::string unit = unit_of_share(state.range(1));
+    const std::string unit = bench::unit_of_share(state.range(1));
     db::Settings s;
     s.sqlite_path = path;
     db::configure(s);
     db::close_thread_connection();   // the next statement opens this size's file
-    db::thread_connection().execute("DELETE FROM SEG_AUDITORIA");
-    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila", "Vend_Filtrar_Cli", "Cli_Elegir_Modo"})
-        core::set_parameter(name, name == std::string("Idioma") || name == std::string("Vend_Filtrar_Cli") ? "0" : "");
-    GLO.ID_UNID_NEGOCIO = unit;
-    GLO.ID_UNID_NEGOCIO_INC = "";
+    bench::set_up_client_picker(unit);
     Bare bare(path);
     const bool show = std::getenv("MOLTRA_BENCH_SQL") != nullptr;
-    // The picker opens on the tab it was closed on: each run starts on the first, and each step
-    // goes back to it before closing.
-    {
-        bench::TimedDisplay display({kBackToFirstTab, kCancel});
-        GlobalRequest = SelectRecord;
-        Clientes_Elegir_Tabs();
-    }
     bench::time_picker_step(state, step.picker, [&] { return step.bare(bare, unit); }, [show] {
         Clientes_Elegir_Tabs();
         if (show) print_statements();
@@ -135,23 +98,23 @@ void run_step(benchmark::State& state, const Step& step) {
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {
-    run_step(state, {{{kCancel}, 0}, [](Bare& b, const std::string& unit) {
+    run_step(state, {bench::kClientOpen, [](Bare& b, const std::string& unit) {
                          return b.page(std::string(kRestricted) + "ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?", {unit});
                      }});
 }
 
 void BM_SwitchToCodeTab(benchmark::State& state) {
-    run_step(state, {{{{rt::Input::Tab, "?SBus", {}, 3}, kBackToFirstTab, kCancel}, 1}, [](Bare& b, const std::string& unit) {
+    run_step(state, {bench::kClientCodeTab, [](Bare& b, const std::string& unit) {
                          return b.page(std::string(kRestricted) + "ORDER BY A.ID_CLIENTE LIMIT ?", {unit});
                      }});
 }
 
 void BM_BeginsWithSearch(benchmark::State& state) {
-    run_step(state, {{{{rt::Input::Type, "?CLI:RAZON_SOCIAL", kSearch, 0}, kCancel}, 1},
+    run_step(state, {bench::kClientBeginsWith,
                      [](Bare& b, const std::string& unit) {
                          return b.page(std::string(kRestricted) +
                                            "AND A.RAZON_SOCIAL >= ? ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?",
-                                       {unit, kSearch});
+                                       {unit, bench::kClientSearch});
                      }});
 }
 
@@ -159,7 +122,7 @@ void BM_BeginsWithSearch(benchmark::State& state) {
 // hand-written keyset query would.
 void BM_PageDown(benchmark::State& state) {
     std::vector<std::string> after;
-    run_step(state, {{{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1},
+    run_step(state, {bench::kClientPageDown,
                      [&after](Bare& b, const std::string& unit) {
                          if (after.empty())
                              b.page(std::string(kRestricted) + "ORDER BY A.RAZON_SOCIAL, A.ID_CLIENTE LIMIT ?", {unit},

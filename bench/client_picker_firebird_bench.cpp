@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,18 @@ using bench::FirebirdBare;
 
 constexpr long kClients = 100'000;
 
-// The restriction of the working unit, as the picker joins it on this server.
-constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND COALESCE(A.Id_Unid_Negocio,'') IN (?) ";
+// The restriction of the working unit, as the picker joins it on this server; the marker is given
+// its type, which the server cannot take from the function.
+constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND COALESCE(A.Id_Unid_Negocio,'') IN (CAST(? AS VARCHAR(20))) ";
 
 int page(FirebirdBare& b, const std::string& tail, const std::vector<std::string>& texts,
          std::vector<std::string>* last = nullptr) {
-    return b.page((std::string("SELECT FIRST 12 ") + bench::kClientListFrom + tail).c_str(), texts, last);
+    const std::string sql = std::string("SELECT FIRST 12 ") + bench::kClientListFrom + tail;
+    try {
+        return b.page(sql.c_str(), texts, last);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(e.what()) + ": " + sql);
+    }
 }
 
 // The run's database: made and filled at the first benchmark, dropped at exit.

@@ -38,6 +38,10 @@ public:
         check(isc_dsql_allocate_statement(status_, &db_, &st));
         auto out = area(4);
         check(isc_dsql_prepare(status_, &tr_, &st, 0, sql, SQL_DIALECT_V6, out.get()));
+        if (out->sqld > out->sqln) {   // more columns than the first guess: described again
+            out = area(out->sqld);
+            check(isc_dsql_describe(status_, &st, SQL_DIALECT_V6, out.get()));
+        }
         std::vector<std::vector<char>> cells(out->sqld);
         std::vector<short> nulls(out->sqld);
         for (int i = 0; i < out->sqld; ++i) {

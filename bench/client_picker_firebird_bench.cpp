@@ -112,13 +112,4 @@ BENCHMARK(BM_PageDown)->Apply(shares);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (std::string why = testing_firebird::unavailable(); !why.empty()) {
-        std::fprintf(stderr, "no Firebird server: %s\n", why.c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::run_firebird_benchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -102,5 +103,18 @@ private:
     isc_db_handle db_ = 0;
     isc_tr_handle tr_ = 0;
 };
+
+// A benchmark program's main: the benchmarks run when the server is there, else the program says
+// why and fails.
+inline int run_firebird_benchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (std::string why = testing_firebird::unavailable(); !why.empty()) {
+        std::fprintf(stderr, "no Firebird server: %s\n", why.c_str());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace bench

@@ -171,14 +171,41 @@ void upgrade_table(db::Connection& connection, const TableDef& table) {
 
 }  // namespace
 
-// Built at the first look-up (and again if a module declared more since): the registry vectors
-// and each table's keys, in declaration order.
+namespace {
+
+// Names compared as same_name compares them: ASCII letters without case.
+struct FoldedHash {
+    std::size_t operator()(std::string_view s) const {
+        std::size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return same_name(a, b); }
+};
+
+}  // namespace
+
+// Built at the first look-up (and again if a module declared more since): the registry vectors,
+// each table's keys, in declaration order, and the tables by name, prefix and SQL name (each
+// name under the first table declared with it). The indexes view the tables' own names.
 struct Catalogue {
+    using Index = std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual>;
     std::mutex mutex;
     std::atomic<unsigned> built{0};
     std::vector<const TableDef*> tables;
     std::vector<const Relation*> relations;
     std::size_t keys_taken = 0;
+    Index by_name;       // names and prefixes
+    Index by_sql_name;   // tables, not aliases
+
+    // The table the index holds under that name; taken under the mutex, as a rebuild replaces it.
+    const TableDef* look_up(const Index& index, std::string_view name) {
+        std::lock_guard lock(mutex);
+        auto it = index.find(name);
+        return it == index.end() ? nullptr : it->second;
+    }
 
     static Catalogue& get() {
         static Catalogue c;
@@ -196,6 +223,13 @@ struct Catalogue {
         std::vector<const Key*> keys = in_order<Key>(keys_head);
         for (std::size_t i = keys_taken; i < keys.size(); ++i) keys[i]->table_->keys_.push_back(keys[i]);
         keys_taken = keys.size();
+        by_name.clear();
+        by_sql_name.clear();
+        for (const TableDef* t : tables) {
+            by_name.emplace(t->name_view(), t);
+            by_name.emplace(t->prefix_view(), t);
+            if (!t->alias_of()) by_sql_name.emplace(t->sql_name_view(), t);
+        }
         built.store(now, std::memory_order_release);
     }
 
@@ -370,41 +404,10 @@ void for_each_table(const std::function<void(const TableDef&)>& fn) {
     for (const TableDef* t : all_tables()) fn(*t);
 }
 
-namespace {
-
-// Names compared as same_name compares them: ASCII letters without case.
-struct FoldedHash {
-    std::size_t operator()(std::string_view s) const {
-        std::size_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) * 1099511628211ull;
-        return h;
-    }
-};
-struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return same_name(a, b); }
-};
-
-}  // namespace
-
-// Every bound control of every window looks its table up: names and prefixes are indexed, each
-// under the first table registered with it (as a scan in order finds it), again whenever a table
-// has registered since. The keys view the tables' own names, which live as long as the tables.
+// Every bound control of every window looks its table up.
 const TableDef* find_table(std::string_view name_or_prefix) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual> index;
-    static std::size_t indexed = 0;
-    const std::vector<const TableDef*>& tables = all_tables();
-    std::lock_guard lock(mutex);
-    if (indexed != tables.size()) {
-        index.clear();
-        for (const TableDef* t : tables) {
-            index.emplace(t->name_view(), t);
-            index.emplace(t->prefix_view(), t);
-        }
-        indexed = tables.size();
-    }
-    auto it = index.find(name_or_prefix);
-    return it == index.end() ? nullptr : it->second;
+    Catalogue& c = Catalogue::get();
+    return c.look_up(c.by_name, name_or_prefix);
 }
 
 const std::vector<const Relation*>& all_relations() { return Catalogue::get().relations; }
@@ -488,23 +491,9 @@ void create_schema(db::Connection& connection) {
 }
 
 std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string_view, const TableDef*, FoldedHash, FoldedEqual> by_sql_name;
-    static std::size_t indexed = 0;
-    const std::vector<const TableDef*>& tables = all_tables();
-    const TableDef* table = nullptr;
-    {
-        std::lock_guard lock(mutex);
-        if (indexed != tables.size()) {
-            by_sql_name.clear();
-            for (const TableDef* t : tables)
-                if (!t->alias_of()) by_sql_name.emplace(t->sql_name_view(), t);
-            indexed = tables.size();
-        }
-        auto it = by_sql_name.find(sql_table);
-        if (it == by_sql_name.end()) return std::nullopt;
-        table = it->second;
-    }
+    Catalogue& c = Catalogue::get();
+    const TableDef* table = c.look_up(c.by_sql_name, sql_table);
+    if (!table) return std::nullopt;
     const Field* f = table->prototype().find(column);
     if (!f || f->info().type != FieldType::Decimal || !f->info().stored) return std::nullopt;
     return f->info().scale;

@@ -822,7 +822,10 @@ void WindowView::patch(const rt::Control* before, const rt::Control& now, QWidge
             for (int r = 0; r < static_cast<int>(now.rows.size()); ++r) {
                 const auto& cells = now.rows[static_cast<std::size_t>(r)];
                 for (int i = 0; i < table->columnCount(); ++i) {
-                    auto* item = new QTableWidgetItem(i < static_cast<int>(cells.size()) ? qt(cells[static_cast<std::size_t>(i)]) : QString());
+                    // The pictures pad a cell to its width; the column's alignment places the text
+                    // instead, so that padding never pushes a short value out of a narrow column.
+                    auto* item = new QTableWidgetItem(
+                        i < static_cast<int>(cells.size()) ? qt(cells[static_cast<std::size_t>(i)]).trimmed() : QString());
                     if (i < static_cast<int>(columns.size()))
                         item->setTextAlignment(column_alignment(columns[static_cast<std::size_t>(i)].align));
                     table->setItem(r, i, item);

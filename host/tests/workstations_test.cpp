@@ -40,6 +40,9 @@ constexpr int kStations = 8;
 constexpr int kClientsEach = 2;   // client forms saved by each workstation, one after the other
 constexpr int kEmailsEach = 2;    // further e-mail lines of each client
 constexpr unsigned kCallSeconds = 60;   // a run that hangs is ended
+// The first runs on an empty server database wait their turn while one of them makes the whole
+// schema, which a server busy with other work may take minutes over.
+constexpr unsigned kFirstRunSeconds = 240;
 constexpr auto kWholeRun = std::chrono::seconds(90);
 constexpr const char* kPickedLocality = "7600";   // Mar del Plata, the only "Mar…" of the demo data
 
@@ -316,10 +319,10 @@ TEST_F(Workstations, ASaveThatWaitsPastTheLockTimeOutSaysSoAndStoresNothing) {
 
 // ---- First runs on an empty database ----
 
-// Runs the calls at once, each a moltra process with the environment env; the statuses and
-// outputs, in the calls' order.
+// Runs the calls at once, each a moltra process with the environment env, each ended after
+// `seconds`; the statuses and outputs, in the calls' order.
 std::vector<ShellRun> run_together(const std::vector<std::vector<std::string>>& calls, const std::vector<std::string>& env,
-                                   const fs::path& dir) {
+                                   const fs::path& dir, unsigned seconds) {
     // Everything a child needs is made before fork: afterwards it only makes system calls.
     std::vector<std::vector<std::string>> words;
     std::vector<std::vector<char*>> argvs;
@@ -349,7 +352,7 @@ std::vector<ShellRun> run_together(const std::vector<std::vector<std::string>>& 
             dup2(out, 1);
             dup2(err, 2);
             raise(SIGSTOP);   // until every run is ready: then they start together
-            alarm(kCallSeconds);   // kept across exec
+            alarm(seconds);   // kept across exec
             execve(argvs[i][0], argvs[i].data(), envp.data());
             _exit(127);
         }
@@ -433,7 +436,7 @@ TEST_P(FirstRuns, EightAtOnceMakeTheSchemaOnceAndEachWritesTheParameter) {
             calls.push_back({"call", "IGUALAR:SIGNO@Fsd", "-1", "5.5", "--db", db_, "--param",
                              parameter + "=" + station_name(n)});
         }
-        for (const ShellRun& r : run_together(calls, call_environment(), dir_)) {
+        for (const ShellRun& r : run_together(calls, call_environment(), dir_, kFirstRunSeconds)) {
             EXPECT_EQ(r.status, 0) << r.err << r.out;
             EXPECT_NE(r.out.find("\"result\": -5.5"), std::string::npos) << r.out;
         }

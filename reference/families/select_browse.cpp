@@ -124,7 +124,7 @@ datos::Field& field_named(const SelectBrowseDesc& desc, std::string_view label) 
 
 std::string label_of(const datos::Field& field) { return rt::upper(field.label()); }
 
-core::FrameDesc frame_of(const SelectBrowseDesc& desc) {
+core::FrameDesc frame_of(const SelectBrowseDesc& desc, const std::vector<const datos::TableDef*>& more_tables) {
     if (!desc.window || !desc.table) throw std::invalid_argument(describe(desc) + ": no window or no table");
     core::FrameDesc f;
     f.procedure = desc.procedure;
@@ -135,6 +135,7 @@ core::FrameDesc frame_of(const SelectBrowseDesc& desc) {
     f.tables = {desc.table};
     f.tables.insert(f.tables.end(), desc.joins.begin(), desc.joins.end());
     f.tables.insert(f.tables.end(), desc.uses.begin(), desc.uses.end());
+    f.tables.insert(f.tables.end(), more_tables.begin(), more_tables.end());
     f.enter_as_tab = desc.enter_as_tab;
     f.resize_strategy = desc.resize_strategy;
     f.resize_min = desc.resize_min;
@@ -325,7 +326,8 @@ void SelectBrowseList::TakeNewSelection() {
 
 // ---- The window ----
 
-SelectBrowse::SelectBrowse(const SelectBrowseDesc& desc) : ProcedureFrame(frame_of(desc)), desc_(desc) {
+SelectBrowse::SelectBrowse(const SelectBrowseDesc& desc, const std::vector<const datos::TableDef*>& more_tables)
+    : ProcedureFrame(frame_of(desc, more_tables)), desc_(desc) {
     for (std::string_view c : desc.columns) columns_.push_back(&field_named(desc, c));
     computed_.assign(desc.computed.size(), rt::Value());
     sheet_ = control_named(desc.sheet);

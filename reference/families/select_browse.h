@@ -247,7 +247,8 @@ private:
 
 class SelectBrowse : public core::ProcedureFrame {
 public:
-    explicit SelectBrowse(const SelectBrowseDesc& desc);
+    // `more_tables` open and close with the window after the description's own (a family's tables).
+    explicit SelectBrowse(const SelectBrowseDesc& desc, const std::vector<const datos::TableDef*>& more_tables = {});
     ~SelectBrowse() override;
 
     void Ask() override;

@@ -4,9 +4,11 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "outside/datos/globals.h"
 #include "outside/datos/table.h"
+#include "outside/datos/tables/services.h"
 #include "outside/datos/view_manager.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/events.h"
@@ -158,10 +160,16 @@ const datos::Field& key_field(const TagBrowseDesc& desc) {
     return *f;
 }
 
+std::vector<const datos::TableDef*> tag_table(TagStore store) {
+    if (store == TagStore::File) return {&TAGFILE_};
+    if (store == TagStore::FilePos) return {&TAGFILEPOS_};
+    return {};
+}
+
 }  // namespace
 
 TagBrowse::TagBrowse(const TagBrowseDesc& desc)
-    : SelectBrowse(desc.browse), tdesc_(desc), tags_(desc.store, desc.set), key_(&key_field(desc)) {
+    : SelectBrowse(desc.browse, tag_table(desc.store)), tdesc_(desc), tags_(desc.store, desc.set), key_(&key_field(desc)) {
     for (int a = 0; a < kActions; ++a) {
         const std::string_view label = desc.buttons.*kActionInfo[a].label;
         if (label.empty()) continue;
@@ -419,7 +427,7 @@ void TagBrowse::jump(bool forward) {
 void TagBrowse::done() {
     Update();
     if (!tdesc_.needs_mark.empty() && tags_.count() == 0) {
-        rt::message(tdesc_.needs_mark, "Error", rt::Icon::Stop, rt::kButtonOk);
+        rt::message(tdesc_.needs_mark, "Error", tdesc_.needs_mark_icon, rt::kButtonOk);
         return;
     }
     switch (tdesc_.hand_back) {

@@ -55,6 +55,7 @@ struct TagBrowseDesc {
     bool untag_all_walks_list = false;        // unmark the listed rows only, not the whole set
     std::string_view none_further{};          // shown when no marked row lies further; empty: a beep
     std::string_view needs_mark{};            // "C&ontinuar" refuses an empty set with this text
+    rt::Icon needs_mark_icon = rt::Icon::Exclamation;
     TagHandBack hand_back = TagHandBack::None;
 };
 
@@ -84,6 +85,7 @@ private:
 
 class TagBrowse : public SelectBrowse {
 public:
+    // A table store's tag table opens and closes with the window's other tables.
     explicit TagBrowse(const TagBrowseDesc& desc);
 
     void Ask() override;

@@ -5,23 +5,13 @@
 #include "client_selection/pickers/filtered_picker.h"
 #include "client_selection/pickers/simple_picker.h"
 #include "client_selection/pickers/tabbed_picker.h"
+#include "core/exports/adapters.h"
 #include "core/exports/exports.h"
 
 namespace {
 
-// A procedure that takes one text.
-template <void (*Procedure)(std::string_view)>
-std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
-    Procedure(args.empty() ? std::string() : args[0].text());
-    return std::nullopt;
-}
-
-// A procedure without arguments answers through GlobalResponse and its table's buffer.
-template <void (*Procedure)()>
-std::optional<rt::Value> plain(std::vector<rt::Value>&) {
-    Procedure();
-    return std::nullopt;
-}
+using core::adapt::plain;
+using core::adapt::with_text;
 
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CLIENTES:ELEGIRCONFILTRO@Fsb", with_text<Clientes_ElegirConFiltro>, "client_selection"}),

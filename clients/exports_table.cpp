@@ -9,30 +9,14 @@
 #include "clients/forms/reduced_forms.h"
 #include "clients/pickers/reference_pickers.h"
 #include "clients/placeholders.h"
+#include "core/exports/adapters.h"
 #include "core/exports/exports.h"
 
 namespace {
 
-// A procedure without arguments answers through GlobalResponse and its table's buffer.
-template <void (*Procedure)()>
-std::optional<rt::Value> plain(std::vector<rt::Value>&) {
-    Procedure();
-    return std::nullopt;
-}
-
-// A procedure that takes one text.
-template <void (*Procedure)(std::string_view)>
-std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
-    Procedure(args.empty() ? std::string() : args[0].text());
-    return std::nullopt;
-}
-
-// A picker bound to one client takes the client's id.
-template <void (*Picker)(std::int32_t)>
-std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
-    Picker(args.empty() ? 0 : static_cast<std::int32_t>(args[0].integer()));
-    return std::nullopt;
-}
+using core::adapt::plain;
+using core::adapt::with_text;
+using core::adapt::with_id;
 
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CLIENTES:FICHA@F", plain<Clientes_Ficha>, "clients"}),
@@ -49,8 +33,8 @@ std::optional<rt::Value> with_client(std::vector<rt::Value>& args) {
     core::register_export({"CAMPANAS:ELEGIR@F", plain<Campanas_Elegir>, "clients", "Elegir Campaña"}),
     core::register_export({"CLIENTE:FORMULARIOS:ELEGIR@F", plain<Cliente_Formularios_Elegir>, "clients", "Formularios"}),
     core::register_export({"CLIENTE:FORMULARIOS2:ELEGIR@F", plain<Cliente_Formularios2_Elegir>, "clients", "Formularios"}),
-    core::register_export({"CLIENTES_SUC:ELEGIR@Fl", with_client<Clientes_Suc_Elegir>, "clients"}),
-    core::register_export({"CLIENTES_ADHERENTES:ELEGIR@Fl", with_client<Clientes_Adherentes_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_SUC:ELEGIR@Fl", with_id<Clientes_Suc_Elegir>, "clients"}),
+    core::register_export({"CLIENTES_ADHERENTES:ELEGIR@Fl", with_id<Clientes_Adherentes_Elegir>, "clients"}),
     core::register_export({"TAB_MES_TRAMOS:ELEGIR@F", plain<Tab_Mes_Tramos_Elegir>, "clients", "Elegir un Tramo del Mes"}),
     core::register_export({"CLI:CARGARDIR@F", plain<CLI_CARGARDIR>, "clients"}),
     core::register_export({"CLI2:CARGARDIR@F", plain<CLI2_CARGARDIR>, "clients"}),

@@ -19,8 +19,6 @@ void not_available(std::string_view name) {
 
 }  // namespace clients
 
-void Contratos_Cli(std::int32_t) { clients::not_available("Contratos:Cli"); }
-
 std::uint8_t Tarjeta_Validar(std::string_view code, std::string_view, std::string& message) {
     Dbg_Traza("Tarjeta:Validar no disponible: el número de " + std::string(code) + " no se verificó.");
     message = "OK";

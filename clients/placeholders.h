@@ -12,9 +12,6 @@ void say_not_available(std::string_view name);
 void not_available(std::string_view name);
 }  // namespace clients
 
-// The contracts window of a client.
-void Contratos_Cli(std::int32_t client);
-
 // The check of a card or CBU number against its payment means: 0 and "OK" when valid. Until the
 // treasury's own is built every number passes, and the trace says it was not checked.
 std::uint8_t Tarjeta_Validar(std::string_view code, std::string_view number, std::string& message);

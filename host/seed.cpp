@@ -69,6 +69,13 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"1", "Cli_Fotos_Dir_Loc", "Carpeta local de fotos de clientes", "STRING", "0", ""},
       {"1", "Cli_Cod_Ant_Null", "Código anterior vacío como nulo (0: no)", "INTEGER", "0", ""},
       {"1", "Cli_Pregunt_Cont", "Ofrecer un contrato al cliente nuevo (0: no)", "INTEGER", "0", ""},
+      // … and what the contracts of a client read.
+      {"1", "Val_Contr_Facturado", "Exigir facturar los contratos de caja antes de cerrar (0: no)", "INTEGER", "0", ""},
+      {"1", "Val_Deuda_Desde", "Fecha desde la que se exige la facturación (vacío: siempre)", "STRING", "0", ""},
+      {"1", "Cont_Permit_CliInac", "Permitir contratos de clientes inactivos (0: no)", "INTEGER", "1", ""},
+      {"1", "Generar_CRM_Turnos", "Reservar turnos desde los contratos (0: no)", "INTEGER", "0", ""},
+      {"1", "Contrato_Cuota_Agui", "Tipo de contrato de la cuota aguinaldo (0: ninguno)", "INTEGER", "0", ""},
+      {"1", "Moneda_Nacional", "Moneda nacional", "STRING", "0", "PES"},
       {"1", "Id_Email_Cli_Alta", "Correo de bienvenida del cliente nuevo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""},
       // … and what its message and portal buttons read.

@@ -10,6 +10,7 @@
 #include "clients/client_form/photo.h"
 #include "clients/forms/child_rows.h"
 #include "clients/placeholders.h"
+#include "contracts/client_contracts.h"
 #include "clients/portal.h"
 #include "clients/query_lists/query_lists.h"
 #include "core/services/trace.h"

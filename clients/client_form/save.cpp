@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clients/placeholders.h"
+#include "contracts/client_contracts.h"
 #include "clients/client_form/form.h"
 #include "core/services/parameters.h"
 #include "core/services/trace.h"

@@ -5,6 +5,7 @@
 #include "clients/forms/client_checks.h"
 #include "clients/forms/follow_ups.h"
 #include "clients/placeholders.h"
+#include "contracts/client_contracts.h"
 #include "core/services/calendar.h"
 #include "core/services/parameters.h"
 #include "core/startup/startup.h"

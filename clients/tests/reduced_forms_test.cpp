@@ -218,14 +218,21 @@ TEST_F(ReducedForm, NoRightOnTheClientsTypeClosesTheForm) {
 
 TEST_F(ReducedForm, TheNewClientProcedureOpensTheFormOnAnEmptyClientAndOffersItsContracts) {
     ASSERT_EQ(core::set_parameter("Cli_Pregunt_Cont", "1"), "");
+    for (const char* p : {"Val_Contr_Facturado", "Val_Deuda_Desde", "Cont_Permit_CliInac", "Generar_CRM_Turnos",
+                          "Contrato_Cuota_Agui", "Moneda_Nacional"})
+        ASSERT_EQ(core::set_parameter(p, std::string(p) == "Cont_Permit_CliInac" ? "1" : ""), "");
     CLI.RAZON_SOCIAL = "resto de otro cliente";
     const auto r = run(0,
-                       "snapshot\ntype ?CLI:RAZON_SOCIAL \"Nuevo SA\"\npress ?Radio:Juridica\npress ?Aceptar\nanswer \"Sí\"\nanswer 1\n",
+                       "snapshot\ntype ?CLI:RAZON_SOCIAL \"Nuevo SA\"\npress ?Radio:Juridica\npress ?Aceptar\nanswer \"Sí\"\n"
+                       "press ?Salir\n",
                        CLIENTES_FICHA_RED_NUEVO);
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(scripted::control(scripted::of_kind(r.events, "snapshot").front(), "?CLI:RAZON_SOCIAL")["text"], "");
-    EXPECT_EQ(messages(r), (std::vector<std::string>{"¿Desea cargar un contrato al cliente?",
-                                                     "Procedimiento no disponible: Contratos:Cli"}));
+    EXPECT_EQ(messages(r), (std::vector<std::string>{"¿Desea cargar un contrato al cliente?"}));
+    bool contracts_opened = false;
+    for (const core::Json& o : scripted::of_kind(r.events, "open"))
+        if (o["title"] == "Contratos del Cliente") contracts_opened = true;
+    EXPECT_TRUE(contracts_opened);
     EXPECT_EQ(client(42, "RAZON_SOCIAL"), "Nuevo SA");
 }
 

@@ -149,10 +149,15 @@ void QueryListWindow::FillRow(std::size_t list, const SQLODBCClass& sql, QueryQu
 void QueryListWindow::ShowQueue(std::size_t list) {
     rt::Control* c = procedure_window().control(lists_.at(list));
     if (!c) return;
+    show_rows(*c, queue(list).rows());
+    procedure_window().refresh();
+}
+
+void show_rows(rt::Control& list, const std::vector<QueryQueue::Row>& rows) {
     std::string error;
-    const auto format = rt::parse_list_format(c->format, error);
-    c->rows.clear();
-    for (const QueryQueue::Row& row : queue(list).rows()) {
+    const auto format = rt::parse_list_format(list.format, error);
+    list.rows.clear();
+    for (const QueryQueue::Row& row : rows) {
         std::vector<std::string> texts;
         if (format) {
             for (const rt::ListColumn& col : format->columns) {
@@ -161,10 +166,9 @@ void QueryListWindow::ShowQueue(std::size_t list) {
                 texts.emplace_back(rt::trim_left(rt::clip(col.picture.empty() ? v.text() : rt::format(v, col.picture))));
             }
         }
-        c->rows.push_back(std::move(texts));
+        list.rows.push_back(std::move(texts));
     }
-    if (c->selected > static_cast<int>(c->rows.size())) c->selected = 0;
-    procedure_window().refresh();
+    if (list.selected > static_cast<int>(list.rows.size())) list.selected = 0;
 }
 
 int QueryListWindow::control_of(std::string_view label) {

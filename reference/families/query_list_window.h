@@ -139,6 +139,10 @@ private:
     std::vector<int> lists_, loads_;
 };
 
+// Puts rows into a list control, each column showing its field (from 1) by its picture; the
+// highlighted row is kept when it is still there.
+void show_rows(rt::Control& list, const std::vector<QueryQueue::Row>& rows);
+
 // Splits the text of an SQL IN list ("1,2, '03'") into its values, quotes taken off; blanks
 // around each are dropped and empty ones skipped.
 std::vector<std::string> split_in_list(std::string_view in_list);

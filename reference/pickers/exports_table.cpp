@@ -2,6 +2,7 @@
 // those the frame's menu offers name their window's title.
 #include <array>
 
+#include "core/exports/adapters.h"
 #include "core/exports/exports.h"
 #include "reference/pickers/branch.h"
 #include "reference/pickers/company.h"
@@ -22,25 +23,9 @@
 
 namespace {
 
-// A procedure without arguments answers through GlobalResponse and its table's buffer.
-template <void (*Procedure)()>
-std::optional<rt::Value> plain(std::vector<rt::Value>&) {
-    Procedure();
-    return std::nullopt;
-}
-
-// A filtered picker takes one text, the value its rows are restricted to.
-template <void (*Picker)(std::string_view)>
-std::optional<rt::Value> with_text(std::vector<rt::Value>& args) {
-    Picker(args.empty() ? std::string() : args[0].text());
-    return std::nullopt;
-}
-
-// A multi-select that answers its marks as a text.
-template <std::string (*Procedure)()>
-std::optional<rt::Value> text_result(std::vector<rt::Value>&) {
-    return rt::Value(Procedure());
-}
+using core::adapt::plain;
+using core::adapt::text_result;
+using core::adapt::with_text;
 
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"TAB_TEL_TIPOS:ELEGIR@F", plain<Tab_Tel_Tipos_Elegir>, "reference", "Elegir tipo telefono"}),

@@ -20,13 +20,7 @@ namespace {
 using ReferencePickersOnTheDesktop = deskwin::DemoPickersTest;
 
 TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
-    const struct {
-        const char* export_name;
-        const char* title;
-        const char* close;
-        const char* shot;
-        const char* then = nullptr;   // a step whose window is shot too
-    } pickers[] = {
+    const Picker pickers[] = {
         {"EMPRESAS_SUC:ELEGIR@F", "Elegir un Sucursal / Punto de Venta", "?Cancelar", "picker-branches"},
         {"TAB_LOCALIDADES2:ELEGIR@F", "Elegir una Localidad", "?Cancelar", "picker-localities-second-set"},
         {"TAB_CALLES:ELEGIR@F", "Elegir una Calle", "?Cancelar", "picker-streets"},
@@ -51,27 +45,7 @@ TEST_F(ReferencePickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         {"CLIENTE:FORMULARIOS:ELEGIR@F", "Formularios", "?Salir", "picker-product-form-types"},
         {"TAB_MES_TRAMOS:ELEGIR@F", "Elegir un Tramo del Mes", "?Cancelar", "picker-month-sections"},
     };
-    for (const auto& p : pickers) {
-        SCOPED_TRACE(p.export_name);
-        const core::ExportEntry* e = core::find_export(p.export_name);
-        ASSERT_NE(e, nullptr);
-        auto done = pick(*e);
-        desktop::WindowView* v = view(p.title);
-        ASSERT_NE(v, nullptr);
-        auto* list = static_cast<QTableWidget*>(v->widget(deskwin::find_control(v->shown(), "?List")));
-        ASSERT_NE(list, nullptr);
-        EXPECT_GT(list->rowCount(), 0) << "the demo database has rows for it";
-        EXPECT_FALSE(deskwin::save_screenshot(v->top(), p.shot).empty());
-        std::string why;
-        if (p.then) {
-            ASSERT_TRUE(deskwin::Player(*display).play(p.then, why)) << why;
-            ASSERT_NE(v = view(p.title), nullptr);
-            EXPECT_FALSE(deskwin::save_screenshot(v->top(), std::string(p.shot) + "-then").empty());
-        }
-        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + p.close, why)) << why;
-        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
-        EXPECT_EQ(done->load(), RequestCancelled);
-    }
+    for (const auto& p : pickers) pick_and_close(p);
 }
 
 }  // namespace

@@ -412,6 +412,28 @@ std::shared_ptr<std::atomic<int>> DemoPickersTest::pick(const core::ExportEntry&
     return done;
 }
 
+void DemoPickersTest::pick_and_close(const Picker& p) {
+    SCOPED_TRACE(p.export_name);
+    const core::ExportEntry* e = core::find_export(p.export_name);
+    ASSERT_NE(e, nullptr);
+    auto done = pick(*e);
+    desktop::WindowView* v = view(p.title);
+    ASSERT_NE(v, nullptr);
+    auto* list = static_cast<QTableWidget*>(v->widget(find_control(v->shown(), "?List")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->rowCount(), 0) << "the demo database has rows for it";
+    EXPECT_FALSE(save_screenshot(v->top(), p.shot).empty());
+    std::string why;
+    if (p.then) {
+        ASSERT_TRUE(Player(*display).play(p.then, why)) << why;
+        ASSERT_NE(v = view(p.title), nullptr);
+        EXPECT_FALSE(save_screenshot(v->top(), std::string(p.shot) + "-then").empty());
+    }
+    ASSERT_TRUE(Player(*display).play(std::string("press ") + p.close, why)) << why;
+    ASSERT_TRUE(spin_until([&] { return done->load() >= 0; }));
+    EXPECT_EQ(done->load(), RequestCancelled);
+}
+
 void DemoPickersTest::TearDown() {
     DesktopTest::TearDown();
     INIMgr.set(previous_ini);

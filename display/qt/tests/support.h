@@ -128,6 +128,16 @@ protected:
     // Starts the export on a thread of its own to pick (request 4): its answer once it has ended,
     // -1 until then.
     static std::shared_ptr<std::atomic<int>> pick(const core::ExportEntry& e);
+    // Opens the picker of that export to pick, expects rows in its list, shoots it as SHOT (and,
+    // after the step `then`, as SHOT-then) and closes it with its close button, answering 2.
+    struct Picker {
+        const char* export_name;
+        const char* title;
+        const char* close;
+        const char* shot;
+        const char* then = nullptr;
+    };
+    void pick_and_close(const Picker& p);
 };
 
 }  // namespace deskwin

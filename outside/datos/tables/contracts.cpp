@@ -4,6 +4,7 @@
 #include "outside/datos/tables/commercial.h"
 #include "outside/datos/tables/company.h"
 #include "outside/datos/tables/products.h"
+#include "outside/datos/tables/treasury.h"
 
 MOLTRA_DEFINE_TABLE(Contratos, CONT, Contratos_Record, "Contratos")
 MOLTRA_DEFINE_KEY(CONT_PORID, Contratos, "CONT:PorId", datos::kPrimary, "ID_CONTRATO")
@@ -15,6 +16,9 @@ MOLTRA_DEFINE_KEY(CONT_PORMOT, Contratos, "CONT:PorMot", datos::kPlainKey, "ID_M
 MOLTRA_DEFINE_KEY(CONT_PORDESCRIPID, Contratos, "CONT:PorDescripId", datos::kPlainKey, "DESCRIPCION", "ID_CONTRATO")
 MOLTRA_DEFINE_KEY(CONT_PORTARJETA, Contratos, "CONT:PorTarjeta", datos::kPlainKey, "ID_TARJETA", "ID_CLIENTE")
 MOLTRA_DEFINE_RELATION(Contratos, Clientes, CLI_PORID, "ID_CLIENTE")
+MOLTRA_DEFINE_RELATION(Contratos, VALORES_TARJETAS_CRED, TAR_PORID, "ID_TARJETA")
+MOLTRA_DEFINE_RELATION(Contratos, TAB_MOTIVOS_EST, TME_PORID, "ID_MOTIVO_EST")
+MOLTRA_DEFINE_RELATION(Contratos, PROD_LISTAS_PRECIOS, PROLP_PORID, "ID_LISTA_PRECIO")
 MOLTRA_DEFINE_ALIAS(Contratos2, CONT2, Contratos_Record, Contratos)
 MOLTRA_DEFINE_ALIAS_KEY(CONT2_PORID, Contratos2, "CONT2:PorId", CONT_PORID)
 MOLTRA_DEFINE_ALIAS_KEY(CONT2_PORCLIENTE, Contratos2, "CONT2:PorCliente", CONT_PORCLIENTE)

@@ -7,6 +7,7 @@
 #include "outside/datos/table.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/ini.h"
+#include "testing/insert_rows.h"
 
 namespace pickers_test {
 
@@ -41,18 +42,7 @@ void PickersTest::execute(const std::string& sql, const db::Params& params) { db
 
 void PickersTest::insert(const std::string& table, const std::vector<std::string>& columns,
                          const std::vector<std::vector<std::string>>& rows) {
-    std::string sql = "INSERT INTO " + table + " (";
-    std::string marks;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        sql += (i ? ", " : "") + columns[i];
-        marks += i ? ", ?" : "?";
-    }
-    sql += ") VALUES (" + marks + ")";
-    for (const auto& row : rows) {
-        db::Params params;
-        for (const std::string& v : row) params.push_back(v);
-        execute(sql, params);
-    }
+    insert_rows(db.connection(), table, columns, rows);
 }
 
 Outcome PickersTest::run(void (*procedure)(), std::uint8_t request, std::string_view script) {

@@ -1,0 +1,17 @@
+#pragma once
+// The pickers of contract data: time units, contract types (with the users allowed to assign
+// each), type groups and the sub-groups of one group.
+#include <cstdint>
+#include <string_view>
+
+void Unidades_Tiempo_Elegir();
+void Contratos_Tipos_Elegir();
+void Contratos_Tipos_Grupos_Elegir();
+// Only the active sub-groups of the group: its code is compared by its first 10 characters.
+void Cont_Tipos_SubGrupos_ElegirFiltrado(std::string_view group);
+
+namespace contracts {
+// Whether the current user may assign the contract type now in CONTIP:ID_TIPO_CON. `failed` turns
+// true when a rights count could not be read (the type is then refused).
+bool type_allowed(std::int32_t user, bool& failed);
+}  // namespace contracts

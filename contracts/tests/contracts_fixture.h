@@ -1,0 +1,52 @@
+#pragma once
+// What the contracts' tests stand on: the client records' fixture (a fresh database with the
+// schema, the settings file and the current folder in a temporary directory), rows by columns,
+// and the list columns of a run's snapshots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clients/tests/clients_fixture.h"
+#include "outside/db/connection.h"
+#include "outside/kits/security.h"
+#include "testing/insert_rows.h"
+
+class ContractsTest : public ClientsTest {
+protected:
+    using Shots = std::vector<std::string>;
+
+    // Rows of a table by the columns given; "" stores NULL.
+    void insert(const std::string& table, const std::vector<std::string>& columns,
+                const std::vector<std::vector<std::string>>& rows) {
+        insert_rows(db.connection(), table, columns, rows, true);
+    }
+    // The procedure opened with the request, the statement log cleared first.
+    static scripted::Outcome run(std::uint8_t request, std::string_view script, const std::function<void()>& procedure) {
+        db::thread_statement_log().clear();
+        return scripted::run(request, script, procedure);
+    }
+    // One column (from 0) of the list in every snapshot, each cell without the blanks its picture
+    // pads it with.
+    static Shots listed(const scripted::Outcome& r, std::size_t col = 1, std::string_view list = "?List") {
+        Shots out;
+        for (const core::Json& s : scripted::of_kind(r.events, "snapshot")) {
+            std::string cells;
+            bool start = true;
+            for (char c : scripted::column(s, col, list)) {
+                if (c == ' ' && start) continue;
+                start = c == '|' || c == '>';
+                cells += c;
+            }
+            out.push_back(cells);
+        }
+        return out;
+    }
+    // Statements of this thread since the run began that hold the text.
+    static int sent(std::string_view text) {
+        int n = 0;
+        for (const db::LoggedStatement& s : db::thread_statement_log())
+            if (s.sql.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};

@@ -26,7 +26,7 @@
 
 namespace {
 
-using bench::kPageRows;
+using bench::kClientPageRows;
 
 // Made once per size.
 std::string clients(long rows) {
@@ -47,7 +47,7 @@ public:
     // Prepares `tail` after the list's select, binds the texts and the page's size, steps through
     // the page; answers the rows read, the last one's name and id in `last` when asked.
     int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
-        sqlite3_stmt* st = bench::prepare_page(db_, std::string("SELECT ") + bench::kClientListFrom + tail, texts, kPageRows);
+        sqlite3_stmt* st = bench::prepare_page(db_, std::string("SELECT ") + bench::kClientListFrom + tail, texts, kClientPageRows);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
@@ -94,7 +94,7 @@ void run_step(benchmark::State& state, const Step& step) {
     bench::time_picker_step(state, step.picker, [&] { return step.bare(bare, unit); }, [show] {
         Clientes_Elegir_Tabs();
         if (show) print_statements();
-    }, true);
+    }, true, kClientPageRows);
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {

@@ -35,7 +35,7 @@ constexpr const char* kRestricted = "WHERE A.ACTIVO = 1 AND COALESCE(A.Id_Unid_N
 
 int page(FirebirdBare& b, const std::string& tail, const std::vector<std::string>& texts,
          std::vector<std::string>* last = nullptr) {
-    const std::string sql = std::string("SELECT FIRST 12 ") + bench::kClientListFrom + tail;
+    const std::string sql = "SELECT FIRST " + std::to_string(bench::kClientPageRows) + " " + bench::kClientListFrom + tail;
     try {
         return b.page(sql.c_str(), texts, last);
     } catch (const std::exception& e) {
@@ -59,7 +59,8 @@ void run_step(benchmark::State& state, const bench::PickerStep& step, const Bare
     const std::string unit = bench::unit_of_share(state.range(0));
     bench::set_up_client_picker(unit);
     FirebirdBare bare(db.settings());
-    bench::time_picker_step(state, step, [&] { return bare_query(bare, unit); }, Clientes_Elegir_Tabs);
+    bench::time_picker_step(state, step, [&] { return bare_query(bare, unit); }, Clientes_Elegir_Tabs, false,
+                            bench::kClientPageRows);
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {

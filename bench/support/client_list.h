@@ -7,6 +7,7 @@
 
 #include "client_selection/pickers/tabbed_picker.h"
 #include "core/services/parameters.h"
+#include "outside/classlib/browse.h"
 #include "outside/datos/globals.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/keys.h"
@@ -30,6 +31,9 @@ inline void fill_clients(db::Connection& c, long rows) {
     c.execute("UPDATE Clientes SET ID_UNID_NEGOCIO = CASE WHEN ID_CLIENTE = (ID_CLIENTE / 100) * 100 THEN 'U1' "
               "WHEN ID_CLIENTE <> (ID_CLIENTE / 2) * 2 THEN 'U50' END");
 }
+
+// The client list is given no height: it shows a browse's default page.
+inline constexpr int kClientPageRows = classlib::kDefaultPageRows;
 
 // The list's columns and joins as the picker reads them, after SELECT (and FIRST n).
 inline constexpr const char* kClientListFrom =

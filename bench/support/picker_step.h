@@ -14,7 +14,7 @@
 
 namespace bench {
 
-// The picker's list shows 128 / 10 rows.
+// The telephone-type picker's list shows 128 / 10 rows.
 constexpr int kPageRows = 12;
 
 struct PickerStep {
@@ -28,7 +28,7 @@ struct PickerStep {
 // handle's page cache, which a table of wide rows would otherwise refill inside the time.
 inline void time_picker_step(benchmark::State& state, const PickerStep& step, const std::function<int()>& bare,
                              const std::function<void()>& picker_procedure = Tab_Tel_Tipos_Elegir,
-                             bool warm_bare = false) {
+                             bool warm_bare = false, int page_rows = kPageRows) {
     double bare_total = 0, picker_total = 0;
     for (auto _ : state) {
         TimedDisplay display(step.answers);
@@ -45,7 +45,7 @@ inline void time_picker_step(benchmark::State& state, const PickerStep& step, co
         const auto bare_start = Clock::now();
         const int rows = bare();
         bare_total += seconds(bare_start, Clock::now());
-        if (rows != kPageRows) state.SkipWithError("the bare query did not fill a page");
+        if (rows != page_rows) state.SkipWithError("the bare query did not fill a page");
         if (display.messages != 0) state.SkipWithError("a message box came up");
     }
     state.counters["bare_us"] = benchmark::Counter(bare_total * 1e6, benchmark::Counter::kAvgIterations);

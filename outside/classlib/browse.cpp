@@ -524,6 +524,36 @@ void BrowseClass::put_record(const std::vector<rt::Value>& record) const {
     }
 }
 
+void BrowseClass::take_row_fields() {
+    row_fields_.clear();
+    if (!view_) return;
+    for (int i = 0; i < view_->table_count(); ++i) row_fields_.push_back(view_->read_fields(i));
+}
+
+std::vector<rt::Value> BrowseClass::capture_row() {
+    if (row_fields_.empty()) take_row_fields();
+    std::vector<rt::Value> out;
+    std::size_t size = 0;
+    for (const auto& fields : row_fields_) size += fields.size();
+    out.reserve(size);
+    for (std::size_t i = 0; i < row_fields_.size(); ++i) {
+        const datos::Record& buffer = view_->table(static_cast<int>(i)).buffer();
+        for (int f : row_fields_[i]) out.push_back(buffer.field(f).get());
+    }
+    return out;
+}
+
+void BrowseClass::put_row(const std::vector<rt::Value>& record) const {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < row_fields_.size(); ++i) {
+        const datos::Record& buffer = view_->table(static_cast<int>(i)).buffer();
+        for (int f : row_fields_[i]) {
+            if (at >= record.size()) return;
+            buffer.field(f).set(record[at++]);
+        }
+    }
+}
+
 void BrowseClass::SaveBuffers() { saved_.push_back(capture_record()); }
 
 void BrowseClass::RestoreBuffers() {
@@ -662,27 +692,37 @@ std::string BrowseClass::column_of(const datos::Field& field) const {
     return {};
 }
 
+std::optional<std::pair<int, int>> BrowseClass::view_field(std::string_view label) const {
+    if (!view_ || label.find(':') == std::string_view::npos) return std::nullopt;
+    // A label two tables share is the later table's.
+    for (int i = view_->table_count() - 1; i >= 0; --i) {
+        const datos::Record& proto = view_->table(i).prototype();
+        if (const datos::Field* f = proto.find(label); f && f->info().type != FieldType::Group)
+            return std::pair(i, proto.index_of(*f));
+    }
+    return std::nullopt;
+}
+
+rt::SqlName BrowseClass::view_column(int table, int field) const {
+    const datos::FieldInfo& info = view_->table(table).prototype().field(field).info();
+    if (!translatable(info)) return {};
+    const rt::SqlType type = info.type == FieldType::Date ? rt::SqlType::Date : sql_type_of(info);
+    return rt::SqlName::column_of(std::string(1, static_cast<char>('A' + table)) + "." + info.name, type);
+}
+
+// The view's fields are found by label as expressions name them, not bound all at once: a view of
+// joined tables has hundreds.
 void BrowseClass::bind_fields() {
     if (!view_ || bound_tables_ == view_->table_count()) return;
     bindings_.clear();
-    columns_.clear();
     bindings_.set_fallback(names_ ? names_ : &rt::thread_bindings());
-    for (int i = 0; i < view_->table_count(); ++i) {
-        const datos::TableDef* def = &view_->table(i);
-        const datos::Record& proto = def->prototype();
-        for (int f = 0; f < static_cast<int>(proto.fields().size()); ++f) {
-            const datos::FieldInfo& info = proto.field(f).info();
-            if (info.type == FieldType::Group) continue;
-            const std::string name = label_of(*def, f);
-            bindings_.bind(name, [def, f] { return def->buffer().field(f).get(); });
-            rt::SqlName sql;
-            if (translatable(info)) {
-                const rt::SqlType type = info.type == FieldType::Date ? rt::SqlType::Date : sql_type_of(info);
-                sql = rt::SqlName::column_of(std::string(1, static_cast<char>('A' + i)) + "." + info.name, type);
-            }
-            columns_[rt::upper(name)] = sql;
-        }
-    }
+    bindings_.set_finder([this](std::string_view name) -> std::optional<rt::Bindings::Found> {
+        const auto at = view_field(name);
+        if (!at) return std::nullopt;
+        const datos::TableDef* def = &view_->table(at->first);
+        const int f = at->second;
+        return rt::Bindings::Found{[def, f] { return def->buffer().field(f).get(); }, {}, rt::SqlType::Any};
+    });
     bound_tables_ = view_->table_count();
 }
 
@@ -697,8 +737,7 @@ void BrowseClass::ApplyFilter() {
         sql += (sql.empty() ? "(" : " AND (") + condition + ")";
     };
     const rt::SqlResolver resolve = [this](std::string_view name) {
-        auto it = columns_.find(rt::upper(name));
-        if (it != columns_.end()) return it->second;
+        if (const auto at = view_field(name)) return view_column(at->first, at->second);
         return bindings_.sql_name(name);
     };
     if (Order* o = current_ ? &order() : nullptr) {

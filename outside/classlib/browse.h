@@ -69,8 +69,8 @@ struct BrowseRow {
     std::vector<rt::Value> fields;                // queue fields, field n at n - 1
     std::uint8_t mark = 0;
     std::vector<rt::Value> position;              // the order's field values: where the row stands
-    // The view's buffers as the row was read: each table's stored fields in turn, the view's
-    // first table first.
+    // The view's buffers as the row was read: each table's fields the view reads in turn, the
+    // view's first table first.
     std::vector<rt::Value> record;
 
     rt::Value get(int field) const;               // from 1; empty text past the end
@@ -283,6 +283,12 @@ private:
     bool same_position(const std::vector<rt::Value>& a, const std::vector<rt::Value>& b) const;
     std::vector<rt::Value> capture_record() const;
     void put_record(const std::vector<rt::Value>& record) const;
+    // A row's values: only the fields the view reads (a projected view reads a few of many).
+    std::vector<rt::Value> capture_row();
+    void put_row(const std::vector<rt::Value>& record) const;
+    void take_row_fields();
+    std::optional<std::pair<int, int>> view_field(std::string_view label) const;   // (table, field)
+    rt::SqlName view_column(int table, int field) const;
     std::vector<rt::Value> range_values() const;
     int term_of(const datos::Field& field) const;
     void prime_ranges() const;
@@ -327,6 +333,7 @@ private:
     void restore_primary_key();
 
     datos::ViewManager* view_ = nullptr;
+    std::vector<std::vector<int>> row_fields_;   // per view table: the fields a row keeps
     BrowseQueue* queue_ = nullptr;
     datos::RelationManager* relation_ = nullptr;
     WindowManager* window_ = nullptr;
@@ -341,7 +348,6 @@ private:
     };
     std::vector<FieldSource> sources_;
     rt::Bindings bindings_;           // the view's fields, over the procedure's names
-    std::unordered_map<std::string, rt::SqlName> columns_;   // each view field's SQL form, by upper-cased label
     const rt::Bindings* names_ = nullptr;
     int bound_tables_ = -1;
     std::vector<rt::Expression> row_checks_;   // filters the view cannot say in SQL

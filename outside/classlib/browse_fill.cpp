@@ -36,7 +36,7 @@ bool BrowseClass::read(bool forward, BrowseRow& row) {
     queue_->current = BrowseRow{};
     queue_->current.fields.reserve(sources_.size());
     queue_->current.position = capture_position();
-    queue_->current.record = capture_record();
+    queue_->current.record = capture_row();
     SetQueueRecord();
     row = std::move(queue_->current);
     return true;
@@ -61,6 +61,7 @@ void BrowseClass::read_some(bool forward, std::size_t count, const std::vector<r
 bool BrowseClass::start_reading() {
     if (!queue_ || !ensure_open()) return false;
     view_->SetPageSize(PageRows());
+    take_row_fields();
     ApplyRange();
     ApplyFilter();
     return true;
@@ -351,7 +352,7 @@ void BrowseClass::TakeNewSelection() {
 
 void BrowseClass::UpdateViewRecord() {
     if (CurrentChoice < 1 || CurrentChoice > Records()) return;
-    put_record(queue_->rows[static_cast<std::size_t>(CurrentChoice - 1)].record);
+    put_row(queue_->rows[static_cast<std::size_t>(CurrentChoice - 1)].record);
     restore_range_sources();
 }
 

@@ -375,7 +375,7 @@ void BrowseClass::ResetFromAsk(int request, int response) {
 void BrowseClass::insert_blank_row() {
     queue_->current = BrowseRow{};
     queue_->current.position = capture_position();
-    queue_->current.record = capture_record();
+    queue_->current.record = capture_row();
     SetQueueRecord();
     const int line = std::clamp(CurrentChoice, 1, Records() + 1);
     // The page holds one row more while the new one is edited, so that giving it up leaves
@@ -415,7 +415,8 @@ void BrowseClass::restore_primary_key() {
     const datos::TableDef& primary = view_->table(0);
     const datos::Key* pk = primary.primary_key();
     if (!pk || record.empty()) return;
-    const std::vector<int>& stored = primary.stored_fields();
+    if (row_fields_.empty()) return;
+    const std::vector<int>& stored = row_fields_.front();
     for (const datos::KeyPart& p : pk->parts()) {
         const auto at = std::find(stored.begin(), stored.end(), p.index);
         if (at != stored.end() && static_cast<std::size_t>(at - stored.begin()) < record.size())

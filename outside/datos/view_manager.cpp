@@ -492,11 +492,11 @@ std::string ViewManager::where_clause(const std::vector<Term>& order, bool forwa
     return sql;
 }
 
-// The first fetch after a reset reads the page shown; a read that goes on doubles the batch up to
-// kMaxBatchRows, so a long walk costs few statements (after four, a hundred rows or more each)
-// while a list's first page, or the one after it, costs little more than itself.
+// The first two fetches after a reset read a page each, so a list's first page and a page down cost
+// what they show; a read that goes on doubles the batch up to kMaxBatchRows, so a long walk costs
+// few statements (after five, a hundred rows or more each).
 int ViewManager::batch_rows() const {
-    if (fetches_ == 0) return page_rows_;
+    if (fetches_ < 2) return page_rows_;
     return std::max(page_rows_, std::min(kMaxBatchRows, last_batch_ * 2));
 }
 

@@ -97,6 +97,10 @@ public:
     // The statement of the last page read (tests and traces).
     const std::string& last_statement() const { return last_statement_; }
 
+    // The fields of table `table` (from 0) that a fetch reads: all its stored fields, or the
+    // projected ones with the first table's primary key.
+    std::vector<int> read_fields(int table) const;
+
 private:
     friend class FileManager;
     struct ViewTable;
@@ -109,7 +113,6 @@ private:
     Location locate(const Field& field) const;
     bool may_be_null(Location at) const;     // NULL sorts before every value
     std::string column(int table, int field) const;
-    std::vector<int> read_fields(int table) const;
     std::vector<Term> full_order() const;
     void add_case_ties(std::vector<Term>& order) const;
     bool unique_index_could_serve(const std::vector<Term>& order) const;

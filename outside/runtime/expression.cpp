@@ -784,11 +784,30 @@ void Bindings::unbind(std::string_view name) {
 void Bindings::clear() {
     variables_.clear();
     functions_.clear();
+    finder_ = nullptr;
+    not_found_.clear();
+}
+
+void Bindings::set_finder(Finder finder) {
+    finder_ = std::move(finder);
+    not_found_.clear();
+}
+
+const Bindings::Variable* Bindings::variable(std::string_view name) const {
+    std::string key = key_of(name);
+    if (auto it = variables_.find(key); it != variables_.end()) return &it->second;
+    if (!finder_ || not_found_.contains(key)) return nullptr;
+    std::optional<Found> found = finder_(name);
+    if (!found) {
+        not_found_.insert(std::move(key));
+        return nullptr;
+    }
+    // Elements of the map stay where they are when it grows.
+    return &(variables_[std::move(key)] = Variable{std::move(found->getter), std::move(found->sql_column), found->type});
 }
 
 const Bindings::Getter* Bindings::getter(std::string_view name) const {
-    auto it = variables_.find(key_of(name));
-    if (it != variables_.end()) return &it->second.getter;
+    if (const Variable* v = variable(name)) return &v->getter;
     return fallback_ ? fallback_->getter(name) : nullptr;
 }
 
@@ -799,10 +818,10 @@ const Bindings::Function* Bindings::function(std::string_view name) const {
 }
 
 SqlName Bindings::sql_name(std::string_view name) const {
-    auto it = variables_.find(key_of(name));
-    if (it == variables_.end()) return fallback_ ? fallback_->sql_name(name) : SqlName{};
-    if (!it->second.sql_column.empty()) return SqlName::column_of(it->second.sql_column, it->second.type);
-    return SqlName::parameter(it->second.getter());
+    const Variable* v = variable(name);
+    if (!v) return fallback_ ? fallback_->sql_name(name) : SqlName{};
+    if (!v->sql_column.empty()) return SqlName::column_of(v->sql_column, v->type);
+    return SqlName::parameter(v->getter());
 }
 
 SqlResolver Bindings::sql_resolver() const {

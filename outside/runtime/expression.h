@@ -27,6 +27,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,15 @@ public:
     void clear();
     // Names not bound here are looked up there (a window's set over the thread's set).
     void set_fallback(const Bindings* fallback) { fallback_ = fallback; }
+    // A name not bound yet is asked of the finder once, before the fallback; what it finds stays
+    // bound. A set over many names (a view's fields) then binds only those an expression uses.
+    struct Found {
+        Getter getter;
+        std::string sql_column;
+        SqlType type = SqlType::Any;
+    };
+    using Finder = std::function<std::optional<Found>(std::string_view name)>;
+    void set_finder(Finder finder);
 
     bool has(std::string_view name) const { return getter(name) != nullptr; }
     const Getter* getter(std::string_view name) const;
@@ -107,9 +117,14 @@ private:
         else return Value(v);
     }
 
-    std::unordered_map<std::string, Variable> variables_;   // keyed by the upper-cased name
+    const Variable* variable(std::string_view name) const;
+
+    // Keyed by the upper-cased name; the finder's answers join them.
+    mutable std::unordered_map<std::string, Variable> variables_;
     std::unordered_map<std::string, Function> functions_;
     const Bindings* fallback_ = nullptr;
+    Finder finder_;
+    mutable std::unordered_set<std::string> not_found_;   // names the finder did not know
 };
 
 // The calling thread's set: the names a library makes known to every evaluation on the thread.

@@ -524,11 +524,10 @@ TEST(BrowseCost, OpeningChangingOrderAndLocatingEachReadOnePage) {
     display.press(picker::Cancelar);
     db::thread_statement_log().clear();
     p.Run();
-    // A page down goes on reading the same view: it fetches a batch twice the page, so the page after
-    // it costs nothing.
+    // A page down goes on reading the same view and reads the page it shows.
     const std::pair<const char*, const char*> what[] = {
         {"opening", "SELECT TOP 12 "},        {"changing the tab", "SELECT TOP 12 "},
-        {"the entry locator", "SELECT TOP 12 "}, {"a page down", "SELECT TOP 24 "},
+        {"the entry locator", "SELECT TOP 12 "}, {"a page down", "SELECT TOP 12 "},
         {"back to tab 1", "SELECT TOP 12 "},  {"the filter locator", "SELECT TOP 12 "}};
     ASSERT_EQ(sent.size(), std::size(what));
     for (std::size_t i = 0; i < sent.size(); ++i) {

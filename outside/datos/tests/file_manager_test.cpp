@@ -227,7 +227,7 @@ TEST_F(OrderedReads, ReadsFetchAPageAtATime) {
     EXPECT_EQ(log.size(), before + 2);
 }
 
-// A walk that goes on doubles its batches, so a long one costs few statements; the first costs a page.
+// A walk that goes on doubles its batches, so a long one costs few statements; the first two cost a page.
 TEST_F(OrderedReads, ALongWalkReadsGrowingBatches) {
     for (int id = 7; id <= 46; ++id) add_ciudad(id, 3, "Pueblo", id);
     auto& log = db::thread_statement_log();
@@ -242,9 +242,9 @@ TEST_F(OrderedReads, ALongWalkReadsGrowingBatches) {
         const std::string& sql = log[i].sql;
         tops.push_back(sql.substr(0, sql.find(' ', 11)));
     }
-    // 2 + 4 + 8 + 16 rows, then 16 of 32: the short batch is the end, nothing more is asked.
-    EXPECT_EQ(tops, (std::vector<std::string>{"SELECT TOP 2", "SELECT TOP 4", "SELECT TOP 8", "SELECT TOP 16",
-                                              "SELECT TOP 32"}));
+    // 2 + 2 + 4 + 8 + 16 rows, then 14 of 32: the short batch is the end, nothing more is asked.
+    EXPECT_EQ(tops, (std::vector<std::string>{"SELECT TOP 2", "SELECT TOP 2", "SELECT TOP 4", "SELECT TOP 8",
+                                              "SELECT TOP 16", "SELECT TOP 32"}));
 }
 
 TEST_F(FileManagerTest, DateTimeAndItsPartsRoundTripAsOneColumn) {

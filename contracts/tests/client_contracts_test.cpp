@@ -20,10 +20,7 @@ class ClientContracts : public ContractsTest {
 protected:
     void SetUp() override {
         ContractsTest::SetUp();
-        for (auto [name, value] : {std::pair{"Val_Contr_Facturado", "0"}, {"Val_Deuda_Desde", ""},
-                                   {"Cont_Permit_CliInac", "1"}, {"Generar_CRM_Turnos", "0"},
-                                   {"Contrato_Cuota_Agui", "0"}, {"Moneda_Nacional", "PES"}})
-            ASSERT_EQ(core::set_parameter(name, value), "");
+        contract_parameters();
         insert("Clientes", {"ID_CLIENTE", "RAZON_SOCIAL", "ID_CLIENTE_EXTERNO", "ID_CLIENTE_REF", "ACTIVO"},
                {{"10", "Titular", "S10", "0", "1"}, {"11", "Hijo", "S11", "10", "1"}, {"12", "Hija", "S12", "10", "1"},
                 {"20", "Ajeno", "S20", "1", "1"}});

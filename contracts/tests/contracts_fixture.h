@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clients/tests/clients_fixture.h"
+#include "core/services/parameters.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
 #include "testing/insert_rows.h"
@@ -16,6 +17,13 @@ class ContractsTest : public ClientsTest {
 protected:
     using Shots = std::vector<std::string>;
 
+    // The parameters the contracts of a client read, as a fresh installation has them.
+    static void contract_parameters() {
+        for (auto [name, value] : {std::pair{"Val_Contr_Facturado", "0"}, {"Val_Deuda_Desde", ""},
+                                   {"Cont_Permit_CliInac", "1"}, {"Generar_CRM_Turnos", "0"},
+                                   {"Contrato_Cuota_Agui", "0"}, {"Moneda_Nacional", "PES"}})
+            ASSERT_EQ(core::set_parameter(name, value), "");
+    }
     // Rows of a table by the columns given; "" stores NULL.
     void insert(const std::string& table, const std::vector<std::string>& columns,
                 const std::vector<std::vector<std::string>>& rows) {

@@ -7,31 +7,18 @@
 
 #include "contracts/client_contracts.h"
 #include "contracts/tests/contracts_fixture.h"
-#include "core/exports/exports.h"
 #include "core/services/parameters.h"
 #include "core/services/user_vars.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/text.h"
+#include "testing/price_stand_in.h"
 
 namespace {
 
 using scripted::Outcome;
 
-// What the tests price with when the products' own PRODUC:PRECIO is not there: the price of the
-// product on the list, from its price-list item.
-std::vector<std::string> looked_up;   // "product currency", in order
-[[maybe_unused]] const bool price_stand_in = core::register_export(
-    {"PRODUC:PRECIO@FsblllbdsbRdRdOUc",
-     [](std::vector<rt::Value>& args) -> std::optional<rt::Value> {
-         looked_up.push_back(std::string(rt::clip(args[0].text())) + " " + std::string(rt::clip(args[5].text())));
-         auto rows = db::thread_connection().query(
-             "SELECT PRECIO FROM Prod_Listas_Precios_Items WHERE ID_LISTA_PRECIO = ? AND ID_PRODUCTO = ?",
-             {std::int64_t{args[2].integer()}, std::string(rt::clip(args[0].text()))});
-         args[7] = rt::Value(rows->next() ? rt::Decimal::parse(rows->column(0).text()).value_or(rt::Decimal())
-                                          : rt::Decimal());
-         return std::nullopt;
-     },
-     "tests"});
+[[maybe_unused]] const bool priced = testing_data::register_price_stand_in();
+std::vector<std::string>& looked_up = testing_data::price_lookups();
 
 // Client 10 Titular heads 11 Hijo and 12 Hija. Products A Alfa (VAT 21), B Beta (VAT 10.5),
 // C Gamma and D Delta (VAT 21); list 1 prices A at 80 and B at 50.

@@ -4,6 +4,7 @@
 
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/db/server/number_cipher.h"
 #include "outside/runtime/lazy.h"
 #include "outside/runtime/text.h"
 
@@ -246,6 +247,8 @@ SeedOutcome seed_demo_data(db::Connection& c) {
 }
 
 void create_demo_database(db::Connection& c) {
+    // The demo's card numbers are stored under a key made at its first run.
+    if (const std::string why = db::server::make_number_key_if_missing(); !why.empty()) throw db::Error(why);
     datos::create_schema(c);
     seed_demo_data(c);
 }

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/seed.h"
-#include "outside/kits/security.h"
+#include "outside/db/server/number_cipher.h"
 
 namespace host {
 namespace {
@@ -64,7 +65,13 @@ std::string cbu(const std::string& bank_branch, const std::string& account) {
            check(account, {3, 9, 7, 1, 3, 9, 7, 1, 3, 9, 7, 1, 3});
 }
 
-std::string stored(const std::string& number) { return SSEC::convert_stored_number(number, number.size()); }
+// As the security object stores it; the demo's key is made with its database.
+std::string stored(const std::string& number) {
+    std::string error;
+    std::optional<std::string> out = db::server::convert_number(number, error);
+    if (!out) throw std::runtime_error("demo card numbers: " + error);
+    return *out;
+}
 
 struct Product {
     const char* id;
@@ -330,7 +337,11 @@ void add_payment_means(Year& y) {
                                       "FLAG_DEB_AUTO", "VALIDA_PIMERDIG", "ACTIVO"})
         .rows = {{"VI", "Tarjeta de crédito Visa", "C", "16", "1", "1", "4", "1"},
                  {"MC", "Tarjeta de crédito Mastercard", "C", "16", "1", "1", "5", "1"},
-                 {"DB", "Débito en cuenta bancaria", "B", "22", "2", "1", "", "1"}};
+                 {"DB", "Débito en cuenta bancaria", "B", "22", "2", "1", "", "1"},
+                 {"FN", "Financiera del club", "F", "0", "0", "0", "", "1"},
+                 {"CD", "Cupón de descuento para socios", "I", "0", "0", "0", "", "1"}};
+    y.table("VALORES_TARJETAS_MARCAS", {"ID_TAR_MARCA", "DESCRIPCION", "DESCRIP_CORTA"}).rows = {
+        {"VISA", "Visa", "Visa"}, {"MASTER", "Mastercard", "Master"}};
     y.table("BANCOS", {"ID_BANCO", "DESCRIPCION"}).rows = {
         {"11", "Banco de la Nación Argentina"}, {"14", "Banco de la Provincia de Buenos Aires"}, {"20", "Banco de Córdoba"}};
     y.table("BANCOS_CTAS_TIPO", {"ID_BCO_CTA_TIPO", "DESCRIPCION"}).rows = {
@@ -453,7 +464,7 @@ const std::vector<SeedTable>& demo_year() {
             "PLAN_CTAS_CUENTAS_CONTABLES", "CONCEPTOS", "Cbtes_Tipos", "Cbtes_Estados", "CBTES_COND_VTAS", "ESTADOS_MOTIVOS", "VALORES_MONEDAS", "Prod_Familias",
             "PROD_PRESENT", "PROD_LISTAS_PRECIOS", "Productos", "Prod_Listas_Precios_Items", "TAB_UNI_TIEMPO",
             "Contratos_Tipos", "CONTRATOS_TIPOS_PROD", "CONTRATOS_TIPOS_USERS", "CONTRATOS_TIPOS_GRUPOS",
-            "CONTRATOS_TIPOS_SUBGRUPOS", "VALORES_TARJETAS_CRED", "BANCOS", "BANCOS_CTAS_TIPO", "BANCOS_CTAS",
+            "CONTRATOS_TIPOS_SUBGRUPOS", "VALORES_TARJETAS_CRED", "VALORES_TARJETAS_MARCAS", "BANCOS", "BANCOS_CTAS_TIPO", "BANCOS_CTAS",
             "BANCOS_CTAS_TITULARES", "Contratos", "Contratos_Prod", "Transacciones", "Cbtes", "Cbtes_Items",
             "Cbtes_Aplica", "Clientes_CtaCte", "Cbtes_Ctas_Contables"};
         std::vector<SeedTable> out;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "outside/db/server/number_cipher.h"
 #include "testing/firebird_db.h"
 
 namespace {
@@ -61,6 +62,9 @@ TempDb::TempDb(std::function<void(db::Connection&)> on_create) : previous_(db::s
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) throw std::runtime_error("TempDb: cannot create a directory under " + pattern);
     dir_ = buffer.data();
+    // The card-number key of the tests' settings folder, shared by every test of the run.
+    if (const std::string why = db::server::make_number_key_if_missing(); !why.empty())
+        throw std::runtime_error("TempDb: " + why);
 
     if (on_firebird()) {
         firebird_ = std::make_unique<FirebirdTempDb>(FirebirdTempDb::SchemaCopy{dir_ + "/test.fdb"});

@@ -19,6 +19,7 @@
 #include "outside/runtime/events.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/window.h"
+#include "treasury/card_numbers.h"
 
 namespace clients::client_form {
 

@@ -20,6 +20,7 @@
 #include "outside/runtime/errors.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
+#include "treasury/card_numbers.h"
 
 namespace clients::client_form {
 

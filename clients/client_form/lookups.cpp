@@ -26,6 +26,9 @@
 #include "reference/pickers/units.h"
 #include "reference/pickers/warehouse_pickers.h"
 #include "reference/pickers/warehouses.h"
+#include "treasury/pickers/banks.h"
+#include "treasury/pickers/cards.h"
+#include "treasury/pickers/concepts.h"
 
 namespace clients::client_form {
 
@@ -38,12 +41,8 @@ void unavailable() {
 
 constexpr char kListasPrecios[] = "Prod_Listas_Precios:Elegir";
 constexpr char kCondVtas[] = "Cbtes_Cond_Vtas:Elegir";
-constexpr char kBancosCtas[] = "Bancos_Ctas:Elegir";
-constexpr char kConceptos[] = "Conceptos:Elegir";
 constexpr char kCondPago[] = "Cbtes_Cond_Pago:Elegir";
 constexpr char kCentroCostos[] = "CENTRO_COSTOS:ELEGIR";
-constexpr char kTarjetasDebitos[] = "Valores_Tarjetas_Debitos:Elegir";
-constexpr char kBancos[] = "Bancos:Elegir";
 
 void contact_form() { Clientes_Adherentes_Ficha(); }
 
@@ -83,15 +82,15 @@ const std::vector<NumberedProcedure>& numbered_procedures() {
         {30, "Clientes_Promotores:Elegir", Clientes_Promotores_Elegir},
         {31, kCondVtas, unavailable<kCondVtas>},
         {32, "Tab_Puertos:Elegir", Tab_Puertos_Elegir},
-        {33, kBancosCtas, unavailable<kBancosCtas>},
-        {34, kConceptos, unavailable<kConceptos>},
+        {33, "Bancos_Ctas:Elegir", Bancos_Ctas_Elegir},
+        {34, "Conceptos:Elegir", Conceptos_Elegir},
         {35, kCondPago, unavailable<kCondPago>},
         {36, kCentroCostos, unavailable<kCentroCostos>},
         {37, "Dep_Fisico:Elegir", Dep_Fisico_Elegir},
         {38, "Dep_Logico:Elegir", Dep_Logico_Elegir},
         {39, "Vendedores2:Elegir", Vendedores2_Elegir},
-        {40, kTarjetasDebitos, unavailable<kTarjetasDebitos>},
-        {41, kBancos, unavailable<kBancos>},
+        {40, "Valores_Tarjetas_Debitos:Elegir", Valores_Tarjetas_Debitos_Elegir},
+        {41, "Bancos:Elegir", Bancos_Elegir},
     };
     return table;
 }

@@ -28,7 +28,7 @@ protected:
         insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO"}, {{"1", "Cuota social", "1"}, {"2", "Curso", "1"}});
         contract(100, 10, "Cuota titular", 1, "2024-03-01");
         contract(101, 10, "Curso viejo", 0, "2023-03-01");
-        contract(102, 11, "Cuota hijo", 1, "2024-03-01", "VISA", SSEC::convert_stored_number("4509123412345678", 16));
+        contract(102, 11, "Cuota hijo", 1, "2024-03-01", "VISA", Security_.EncryptPassword("4509123412345678", 16));
         contract(103, 20, "Ajeno", 1, "2024-03-01");
         GLO.ID_CONTRATO = 0;
         GLO.ID_CLIENTE = 0;

@@ -162,6 +162,9 @@ CallOutcome call_export(std::string_view name, const std::vector<std::string>& t
     out.status = CallOutcome::Ran;
     out.script_error = std::move(script_error);
     out.transcript = transcript.finish(run.result);
+    // By-reference arguments as the procedure left them (a message it wrote back).
+    out.transcript["arguments"] = Json::array();
+    for (const rt::Value& v : *values) out.transcript["arguments"].push_back(value_json(v));
     return out;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/seed.h"
-#include "outside/kits/security.h"
+#include "outside/db/server/number_cipher.h"
 #include "testing/temp_db.h"
 
 namespace {
@@ -160,14 +160,16 @@ TEST_F(DemoYear, CardAndAccountNumbersPassTheirCheckDigits) {
     int cards = 0, accounts = 0;
     for (auto cur = c.query("SELECT TAR_NRO FROM Contratos WHERE TAR_NRO <> ''"); cur->next(); ++cards) {
         const std::string stored = cur->column(0).text();
-        const std::string number = SSEC::convert_stored_number(stored, stored.size());
+        std::string error;
+        const std::string number = db::server::convert_number(stored, error).value_or(error);
         EXPECT_EQ(number.size(), 16u) << number;
         EXPECT_TRUE(luhn(number)) << number;
         EXPECT_NE(stored, number);   // never kept as typed
     }
     for (auto cur = c.query("SELECT CUENTA_NRO FROM BANCOS_CTAS WHERE ID_CLIENTE > 0"); cur->next(); ++accounts) {
         const std::string stored = cur->column(0).text();
-        const std::string number = SSEC::convert_stored_number(stored, stored.size());
+        std::string error;
+        const std::string number = db::server::convert_number(stored, error).value_or(error);
         ASSERT_EQ(number.size(), 22u) << number;
         EXPECT_TRUE(cbu_block(number.substr(0, 8), kFirst)) << number;
         EXPECT_TRUE(cbu_block(number.substr(8), kSecond)) << number;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "outside/datos/stored_numbers.h"
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "outside/db/translator.h"
@@ -302,6 +303,9 @@ void create_firebird_schema(db::Connection& connection) {
                 connection.execute(o.sql);
             }
         }
+        // Only tables that were there before: rows of a table made in this transaction are none.
+        if (connection.schema_generation() < kEncipheredNumbersGeneration)
+            encipher_swapped_numbers(connection, [&](const TableDef& t) { return columns.contains(upper(t.sql_name())); });
         connection.set_schema_generation(kSchemaGeneration);
         connection.commit();
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "outside/datos/sql_text.h"
+#include "outside/datos/stored_numbers.h"
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
 
@@ -478,10 +479,12 @@ void create_schema(db::Connection& connection) {
     // All of it or nothing: a file that cannot be brought up to the declaration stays as it was.
     connection.begin();
     try {
+        const int stamped = connection.schema_generation();
         for (const TableDef* t : all_tables()) {
             if (!t->alias_of()) upgrade_table(connection, *t);
             for (const std::string& sql : schema_statements(*t)) connection.execute(sql);
         }
+        if (stamped < kEncipheredNumbersGeneration) encipher_swapped_numbers(connection, [](const TableDef&) { return true; });
         connection.set_schema_generation(kSchemaGeneration);
         connection.commit();
     } catch (...) {

@@ -39,6 +39,7 @@ ListenerRegistry& listener_registry() {
 }
 
 thread_local unsigned long t_thread_number = 0;
+thread_local int t_hidden_params = 0;   // HiddenParams alive on the thread
 
 // The calling thread's connection. `ended` is a plain bool so it can still be read after the
 // holder was destroyed at thread end (other thread_local objects may be destroyed later).
@@ -160,6 +161,9 @@ void StatementLog::push(LoggedStatement statement) {
     ++count_;
 }
 
+HiddenParams::HiddenParams() { ++t_hidden_params; }
+HiddenParams::~HiddenParams() { --t_hidden_params; }
+
 StatementLog& thread_statement_log() {
     thread_local StatementLog log;
     return log;
@@ -170,7 +174,7 @@ namespace detail {
 void admit_statement(std::string_view sql, const Params& params) {
     LoggedStatement entry{std::string(sql), {}, t_thread_number};
     entry.params.reserve(params.size());
-    for (const Param& p : params) entry.params.push_back(param_text(p));
+    for (const Param& p : params) entry.params.push_back(t_hidden_params > 0 ? "'****'" : param_text(p));
 
     ListenerRegistry& r = listener_registry();
     if (r.any.load()) {

@@ -181,6 +181,17 @@ private:
 // The calling thread's statement log (tests read it).
 StatementLog& thread_statement_log();
 
+// While one lives on a thread, its statements are logged (and shown to listeners) with every
+// parameter as '****': a card number on its way to be converted or checked is nobody's to read
+// in a log or a transcript.
+class HiddenParams {
+public:
+    HiddenParams();
+    ~HiddenParams();
+    HiddenParams(const HiddenParams&) = delete;
+    HiddenParams& operator=(const HiddenParams&) = delete;
+};
+
 // The SQLite loadable extension with the embedded database's functions, collation and LIKE,
 // beside libmoltra.so (docs/sql.md says how the sqlite3 shell loads it).
 std::string sqlite_extension_path();

@@ -7,6 +7,7 @@
 
 #include "outside/db/connection.h"
 #include "outside/db/schema.h"
+#include "outside/db/server/routines.h"
 #include "outside/db/translator_arithmetic.h"
 #include "outside/db/translator_firebird.h"
 #include "outside/db/translator_merge.h"
@@ -449,6 +450,33 @@ ProcedureCall parse_exec(Tokens t, const Context& cx) {
     return call;
 }
 
+void translate_statement(Tokens& t, const Context& cx, std::vector<std::size_t>& like_markers);
+
+// Firebird: "SELECT f(args)" alone, where f is a function the workstation computes itself (a
+// stand-in procedure of that name, such as the card-number conversion, whose key no server
+// holds): the arguments are read from the server and the stand-in answers.
+std::optional<ProcedureCall> workstation_function(Tokens t, const Context& cx) {
+    drop_schema_prefixes(t);
+    const std::size_t select = sig_after(t, npos);
+    if (select >= t.size() || !is_word(t[select], "SELECT")) return std::nullopt;
+    const std::size_t name = sig_after(t, select);
+    if (name >= t.size() || t[name].kind != Tok::Word || !plain_identifier(t[name].text)) return std::nullopt;
+    const std::size_t open = sig_after(t, name);
+    if (open >= t.size() || !is_punct(t[open], "(")) return std::nullopt;
+    const std::size_t close = partners(t)[open];
+    const std::size_t after = sig_after(t, close);
+    if (close >= t.size() || (after < t.size() && !is_punct(t[after], ";"))) return std::nullopt;
+    if (!server::find_procedure(t[name].text)) return std::nullopt;
+    ProcedureCall call{t[name].text, {}};
+    if (sig_after(t, open) < close) {
+        Tokens args = tokenize("SELECT " + join(t, open + 1, close));
+        std::vector<std::size_t> ignored;
+        translate_statement(args, cx, ignored);
+        call.args_select = join(args);
+    }
+    return call;
+}
+
 // The keyword of the statement proper: after "WITH name [(columns)] AS (…), …" when there is one.
 std::size_t main_keyword(const Tokens& t) {
     std::size_t k = sig_after(t, npos);
@@ -528,6 +556,11 @@ Translation translate(std::string_view sql, bool firebird) {
             else out.procedure = parse_exec(std::move(s), cx);
             return out;
         }
+        if (cx.firebird && real == 1)
+            if (auto call = workstation_function(s, cx)) {
+                out.procedure = std::move(call);
+                return out;
+            }
         std::vector<std::size_t> like_markers;
         translate_statement(s, cx, like_markers);
         for (std::size_t m : like_markers) out.like_params.push_back(markers_before + m);

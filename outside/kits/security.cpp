@@ -1,11 +1,13 @@
 #include "outside/kits/security.h"
 
 #include <mutex>
+#include <optional>
 
 #include "outside/datos/globals.h"
 #include "outside/datos/service_errors.h"
 #include "outside/datos/tables/services.h"
 #include "outside/db/connection.h"
+#include "outside/db/server/number_cipher.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/text.h"
 
@@ -87,19 +89,22 @@ int SecurityClass::TakeViewWindowEvent(std::uint8_t view_only, int cancel_contro
 bool SecurityClass::view_only() const { return t_view.view_only != 0; }
 int SecurityClass::cancel_control() const { return t_view.cancel_control; }
 
+namespace {
+thread_local std::string t_conversion_failure;
+}  // namespace
+
 std::string SecurityClass::EncryptPassword(std::string_view text, int length) const {
-    return convert_stored_number(text, length < 0 ? 0 : static_cast<std::size_t>(length));
+    // The first `length` characters, counted as characters: continuation bytes of UTF-8 do not count.
+    std::size_t cut = 0;
+    for (int chars = 0; cut < text.size(); ++cut) {
+        if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && chars++ == length) break;
+    }
+    t_conversion_failure.clear();
+    std::optional<std::string> out = db::server::convert_number(text.substr(0, cut), t_conversion_failure);
+    if (!out) return {};
+    return *out + std::string(text.substr(cut));
 }
 
-std::string convert_stored_number(std::string_view text, std::size_t length) {
-    std::string out(text);
-    std::size_t chars = 0;   // characters begun so far; continuation bytes of UTF-8 do not count
-    for (char& c : out) {
-        const unsigned char ch = static_cast<unsigned char>(c);
-        if ((ch & 0xC0) != 0x80 && chars++ == length) break;
-        if (ch >= '0' && ch <= '9') c = static_cast<char>('9' - (ch - '0'));
-    }
-    return out;
-}
+const std::string& SecurityClass::conversion_failure() const { return t_conversion_failure; }
 
 }  // namespace SSEC

@@ -43,16 +43,17 @@ public:
     int cancel_control() const;
 
     // The reversible conversion of stored card numbers: applied to a stored number it gives the
-    // readable one and back. Converts the first `length` characters; the rest stay as they are.
+    // readable one and back (the server's CF_Cotiza, which agrees with it). Converts the first
+    // `length` characters; the rest stay as they are. Empty when it cannot convert (no key, a key
+    // others can read): conversion_failure() then says why.
     virtual std::string EncryptPassword(std::string_view text, int length) const;
+    // Why the calling thread's last EncryptPassword failed; empty after one that converted.
+    const std::string& conversion_failure() const;
 };
 
 // Who is signed in (the host's --user N); -1 until someone is.
 void set_current_user(std::int32_t user);
 
-// The conversion rule of EncryptPassword, for the server stand-in that must agree with it:
-// each decimal digit d becomes 9 - d; other characters are kept.
-std::string convert_stored_number(std::string_view text, std::size_t length);
 
 }  // namespace SSEC
 

@@ -111,11 +111,11 @@ TEST_F(CommercialHandlers, AValidatedPerceptionReplacesTheListedOneOfItsType) {
 TEST_F(CommercialHandlers, TheCardEditorAndTheTimetableFormCancelledChangeNothing) {
     execute("UPDATE Clientes SET TAR_NRO = '4509' WHERE ID_CLIENTE = 7");
     fetch(7);
-    const auto r = scripted::run(2, "tab ?CurrentTab 5\npress ?EDITARTARJETA\npress ?AGRHOR\npress ?CANCEL\nsnapshot\n"
-                                    "press ?Cancel\n",
+    const auto r = scripted::run(2, "tab ?CurrentTab 5\npress ?EDITARTARJETA\ntype ?LOC:NUMERO \"4111\"\npress ?Cancelar\n"
+                                    "press ?AGRHOR\npress ?CANCEL\nsnapshot\npress ?Cancel\n",
                                  Clientes_Ficha);
     ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(messages(r), std::vector<std::string>{"Procedimiento no disponible: Tarjeta_Nro:Editar"});
+    EXPECT_TRUE(messages(r).empty());
     EXPECT_EQ(std::string(CLI.TAR_NRO), "4509");
     const auto shots = scripted::of_kind(r.events, "snapshot");
     ASSERT_EQ(shots.size(), 1u);

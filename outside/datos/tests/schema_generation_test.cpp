@@ -25,7 +25,7 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 1;
+constexpr int kRecordedGeneration = 2;
 constexpr const char* kRecordedDigest = "699836e37dc9d7ed";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
@@ -74,16 +74,9 @@ protected:
             c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL) VALUES ('1')");
             c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL) VALUES ('2')");
         };
-        if (firebird()) {
-            fb_.emplace(fill);
-            made_ = fb_->settings();
-        } else {
-            file_.emplace(fill);
-            made_ = file_->settings();
-        }
+        made_.emplace(firebird(), fill);
         db::thread_connection();
-        program_ = made_;
-        datos::use_declared_schema(program_);
+        program_ = made_->program();
     }
     void TearDown() override { db::close_thread_connection(); }
 
@@ -91,7 +84,7 @@ protected:
     // The calling thread's connection, opened anew as the program opens it.
     db::Connection& open_as_the_program() { return open(program_); }
     // The same without the schema step, to look at the database as it is.
-    db::Connection& open_as_it_is() { return open(made_); }
+    db::Connection& open_as_it_is() { return open(made_->made()); }
     bool answers(db::Connection& c, const std::string& sql) {
         try {
             c.query(sql)->next();
@@ -114,9 +107,7 @@ private:
         return db::thread_connection();
     }
 
-    std::optional<TempDb> file_;
-    std::optional<FirebirdTempDb> fb_;
-    db::Settings made_;
+    std::optional<MadeDatabase> made_;
 
 protected:
     db::Settings program_;   // as the program opens a database

@@ -4,6 +4,7 @@
 
 #include "core/exports/exports.h"
 #include "treasury/card_numbers.h"
+#include "treasury/pickers/account_tags.h"
 #include "treasury/pickers/banks.h"
 #include "treasury/pickers/cards.h"
 #include "treasury/pickers/client_accounts.h"
@@ -36,6 +37,11 @@ std::optional<rt::Value> with_client_and_account(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
+std::optional<rt::Value> account_tags(std::vector<rt::Value>& args) {
+    Bancos_Ctas_CLI_ElegirConTag(static_cast<std::int16_t>(long_arg(args, 0)));
+    return std::nullopt;
+}
+
 // The message goes back through the third argument, by reference.
 std::optional<rt::Value> validar(std::vector<rt::Value>& args) {
     std::string message = text_arg(args, 2);
@@ -65,6 +71,12 @@ std::optional<rt::Value> con_filtro(std::vector<rt::Value>& args) {
     core::register_export({"VALORES_TARJETAS_CRED:ELEGIRCONFILTRO@Fsb", con_filtro, "treasury"}),
     core::register_export({"VALORES_TARJETAS_MARCAS:ELEGIR@F", plain<Valores_Tarjetas_Marcas_Elegir>, "treasury",
                            "Elegir una Marca Agrupadora"}),
+    core::register_export({"VALORES_TARJETAS_CRED:ELEGIRCONTAG@F", plain<Valores_Tarjetas_Cred_ElegirConTag>, "treasury",
+                           "Marcar las Tarjetas Crédito / Débito"}),
+    core::register_export({"VALORES_TARJETAS_CRED:ELEGIRCONTAGFILE@F", plain<Valores_Tarjetas_Cred_ElegirConTagFile>,
+                           "treasury", "Marcar las Tarjetas Crédito / Débito"}),
+    core::register_export({"BANCOS_CTAS_CLI:ELEGIRCONTAG@Fs", account_tags, "treasury"}),
+    core::register_export({"CONCEPTOS:ELEGIRCONTAG@F", plain<Conceptos_ElegirConTag>, "treasury", "Marcar los Conceptos"}),
     core::register_export({"BANCOS:ELEGIR@F", plain<Bancos_Elegir>, "treasury", "Elegir un Banco"}),
     core::register_export({"BANCOS2:ELEGIR@F", plain<Bancos2_Elegir>, "treasury", "Elegir un Banco"}),
     core::register_export({"BANCOS_CTAS:ELEGIR@F", plain<Bancos_Ctas_Elegir>, "treasury", "Elegir una Cuentas Bancarias"}),

@@ -7,6 +7,8 @@
 #include "outside/datos/tables/treasury.h"
 #include "reference/families/filtered_select_browse.h"
 #include "reference/families/select_browse.h"
+#include "reference/families/tag_browse.h"
+#include "reference/families/tag_file_browse.h"
 #include "reference/pickers/quick_window.h"
 
 namespace treasury {
@@ -233,6 +235,60 @@ const rt::Lazy<reference::SelectBrowseDesc> kMarcas([] { return reference::Selec
     .remember_tab = true,
 }; });
 
+// ---- Cards marked in tag set 210: in memory, and its twin in the tag table ----
+
+const rt::Lazy<rt::WindowDecl> kCardTagsWindow([] { return pickers::quick_window({
+    .label = "VALORES_TARJETAS_CRED$ELEGIRCONTAG",
+    .title = "Marcar las Tarjetas Crédito / Débito",
+    .format = "17C(2)|_MI@s10@36C(2)|_M~Cód.~C(0)@s10@150L(2)|_M~Descripción~C(0)@s50@80L(2)|_M~Observación~C(0)@s50@"
+              "100L(2)|_M~Comercio~C(0)@s50@",
+    .select_text = {},
+    .tabs = {
+        on("&1) Por Descripción").entry("TAR:DESCRIPCION", "@s50"),
+        on("&2) (+)").entry("TAR:DESCRIPCION", "@s50"),
+        on("&3) Por Código").entry("TAR:ID_TARJETA", "@s10", "Nro Tarjeta"),
+    },
+    .side = {
+        pickers::tag_button("?TagOne", "&Marcar", "Tag this item"),
+        pickers::tag_button("?UntagOne", "&Desmarcar", "Untag this item"),
+        pickers::tag_button("?FlipOne", "&Invertir", "Flip the tag on this item"),
+        pickers::tag_button("?PrevTag", "&Anterior", "Go to previous tagged item"),
+        pickers::tag_button("?TagAll", "Marcar &Todos", "Tag all items"),
+        pickers::tag_button("?UntagAll", "Desmarcar T&odos", "Untag all items"),
+        pickers::tag_button("?FlipAll", "In&vertir Todos", "Flip the tags on all items"),
+        pickers::tag_button("?NextTag", "&Próximo", "Go to next tagged item"),
+    },
+    .before_select = {rt::button("?Continuar", "Continuar").with_icon("aceptar.ico")},
+}); });
+
+// The first tab lists active cards of the three kinds, the others credit cards only, active or
+// not; the searches keep case.
+const rt::Lazy<reference::TagBrowseDesc> kCardTags([] { return reference::TagBrowseDesc{
+    .browse = {
+        .procedure = "Valores_Tarjetas_Cred:ElegirConTag",
+        .window = &kCardTagsWindow,
+        .table = &VALORES_TARJETAS_CRED,
+        .columns = {"TAR:ID_TARJETA", "TAR:DESCRIPCION", "TAR:OBSERVACION", "TAR:COMERCIO_NRO"},
+        .hot_fields = {"TAR:TIPO", "TAR:ACTIVO"},
+        .tabs = {
+            tab("&1) Por Descripción").key(TAR_PORDESCRIP).filter_locator("TAR:DESCRIPCION")
+                .filter("((Tar:Tipo = 'C' OR Tar:Tipo = 'D' OR Tar:Tipo = 'B') And Tar:Activo = 1)"),
+            tab("&2) (+)").key(TAR_PORDESCRIP).filter_locator("TAR:DESCRIPCION").contains().filter("(Tar:Tipo = 'C')"),
+            tab("&3) Por Código").key(TAR_PORID).entry_locator("TAR:ID_TARJETA").filter("(Tar:Tipo = 'C')"),
+        },
+        .select = {},
+        .remember_tab = true,
+    },
+    .store = datos::TagStore::Posm,
+    .set = 210,
+    .key = "TAR:ID_TARJETA",
+    .none_further = "No hay mas registros marcados!",
+    .needs_mark = "Debe macar algún registro.",
+}; });
+
+const rt::Lazy<reference::TagBrowseDesc> kCardTagsInTable(
+    [] { return reference::table_twin(kCardTags, "Valores_Tarjetas_Cred:ElegirConTagFile"); });
+
 }  // namespace
 
 void Valores_Tarjetas_Cred_elegir() { reference::run_select_browse(kCards); }
@@ -243,3 +299,5 @@ void Valores_Tarjetas_Cred_ElegirconFiltro(std::string_view codes) {
     reference::run_filtered_select_browse(kConFiltro, {rt::Value(std::string(codes))});
 }
 void Valores_Tarjetas_Marcas_Elegir() { reference::run_select_browse(kMarcas); }
+void Valores_Tarjetas_Cred_ElegirConTag() { reference::run_tag_browse(kCardTags); }
+void Valores_Tarjetas_Cred_ElegirConTagFile() { reference::run_tag_file_browse(kCardTagsInTable); }

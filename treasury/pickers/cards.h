@@ -15,6 +15,10 @@ void Valores_Cup_Descuentos_elegir();
 // server as a bound value. A list that cannot be read offers no card.
 void Valores_Tarjetas_Cred_ElegirconFiltro(std::string_view codes);
 void Valores_Tarjetas_Marcas_Elegir();
+// Credit and debit cards marked in tag set 210 (by code), in memory and in the tag table
+// TAGFILEPOS_; "Continuar" needs a mark in the set.
+void Valores_Tarjetas_Cred_ElegirConTag();
+void Valores_Tarjetas_Cred_ElegirConTagFile();
 
 namespace treasury {
 // The codes of an IN list of quoted texts ('' a quote inside one), blanks around them ignored;

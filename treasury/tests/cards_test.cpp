@@ -6,6 +6,7 @@
 #include <string>
 
 #include "outside/datos/tables/treasury.h"
+#include "reference/families/tag_browse.h"
 #include "outside/runtime/text.h"
 #include "treasury/tests/treasury_fixture.h"
 
@@ -109,6 +110,50 @@ TEST(InListCodes, ReadsQuotedCodesAndRefusesAnythingElse) {
     EXPECT_EQ(treasury::in_list_codes(" 'VI' ,'M''C'"), (std::vector<std::string>{"VI", "M'C"}));
     EXPECT_EQ(treasury::in_list_codes(""), std::vector<std::string>{});
     for (const char* bad : {"VI", "'VI", "'VI',", "'VI' 'MC'", "'VI'; DROP TABLE X"}) EXPECT_FALSE(treasury::in_list_codes(bad)) << bad;
+}
+
+// ---- Cards marked in tag set 210 ----
+
+class CardTags : public CardPickers {
+protected:
+    static reference::TagSet memory() { return {datos::TagStore::Posm, 210}; }
+    static reference::TagSet table() { return {datos::TagStore::FilePos, 210}; }
+};
+
+TEST_F(CardTags, ContinuarCountsTheWholeSetAndUnmarkAllEmptiesIt) {
+    memory().clear();
+    memory().mark(rt::Value(std::string("DB")));
+    // Only a debit card is marked: the credit cards' tab shows no mark, and the set is not empty.
+    const scripted::Outcome r = scripted::run(SelectRecord, "tab ?CurrentTab 2\nsnapshot\npress ?Continuar", Valores_Tarjetas_Cred_ElegirConTag);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(unmarked(listed(r, 1)), Shots{"MC|VI"});
+    EXPECT_EQ(unmarked(listed(r, 0)), Shots{"|"});
+    EXPECT_TRUE(messages(r).empty()) << "no question about the earlier marks";
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+
+    // "Desmarcar Todos" on the code tab takes the debit card's mark too; then Continuar refuses.
+    const scripted::Outcome emptied = scripted::run(
+        SelectRecord, "tab ?CurrentTab 3\npress ?UntagAll\npress ?Continuar\nanswer 1\npress ?Cancelar", Valores_Tarjetas_Cred_ElegirConTag);
+    ASSERT_EQ(emptied.failure, "");
+    EXPECT_EQ(memory().count(), 0);
+    EXPECT_EQ(messages(emptied), Shots{"Debe macar algún registro."});
+}
+
+TEST_F(CardTags, MarkAllMarksTheTabsRowsAndTheTableTwinKeepsItsOwnMarks) {
+    memory().clear();
+    table().clear();
+    ASSERT_EQ(scripted::run(SelectRecord, "tab ?CurrentTab 2\npress ?TagAll\npress ?Continuar", Valores_Tarjetas_Cred_ElegirConTag).failure, "");
+    EXPECT_EQ(memory().count(), 2);
+    EXPECT_TRUE(memory().marked(rt::Value(std::string("MC"))) && memory().marked(rt::Value(std::string("VI"))));
+    EXPECT_FALSE(memory().marked(rt::Value(std::string("DB"))));
+
+    const scripted::Outcome twin = scripted::run(SelectRecord, "tab ?CurrentTab 1\nsnapshot\nselect ?List 2\npress ?TagOne\npress ?Continuar",
+                                                 Valores_Tarjetas_Cred_ElegirConTagFile);
+    ASSERT_EQ(twin.failure, "");
+    EXPECT_EQ(unmarked(listed(twin, 0)), Shots{"||"}) << "the memory marks are not the table's";
+    EXPECT_EQ(table().count(), 1);
+    EXPECT_TRUE(table().marked(rt::Value(std::string("DB"))));
+    EXPECT_EQ(memory().count(), 2);
 }
 
 }  // namespace

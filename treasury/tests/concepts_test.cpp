@@ -6,6 +6,7 @@
 #include <string>
 
 #include "outside/datos/tables/treasury.h"
+#include "reference/families/tag_browse.h"
 #include "treasury/tests/treasury_fixture.h"
 
 namespace {
@@ -37,6 +38,46 @@ TEST_F(ConceptPickers, TheChoiceLeavesTheLow16BitsOfItsIdInTheAccountGlobal) {
     EXPECT_EQ(GLO.ID_CTA_BANCO.get(), 70000 - 65536);
     ASSERT_EQ(scripted::run(SelectRecord, "select ?List 2\npress ?Elegir", Conceptos2_Elegir).failure, "");
     EXPECT_EQ(GLO.ID_CTA_BANCO.get(), 1);
+}
+
+// ---- Concepts marked in tag set 130 ----
+
+// Parents 10 and 20 with children; a child of no parent (0).
+class ConceptTags : public TreasuryTest {
+protected:
+    void SetUp() override {
+        TreasuryTest::SetUp();
+        insert("CONCEPTOS", {"ID_CONCEPTO", "DESCRIPCION", "ACTIVO", "ID_CONCEPTO_PADRE"},
+               {{"10", "Ingresos", "1", "0"}, {"11", "Cuotas", "1", "10"}, {"12", "Aranceles", "0", "10"},
+                {"20", "Egresos", "1", "0"}, {"21", "Sueldos", "1", "20"}});
+        tags().clear();
+    }
+    static reference::TagSet tags() { return {datos::TagStore::Ptrm, 130}; }
+};
+
+TEST_F(ConceptTags, ThePerParentTabListsTheChildrenOfTheChosenParent) {
+    tags().mark(rt::Value(21LL));
+    const scripted::Outcome r = scripted::run(
+        SelectRecord,
+        "answer \"No\"\ntab ?CurrentTab 4\nsnapshot\npress ?ElegirPadre\ntab ?CurrentTab 3\ntype ?CON2:ID_CONCEPTO \"10\"\n"
+        "press ?Elegir\nsnapshot\npress ?TagAll\npress ?UntagAll\npress ?TagOne\npress ?Continuar",
+        Conceptos_ElegirConTag);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), Shots{"Limpiar Selección Anterior?"});
+    // With a fresh parent buffer the tab lists the concepts of parent 0; then 10's, inactive ones too.
+    EXPECT_EQ(unmarked(listed(r, 2)), (Shots{"Egresos|Ingresos", "Aranceles|Cuotas"}));
+    EXPECT_EQ(unmarked(listed(r, 5)).at(1), "Ingresos|Ingresos");
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_TRUE(tags().marked(rt::Value(21LL))) << "unmark all leaves other parents' marks";
+    EXPECT_EQ(tags().count(), 2);
+}
+
+TEST_F(ConceptTags, ContinuarNeedsNoMarkAndAMarkOfIdZeroAsksNothing) {
+    tags().mark(rt::Value(0LL));
+    const scripted::Outcome r = scripted::run(SelectRecord, "press ?Continuar", Conceptos_ElegirConTag);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_TRUE(messages(r).empty());
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "outside/datos/globals.h"
 #include "outside/runtime/thread.h"
 #include "treasury/card_numbers.h"
+#include "treasury/pickers/account_tags.h"
 #include "treasury/pickers/banks.h"
 #include "treasury/pickers/cards.h"
 #include "treasury/pickers/client_accounts.h"
@@ -56,6 +57,10 @@ TEST_F(TreasuryOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         {[] { PlazosFijosActivos_CLI_Elegir(2); }, "Elegir una Cuenta", "picker-client-deposits", false},
         {Conceptos_Elegir, "Elegir un Concepto", "picker-concepts"},
         {Conceptos2_Elegir, "Elegir un Concepto", "picker-parent-concepts"},
+        {Valores_Tarjetas_Cred_ElegirConTag, "Marcar las Tarjetas Crédito / Débito", "multi-select-cards"},
+        {Valores_Tarjetas_Cred_ElegirConTagFile, "Marcar las Tarjetas Crédito / Débito", "multi-select-cards-in-table"},
+        {[] { Bancos_Ctas_CLI_ElegirConTag(2); }, "Elegir una Cuenta", "multi-select-accounts-of-a-type"},
+        {Conceptos_ElegirConTag, "Marcar los Conceptos", "multi-select-concepts"},
     };
     for (const auto& p : pickers) {
         SCOPED_TRACE(p.shot);

@@ -11,6 +11,7 @@
 #include "outside/datos/tables/clients.h"
 #include "outside/db/connection.h"
 #include "outside/db/firebird_settings.h"
+#include "outside/db/server/number_cipher.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/thread.h"
 
@@ -23,6 +24,10 @@ constexpr std::size_t kProcedureStack = 25000;
 }  // namespace
 
 void use_demo_database(const std::string& path) {
+    // The demo's card numbers are kept under a key made on its first run; a demo database of an
+    // earlier release needs it too, to encipher the numbers it kept in the old form. A key that
+    // cannot be made shows when a number is converted (the upgrade then fails, saying why).
+    (void)db::server::make_number_key_if_missing();
     db::Settings settings;
     if (db::is_firebird_url(path)) {
         // An empty server database gets the demo data as a new file does; a wrong setting or a
@@ -46,6 +51,7 @@ void use_demo_database(const std::string& path) {
 }
 
 void create_demo_database_file(const std::string& path) {
+    (void)db::server::make_number_key_if_missing();
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored)) return;
     db::Settings before = db::settings();

@@ -29,6 +29,8 @@
 #include "treasury/pickers/banks.h"
 #include "treasury/pickers/cards.h"
 #include "treasury/pickers/concepts.h"
+#include "vouchers/pickers/conditions_states.h"
+#include "vouchers/pickers/payment_conditions.h"
 
 namespace clients::client_form {
 
@@ -40,8 +42,6 @@ void unavailable() {
 }
 
 constexpr char kListasPrecios[] = "Prod_Listas_Precios:Elegir";
-constexpr char kCondVtas[] = "Cbtes_Cond_Vtas:Elegir";
-constexpr char kCondPago[] = "Cbtes_Cond_Pago:Elegir";
 constexpr char kCentroCostos[] = "CENTRO_COSTOS:ELEGIR";
 
 void contact_form() { Clientes_Adherentes_Ficha(); }
@@ -80,11 +80,11 @@ const std::vector<NumberedProcedure>& numbered_procedures() {
         {28, "Clientes_Estados:Elegir", Clientes_Estados_Elegir},
         {29, "Transportes:Elegir", Transportes_Elegir},
         {30, "Clientes_Promotores:Elegir", Clientes_Promotores_Elegir},
-        {31, kCondVtas, unavailable<kCondVtas>},
+        {31, "Cbtes_Cond_Vtas:Elegir", Cbtes_Cond_Vtas_Elegir},
         {32, "Tab_Puertos:Elegir", Tab_Puertos_Elegir},
         {33, "Bancos_Ctas:Elegir", Bancos_Ctas_Elegir},
         {34, "Conceptos:Elegir", Conceptos_Elegir},
-        {35, kCondPago, unavailable<kCondPago>},
+        {35, "Cbtes_Cond_Pago:Elegir", Cbtes_Cond_Pago_Elegir},
         {36, kCentroCostos, unavailable<kCentroCostos>},
         {37, "Dep_Fisico:Elegir", Dep_Fisico_Elegir},
         {38, "Dep_Logico:Elegir", Dep_Logico_Elegir},

@@ -238,7 +238,7 @@ ControlDecl tab_configuracion() {
             lookup("Estado:", "CLI:ID_ESTADO_CLIENTE", "@n_5", "?CALLLOOKUP:6", "CLIEST:DESCRIPCION"),
             lookup("Transporte:", "CLI:ID_TRANSPORTE", "@n_9", "?CALLLOOKUP:12", "PROVE:RAZON_SOCIAL"),
             lookup("Promotor / Promo.:", "CLI:ID_PROMOTOR", "@s10", "?CALLLOOKUP:23", "CLIPR:DESCRIPCION"),
-            lookup("Condición de Venta:", "CLI:ID_COND_VTA", "@n_5", "?CALLLOOKUP:24", "CBTCV:DESCRIPCION"),
+            lookup("Condición de Venta:", "CLI:ID_COND_VTA", "@s10", "?CALLLOOKUP:24", "CBTCV:DESCRIPCION"),
             lookup("Puerto:", "CLI:ID_PUERTO", "@s3", "?CALLLOOKUP:25", "TTP:DESCRIPCION"),
         }))},
         {rt::group("?GROUP:CUENTAS", "Cuentas").with(join({

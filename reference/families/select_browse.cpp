@@ -511,7 +511,7 @@ void SelectBrowse::BeforeKill() {
 int SelectBrowse::TakeAccepted() {
     const int control = field();
     if (control != 0 && control == BrowseList.SelectControl && desc_.veto.refuses && desc_.veto.refuses(*this)) {
-        rt::message(desc_.veto.text, desc_.veto.caption, desc_.veto.icon, rt::kButtonOk);
+        if (!desc_.veto.text.empty()) rt::message(desc_.veto.text, desc_.veto.caption, desc_.veto.icon, rt::kButtonOk);
         return classlib::kLevelNotify;
     }
     if (control != 0 && control == BrowseList.SelectControl && desc_.on_choice && Queue.Records() > 0) {

@@ -154,7 +154,7 @@ struct ComputedColumn {
 // Refuses the choice of the highlighted row: the box shows and the window stays open.
 struct ChoiceVeto {
     std::function<bool(SelectBrowse&)> refuses;
-    std::string_view text;
+    std::string_view text;        // empty: `refuses` tells the user itself
     std::string_view caption;
     rt::Icon icon = rt::Icon::Stop;
 };

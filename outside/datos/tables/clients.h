@@ -86,7 +86,7 @@ struct Clientes_Record : datos::Record {
     datos::CString ID_ZONA{this, "ID_ZONA", 6};
     datos::Long ID_TRANSPORTE{this, "ID_TRANSPORTE"};
     datos::CString ID_PROMOTOR{this, "ID_PROMOTOR", 11};
-    datos::Short ID_COND_VTA{this, "ID_COND_VTA"};
+    datos::CString ID_COND_VTA{this, "ID_COND_VTA", 11};   // the sales condition's code
     datos::CString ID_PUERTO{this, "ID_PUERTO", 4};
     datos::Short ID_CTA_BANCO{this, "ID_CTA_BANCO"};
     datos::CString ID_ALIAS_CTA_CONT_VENTA{this, "ID_ALIAS_CTA_CONT_VENTA", 21};

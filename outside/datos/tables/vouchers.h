@@ -217,7 +217,19 @@ struct Cbtes_Tipos_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Cbtes_Tipos, CBTT, Cbtes_Tipos_Record)
 MOLTRA_DECLARE_ALIAS(CBTES_TIPOS2, CBTT2, Cbtes_Tipos_Record)
 MOLTRA_DECLARE_ALIAS(CBTES_TIPOS3, CBTT3, Cbtes_Tipos_Record)
+MOLTRA_DECLARE_ALIAS(CBTES_TIPOS4, CBTT4, Cbtes_Tipos_Record)
+MOLTRA_DECLARE_ALIAS(CBTES_TIPOS5, CBTT5, Cbtes_Tipos_Record)
 extern const datos::Key CBTT_PORID, CBTT_PORDESC, CBTT2_PORID, CBTT2_PORDESC, CBTT3_PORID, CBTT3_PORDESC;
+extern const datos::Key CBTT4_PORID, CBTT4_PORDESC, CBTT5_PORID, CBTT5_PORDESC;
+
+// The users allowed to use a voucher type; a type without rows is open to every user.
+struct CBTES_TIPOS_USUARIOS_Record : datos::Record {
+    using Record::Record;
+    datos::CString ID_TIPO_CBTE{this, "ID_TIPO_CBTE", 6};
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+};
+MOLTRA_DECLARE_TABLE(CBTES_TIPOS_USUARIOS, CBTTU, CBTES_TIPOS_USUARIOS_Record)
+extern const datos::Key CBTTU_PORID;
 
 // States of a voucher.
 struct Cbtes_Estados_Record : datos::Record {

@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 2;
-constexpr const char* kRecordedDigest = "699836e37dc9d7ed";
+constexpr int kRecordedGeneration = 3;
+constexpr const char* kRecordedDigest = "0ba262bc2af25852";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

@@ -1,0 +1,23 @@
+#pragma once
+// The data library's rights on voucher types. A type may be used by the unrestricted user (-1),
+// by every user when CBTES_TIPOS_USUARIOS has no row for it, and otherwise only by the users
+// listed there. A read that fails refuses: a broken rights table never opens every type.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// Non-zero when the current user may not use the type. With `choosing` 1 a refusal says why in a
+// box (the failed read's own message when the rights could not be read); without it the check is
+// silent, as the lists that leave such types out need.
+int CBTES_TIPOS_VERIFICAR_USU(std::string_view code, std::uint8_t choosing = 0);
+
+namespace datos {
+
+// The same rule for a whole list, in one statement: the codes (upper case, without trailing
+// blanks) of the types the current user may not use. Empty for the unrestricted user; nullopt
+// when the read failed, the error state and, with `tell`, a box saying why.
+std::optional<std::set<std::string>> voucher_types_refused(bool tell = false);
+
+}  // namespace datos

@@ -1,0 +1,76 @@
+// Exports of vouchers, each under its procedure's name in capitals.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <optional>
+#include <vector>
+
+#include "core/exports/exports.h"
+#include "vouchers/pickers/conditions_states.h"
+#include "vouchers/pickers/payment_conditions.h"
+#include "vouchers/pickers/voucher_types.h"
+
+namespace {
+
+// A procedure without arguments answers through GlobalResponse, its table's buffer and the globals.
+template <void (*Procedure)()>
+std::optional<rt::Value> plain(std::vector<rt::Value>&) {
+    Procedure();
+    return std::nullopt;
+}
+
+std::string text(const std::vector<rt::Value>& args, std::size_t n) { return n < args.size() ? args[n].text() : std::string(); }
+long long number(const std::vector<rt::Value>& args, std::size_t n) { return n < args.size() ? args[n].integer() : 0; }
+
+// The filtered voucher-type pickers: (branch, condition).
+template <void (*Procedure)(std::int16_t, std::string_view)>
+std::optional<rt::Value> branch_and_condition(std::vector<rt::Value>& args) {
+    Procedure(static_cast<std::int16_t>(number(args, 0)), text(args, 1));
+    return std::nullopt;
+}
+
+// The voucher-type multi-selects: (condition).
+template <void (*Procedure)(std::string_view)>
+std::optional<rt::Value> with_condition(std::vector<rt::Value>& args) {
+    Procedure(text(args, 0));
+    return std::nullopt;
+}
+
+std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
+    Cbtes_Tipos_Elegir(text(args, 0), static_cast<std::int16_t>(number(args, 1)), static_cast<std::int16_t>(number(args, 2)),
+                       text(args, 3), static_cast<std::uint8_t>(number(args, 4)));
+    return std::nullopt;
+}
+
+[[maybe_unused]] const core::ExportTable registered([] { return std::array{
+    core::register_export({"CBTES_COND_PAGO:ELEGIR@F", plain<Cbtes_Cond_Pago_Elegir>, "vouchers",
+                           "Elegir una Condicion de Pago"}),
+    core::register_export({"CBTES_COND_PAGO2:ELEGIR@F", plain<Cbtes_Cond_Pago2_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_COND_PAGO:ELEGIRCONTAG@F", plain<Cbtes_Cond_Pago_ElegirConTag>, "vouchers",
+                           "Marcar las Condiciones de Pago"}),
+    core::register_export({"CBTES_COND_PAGO:ELEGIRCONTAGFILE@F", plain<Cbtes_Cond_Pago_ElegirConTagFile>, "vouchers"}),
+    core::register_export({"CBTES_COND_VTAS:ELEGIR@F", plain<Cbtes_Cond_Vtas_Elegir>, "vouchers",
+                           "Elegir una Condición de Venta"}),
+    core::register_export({"CBTES_ESTADOS:ELEGIR@F", plain<Cbtes_Estados_Elegir>, "vouchers", "Estados de Comprobantes"}),
+    core::register_export({"CBTES_ESTADOS2:ELEGIR@F", plain<Cbtes_Estados2_Elegir>, "vouchers"}),
+    core::register_export({"ESTADOS_MOT:ELEGIR@F", plain<Estados_Mot_Elegir>, "vouchers", "Tabla de Estados_Motivos"}),
+    core::register_export({"ESTADOS_MOTIVOS:ELEGIR@F", plain<Estados_Motivos_Elegir>, "vouchers",
+                           "Seleccionar un Estados_Motivos"}),
+    core::register_export({"CBTES_TIPOS:ELEGIR@FOsbOsOsOsbOUc", cbtes_tipos_elegir, "vouchers"}),
+    core::register_export({"CBTES_TIPOS:EGRELEGIR@F", plain<Cbtes_Tipos_EgrElegir>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS:ELEGIRCONFILTRO@FOsOsb", branch_and_condition<Cbtes_Tipos_ElegirConFiltro>,
+                           "vouchers", "Elegir un Tipo de Comprobante"}),
+    core::register_export({"CBTES_TIPOS2:ELEGIRCONFILTRO@FOsOsb", branch_and_condition<Cbtes_Tipos2_ElegirConFiltro>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS3:ELEGIRCONFILTRO@FOsOsb", branch_and_condition<Cbtes_Tipos3_ElegirConFiltro>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS4:ELEGIRCONFILTRO@FOsOsb", branch_and_condition<Cbtes_Tipos4_ElegirConFiltro>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS5:ELEGIRCONFILTRO@FOsOsb", branch_and_condition<Cbtes_Tipos5_ElegirConFiltro>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS2:ELEGIR@F", plain<Cbtes_Tipos2_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS3:ELEGIR@F", plain<Cbtes_Tipos3_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS4:ELEGIR@F", plain<Cbtes_Tipos4_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_TIPOS:ELEGIRCONTAG@FOsb", with_condition<Cbtes_Tipos_ElegirConTag>, "vouchers",
+                           "Seleccionar los tipos de Comprobantes"}),
+    core::register_export({"CBTES_TIPOS:ELEGIRCONTAGFILE@FOsb", with_condition<Cbtes_Tipos_ElegirConTagFile>, "vouchers"}),
+}; });
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/exports/exports.h"
+#include "vouchers/pickers/batches.h"
 #include "vouchers/pickers/conditions_states.h"
 #include "vouchers/pickers/payment_conditions.h"
 #include "vouchers/pickers/voucher_types.h"
@@ -30,7 +31,7 @@ std::optional<rt::Value> branch_and_condition(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
-// The voucher-type multi-selects: (condition).
+// The voucher-type multi-selects and the filtered batch pickers: (condition).
 template <void (*Procedure)(std::string_view)>
 std::optional<rt::Value> with_condition(std::vector<rt::Value>& args) {
     Procedure(text(args, 0));
@@ -71,6 +72,15 @@ std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
     core::register_export({"CBTES_TIPOS:ELEGIRCONTAG@FOsb", with_condition<Cbtes_Tipos_ElegirConTag>, "vouchers",
                            "Seleccionar los tipos de Comprobantes"}),
     core::register_export({"CBTES_TIPOS:ELEGIRCONTAGFILE@FOsb", with_condition<Cbtes_Tipos_ElegirConTagFile>, "vouchers"}),
+    core::register_export({"CBTES_LOTES:ELEGIR@F", plain<Cbtes_Lotes_Elegir>, "vouchers", "Lotes de Comprobantes"}),
+    core::register_export({"CBTES_LOTES2:ELEGIR@F", plain<Cbtes_Lotes2_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_LOTES2:ELEGIRCONFILTRO@FOsb", with_condition<Cbtes_Lotes2_ElegirConFiltro>, "vouchers",
+                           "Elegir un Lote de Comprobantes"}),
+    core::register_export({"CBTES_LOTES3:ELEGIRCONFILTRO@FOsb", with_condition<Cbtes_Lotes3_ElegirConFiltro>, "vouchers"}),
+    core::register_export({"CBTES_LOTES_TIPOS:ELEGIR@F", plain<Cbtes_Lotes_Tipos_Elegir>, "vouchers",
+                           "Elegir un Tipo de Lote de Comprobantes"}),
+    core::register_export({"CBTES_LOTES_TIPOS2:ELEGIR@F", plain<Cbtes_Lotes_Tipos2_Elegir>, "vouchers"}),
+    core::register_export({"CBTES_LOTES_TIPOS3:ELEGIR@F", plain<Cbtes_Lotes_Tipos3_Elegir>, "vouchers"}),
 }; });
 
 }  // namespace

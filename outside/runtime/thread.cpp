@@ -1,5 +1,6 @@
 #include "outside/runtime/thread.h"
 
+#include <link.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -125,6 +126,27 @@ void* thread_main(void* raw) {
 
 int thread_number() { return current_slot().number; }
 
+namespace {
+
+// The threads' static TLS (the thread_local buffers of every loaded library, hundreds of KB here):
+// glibc carves it out of the stack a thread is given, so a floor must stand above it.
+std::size_t static_tls_bytes() {
+    static const std::size_t bytes = [] {
+        std::size_t total = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_TLS) *static_cast<std::size_t*>(data) += info->dlpi_phdr[i].p_memsz;
+                return 0;
+            },
+            &total);
+        return total;
+    }();
+    return bytes;
+}
+
+}  // namespace
+
 int start(std::function<void()> procedure, std::size_t stack_bytes) {
     current_slot();   // the starting thread takes its number before the new one
     reap();
@@ -146,7 +168,7 @@ int start(std::function<void()> procedure, std::size_t stack_bytes) {
 #else
     constexpr std::size_t kFloor = kMinStackBytes;
 #endif
-    pthread_attr_setstacksize(&attr, stack_bytes == 0 ? kDefaultStackBytes : std::max(stack_bytes, kFloor));
+    pthread_attr_setstacksize(&attr, stack_bytes == 0 ? kDefaultStackBytes : std::max(stack_bytes, kFloor + static_tls_bytes()));
     auto* args = new StartArgs{std::move(procedure), number};
     pthread_t id;
     int rc = pthread_create(&id, &attr, &thread_main, args);

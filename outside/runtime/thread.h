@@ -8,7 +8,7 @@
 namespace rt {
 
 // Smallest stack a runtime thread gets, whatever the caller asks: the system's customary 25000
-// bytes are far too small for this code.
+// bytes are far too small for this code. The threads' static TLS comes on top of it.
 constexpr std::size_t kMinStackBytes = 512 * 1024;
 
 // The calling thread's number; a thread that did not come from start() gets one on first call

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench/support/tables.h"
@@ -91,6 +93,10 @@ void BM_OpenGroupHeadWithTheCheckOn(benchmark::State& state) {
         const double window = bench::seconds(start, display.waits.at(0));
         state.SetIterationTime(window);
         window_total += window;
+        if (std::getenv("MOLTRA_BENCH_SQL")) {
+            for (const db::LoggedStatement& st : db::thread_statement_log()) std::fprintf(stderr, "%s\n", st.sql.c_str());
+            std::fprintf(stderr, "-- %zu statements\n", db::thread_statement_log().size());
+        }
         db::thread_statement_log().clear();
         if (display.messages != 0) state.SkipWithError("a message box came up");
 

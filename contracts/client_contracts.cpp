@@ -107,7 +107,7 @@ const rt::Lazy<reference::SelectBrowseDesc> kContracts([] { return reference::Se
         {"LOC:ICONO", [](reference::SelectBrowse&) { return rt::Value(static_cast<long long>(CONT.ACTIVO == 1 ? 1 : 2)); }},
         {"LOC:SIN_CONTROL", [](reference::SelectBrowse& b) { return ClientContracts::of(b).unchecked(); }},
     },
-    .on_new_selection = [](reference::SelectBrowse& b) { ClientContracts::of(b).load_lines(); },
+    .on_new_selection = [](reference::SelectBrowse& b) { ClientContracts::of(b).selection_changed(); },
     .form = {.form = Contratos_Ficha, .insert = "?Agregar", .change = "?Cambiar", .remove = "?Borrar"},
     .user_locals = {
         {.name = "Loc:Agrupar_GF", .refresh = {}},
@@ -183,7 +183,7 @@ void ClientContracts::BeforeRegistration() {
     for (std::string_view list : {"?Lineas", "?Resumen"})
         if (rt::Control* c = w.control(control(list))) c->row_height = w.control(list_control())->row_height;
     // The list in its order now, so that the lines and a highlighted new contract stand.
-    BrowseList.ResetSort(true);
+    BrowseList.ResetSort(false);
     if (Queue.Records() > 0) BrowseList.UpdateViewRecord();
     load_lines();
     saved_client_.copy_from(CLI);
@@ -261,6 +261,12 @@ rt::Value ClientContracts::billed() {
 
 rt::Value ClientContracts::colour(int which) {
     return rt::Value(static_cast<long long>(contract_row_colours(CONT.ACTIVO == 1, billed_)[static_cast<std::size_t>(which)]));
+}
+
+// The lines follow the highlighted contract; a selection of the row already shown reads nothing.
+void ClientContracts::selection_changed() {
+    if (Queue.Records() > 0 && CONT.ID_CONTRATO == lines_of_ && GLO.ID_CONTRATO == 0) return;
+    load_lines();
 }
 
 void ClientContracts::reload_list() {

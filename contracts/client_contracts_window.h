@@ -59,6 +59,7 @@ public:
 
     // The priced lines of the highlighted contract (CargarDatosContrato).
     void load_lines();
+    void selection_changed();
     // The summary of the client's or the group's charges (CargarResumen), and its order.
     void load_summary();
     void order_summary();
@@ -99,6 +100,7 @@ private:
     int unchecked_ = 0;                   // its voucher query failed
     bool told_voucher_failure_ = false;
     std::vector<QueueRow> lines_;
+    std::int32_t lines_of_ = -1;          // the contract the lines were read for
     std::vector<QueueRow> summary_;
 };
 

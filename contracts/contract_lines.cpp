@@ -55,6 +55,7 @@ void ClientContracts::load_lines() {
     lines_.clear();
     set_value("LOC:TOTAL", rt::Value(rt::Decimal()));
     show_list("?Lineas", lines_);
+    lines_of_ = Queue.Records() == 0 ? -1 : static_cast<std::int32_t>(CONT.ID_CONTRATO);
     if (Queue.Records() == 0 || CONT.ID_CONTRATO == 0) return;
 
     rt::Window& w = procedure_window();

@@ -1,10 +1,14 @@
 // The summary of a client's charges (CargarResumen, OrdenarResumen): one row per contract product
 // as the server lists them, priced for its member, with how each is paid and the group's total.
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "contracts/client_contracts_window.h"
 #include "core/services/parameters.h"
+#include "core/services/zorvo_file.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/contracts.h"
 #include "outside/datos/tables/services.h"
@@ -21,6 +25,37 @@ namespace {
 std::string column(int n) { return std::string(rt::clip(XR.column(n).get().text())); }
 long long number(int n) { return rt::Value(column(n)).integer(); }
 std::string first(const std::string& text, std::size_t n) { return std::string(rt::first_chars(text, n)); }
+
+struct Paid {
+    std::int16_t type = 0;
+    std::string card;
+    std::int32_t bank = 0;
+};
+
+// What the summary needs of its rows' contracts, read in one statement (a few hundred ids at a time).
+std::map<std::int32_t, Paid> contracts_of(const std::vector<QueueRow>& rows) {
+    std::set<std::int64_t> ids;
+    for (const QueueRow& r : rows) ids.insert(r[summary::ID_CONTRATO].integer());
+    std::map<std::int32_t, Paid> out;
+    constexpr std::size_t kChunk = 400;
+    auto it = ids.begin();
+    while (it != ids.end()) {
+        std::string marks;
+        db::Params params;
+        for (; it != ids.end() && params.size() < kChunk; ++it) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(*it);
+        }
+        core::ZorvoFile reader;
+        reader.FileMgr = &Access_Contratos;
+        reader.Open();
+        if (reader.Query("Id_Contrato IN (" + marks + ")", params) == 0)
+            while (reader.Next() == 0)
+                out[CONT.ID_CONTRATO] = {CONT.ID_TIPO_CON, std::string(rt::clip(CONT.ID_TARJETA.get().text())), CONT.ID_BANCO};
+        reader.Close();
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -60,27 +95,37 @@ void ClientContracts::load_summary() {
     const std::string extra(rt::clip(XPARAM.Get("Contrato_Cuota_Agui").text()));
     const long long extra_type = rt::Value(extra).integer();
     const bool drop_extra = rt::Value(std::string(rt::clip(value("Loc:FiltrarCuotaAguinaldo").text()))).integer() != 0;
+    const std::map<std::int32_t, Paid> paid = contracts_of(summary_);
+    // The same product, member and list price the same within one summary: asked once.
+    std::map<std::tuple<std::string, std::int32_t, std::int32_t>, rt::Decimal> prices;
+    std::map<std::string, std::string> cards;
     rt::Decimal total;
     for (QueueRow& r : summary_) {
-        CONT.clear();
-        CONT.ID_CONTRATO = static_cast<std::int32_t>(r[summary::ID_CONTRATO].integer());
-        Access_Contratos.Fetch(CONT_PORID);
-        CLI.clear();
-        CLI.ID_CLIENTE = static_cast<std::int32_t>(CONT.ID_CLIENTE);
-        Access_Clientes.Fetch(CLI_PORID);
-        const rt::Decimal amount =
-            drop_extra && extra_type == CONT.ID_TIPO_CON
-                ? rt::Decimal()
-                : product_price(r[summary::ID_PRODUCTO].text(), static_cast<std::int32_t>(r[summary::ID_CLIENTE].integer()),
-                                static_cast<std::int32_t>(r[summary::ID_LISTA_PRECIO].integer()), "PES");
+        const auto found = paid.find(static_cast<std::int32_t>(r[summary::ID_CONTRATO].integer()));
+        const Paid contract = found == paid.end() ? Paid{} : found->second;
+        rt::Decimal amount;
+        if (!(drop_extra && extra_type == contract.type)) {
+            const auto key = std::make_tuple(r[summary::ID_PRODUCTO].text(), static_cast<std::int32_t>(r[summary::ID_CLIENTE].integer()),
+                                             static_cast<std::int32_t>(r[summary::ID_LISTA_PRECIO].integer()));
+            auto price = prices.find(key);
+            if (price == prices.end())
+                price = prices.emplace(key, product_price(std::get<0>(key), std::get<1>(key), std::get<2>(key), "PES")).first;
+            amount = price->second;
+        }
         r[summary::IMPORTE] = rt::Value(amount.rounded(2));
         total += amount.rounded(2);
         std::string means;
-        if (!rt::clip(CONT.ID_TARJETA.get().text()).empty()) {
-            TAR.clear();
-            TAR.ID_TARJETA = std::string(rt::clip(CONT.ID_TARJETA.get().text()));
-            if (Access_VALORES_TARJETAS_CRED.Fetch(TAR_PORID) == 0) means = std::string(rt::clip(TAR.DESCRIPCION.get().text()));
-        } else if (CONT.ID_BANCO != 0) {
+        if (!contract.card.empty()) {
+            auto card = cards.find(contract.card);
+            if (card == cards.end()) {
+                TAR.clear();
+                TAR.ID_TARJETA = contract.card;
+                card = cards.emplace(contract.card, Access_VALORES_TARJETAS_CRED.Fetch(TAR_PORID) == 0
+                                                        ? std::string(rt::clip(TAR.DESCRIPCION.get().text()))
+                                                        : std::string()).first;
+            }
+            means = card->second;
+        } else if (contract.bank != 0) {
             means = "CBU";
         }
         if (means.empty() && r[summary::ID_CLIENTE_REF].integer() != 0) means = value("LOC:DESCRIPCION_TARJETA").text();

@@ -35,6 +35,17 @@ ProcedureResult cli_resumen(db::Connection& c, const std::vector<Cell>& args) {
         const std::int64_t ref = cur->column(0).integer();
         if (ref != 0 && ref != 1) head = ref;
     }
+    // The group's clients by the reference's index: the head and those that name it.
+    const std::string whose = group != 0 ? "K.ID_CLIENTE IN (SELECT G.ID_CLIENTE FROM Clientes G WHERE G.ID_CLIENTE = ? "
+                                           "OR G.ID_CLIENTE_REF = ?)"
+                                         : "K.ID_CLIENTE = ?";
+    db::Params params;
+    if (group != 0) {
+        params.push_back(head);
+        params.push_back(head);
+    } else {
+        params.push_back(client);
+    }
     auto cur = c.query(
         "SELECT C.ID_CLIENTE, C.RAZON_SOCIAL, C.ID_CLIENTE_EXTERNO, C.ID_TIPO_CLI, T.DESCRIPCION, P.ID_PRODUCTO, "
         "PR.DESCRIPCION, K.ID_CONTRATO, K.ID_TIPO_CON, P.CANTIDAD, K.ACTIVO, ISNULL(C.ID_CLIENTE_REF, 0), "
@@ -43,9 +54,8 @@ ProcedureResult cli_resumen(db::Connection& c, const std::vector<Cell>& args) {
         "INNER JOIN Clientes C ON C.ID_CLIENTE = K.ID_CLIENTE "
         "LEFT JOIN Clientes_Tipos T ON T.ID_TIPO_CLI = C.ID_TIPO_CLI "
         "LEFT JOIN Productos PR ON PR.ID_PRODUCTO = P.ID_PRODUCTO "
-        "WHERE K.ACTIVO = 1 AND (K.ID_CLIENTE = ? OR (? = 1 AND (C.ID_CLIENTE = ? OR C.ID_CLIENTE_REF = ?))) "
-        "ORDER BY K.ID_CONTRATO, P.ITEM",
-        {client, group, head, head});
+        "WHERE K.ACTIVO = 1 AND " + whose + " ORDER BY K.ID_CONTRATO, P.ITEM",
+        params);
     ProcedureResult rows;
     while (cur->next()) {
         Row r;

@@ -8,6 +8,7 @@
 #include "core/exports/transcript.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/images.h"
+#include "outside/runtime/keys.h"
 #include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 
@@ -123,6 +124,11 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
             else if (s.number > static_cast<int>(c->rows.size()))
                 why = "the list " + s.control + " of " + window_name(w) + " shows " +
                       std::to_string(c->rows.size()) + " rows, not " + std::to_string(s.number);
+            break;
+        case Step::Header:
+            in.kind = rt::Input::HeaderPress;
+            in.keycode = rt::MouseLeft | s.column;
+            if (!is_list(c->type)) why = "the control " + s.control + " of " + window_name(w) + " is not a list";
             break;
         case Step::Tab: {
             in.kind = rt::Input::Tab;

@@ -79,7 +79,7 @@ constexpr Verb kVerbs[] = {
     {"type", Step::Type, 2},    {"press", Step::Press, 1}, {"select", Step::Select, 2},
     {"choose", Step::Choose, 2}, {"tab", Step::Tab, 2},    {"key", Step::Key, 1},
     {"answer", Step::Answer, 1}, {"snapshot", Step::Snapshot, 0}, {"close", Step::Close, 0},
-    {"click", Step::Click, 3},  {"file", Step::File, 1},
+    {"click", Step::Click, 3},  {"file", Step::File, 1},   {"header", Step::Header, 2},
 };
 
 // One step from its words; empty error when it reads.
@@ -98,7 +98,7 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
         static const char* const kUsage[] = {
             "type CONTROL \"text\"", "press CONTROL", "select CONTROL ROW", "choose CONTROL ROW",
             "tab CONTROL TAB",       "key NAME",      "answer \"Button\" or answer N", "snapshot",
-            "close", "click CONTROL ROW COLUMN", "file \"path\""};
+            "close", "click CONTROL ROW COLUMN", "file \"path\"", "header CONTROL COLUMN"};
         error = std::string(verb->name) + " takes " + std::to_string(verb->args) +
                 (verb->args == 1 ? " argument" : " arguments") + ": " + kUsage[verb->kind];
         return s;
@@ -126,6 +126,21 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
             auto column = positive(words[3]);
             if (!row || !column) error = "click needs a row and a column, each a number from 1";
             else s.number = *row, s.column = *column;
+            break;
+        }
+        case Step::Header: {
+            // A column, or Ctrl+ or Shift+ before it for the click with that key held.
+            s.control = control_name(words[1]);
+            std::string_view column = words[2].text;
+            for (const auto& [prefix, mask] : {std::pair{std::string_view("ctrl+"), rt::CtrlMask},
+                                               std::pair{std::string_view("shift+"), rt::ShiftMask}})
+                if (column.size() > prefix.size() && rt::compare_nocase(column.substr(0, prefix.size()), prefix) == 0) {
+                    s.column = mask;
+                    column.remove_prefix(prefix.size());
+                }
+            auto n = positive(Token{std::string(column), words[2].quoted});
+            if (!n) error = "header needs a column from 1, with Ctrl+ or Shift+ before it for those keys";
+            else s.number = *n;
             break;
         }
         case Step::Key: {

@@ -15,7 +15,7 @@
 namespace headless {
 
 struct Step {
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File } kind = Press;
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File, Header } kind = Press;
     // The control as rt::Window::find takes it: "?TTEL:DESCRIPCION", "\"&Elegir\"" (the text in
     // its quotes), "#3". Empty for key, answer, snapshot and close.
     std::string control;

@@ -185,10 +185,21 @@ void ViewManager::Project(const Field& field) {
 
 bool ViewManager::Reads(std::string_view label) const {
     const std::string wanted = rt::upper(label);
+    const std::size_t colon = wanted.find(':');
+    if (colon == std::string::npos) return false;
     for (int t = 0; t < table_count(); ++t) {
+        // An alias shares its table's prototype, whose labels carry the table's prefix: the field
+        // is found by its name under this table's own prefix.
+        if (wanted.compare(0, colon, rt::upper(table(t).prefix())) != 0) continue;
         const Record& proto = table(t).prototype();
-        for (int i : read_fields(t))
-            if (rt::upper(proto.field(i).label()) == wanted) return true;
+        for (int i = 0; i < static_cast<int>(proto.fields().size()); ++i) {
+            const std::string& l = proto.field(i).label();
+            const std::size_t c = l.find(':');
+            if (rt::upper(c == std::string::npos ? l : l.substr(c + 1)) != wanted.substr(colon + 1)) continue;
+            // A date or time half is read with the column it stands over.
+            const std::vector<int> read = read_fields(t);
+            return std::find(read.begin(), read.end(), stored_base(proto, i)) != read.end();
+        }
     }
     return false;
 }

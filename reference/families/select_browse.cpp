@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/controls/sort_header.h"
 #include "core/services/user_vars.h"
 #include "core/startup/startup.h"
 #include "outside/datos/globals.h"
@@ -258,10 +259,34 @@ struct SelectBrowse::RangeButton {
 
 // ---- BrowseList ----
 
+// The header sort: the order it builds stands in for the tab's, an empty one gives the tab's back,
+// and the list is read again around the highlighted row.
+struct SelectBrowse::HeaderSort final : core::SortHeaderClass, core::ListQueue {
+    explicit HeaderSort(SelectBrowse& owner) : browse(owner) {}
+    std::string Who(int field) const override { return browse.Queue.Who(field); }
+    void Sort(std::string_view) override {}   // the view sorts the list
+    void ApplyOrder(std::string_view order) override {
+        sorted = !order.empty();
+        browse.BrowseList.ReplaceSort(order);
+        browse.BrowseList.ResetFromBuffer();
+    }
+    SelectBrowse& browse;
+    bool sorted = false;
+};
+
 bool SelectBrowseList::ResetSort(bool force) {
     const int tab = owner_.sort_tab();
     const int orders = OrderCount();
-    return SetSort(tab >= 2 && tab <= orders ? tab - 1 : orders, force);
+    const int order = tab >= 2 && tab <= orders ? tab - 1 : orders;
+    // A header order belongs to its tab: the tab left gets its own order back.
+    SelectBrowse::HeaderSort* header = owner_.header_sort_.get();
+    if (header && header->sorted && order != CurrentOrder()) SetOrder({});
+    const bool changed = SetSort(order, force);
+    if (changed && header) {
+        header->sorted = false;
+        header->ClearSort();
+    }
+    return changed;
 }
 
 // A search that begins with its text also bounds the order's index: the embedded database runs
@@ -490,6 +515,11 @@ void SelectBrowse::AddToolbarTargets() {
 }
 
 void SelectBrowse::BeforeRegistration() {
+    if (desc_.header_sort && list_control()) {
+        header_sort_ = std::make_unique<HeaderSort>(*this);
+        header_sort_->Init(*header_sort_, list_control(), desc_.header_sort, &BrowseList.ViewOf());
+        header_sort_->UseSortColors = false;
+    }
     if (!desc_.remember_tab || !sheet_ || !INIMgr) return;
     const std::string stored = INIMgr->Fetch(desc_.procedure, std::string(kLastTabKey) + std::string(desc_.sheet));
     const long tab = std::strtol(std::string(rt::clip(stored)).c_str(), nullptr, 10);
@@ -499,6 +529,7 @@ void SelectBrowse::BeforeRegistration() {
 }
 
 void SelectBrowse::BeforeKill() {
+    if (header_sort_) header_sort_->Kill();
     if (desc_.remember_tab && sheet_ && INIMgr)
         INIMgr->Update(desc_.procedure, std::string(kLastTabKey) + std::string(desc_.sheet),
                        rt::Value(static_cast<long long>(current_tab())));
@@ -507,6 +538,11 @@ void SelectBrowse::BeforeKill() {
 }
 
 // ---- Events ----
+
+int SelectBrowse::TakeEvent() {
+    if (header_sort_ && header_sort_->TakeEvents()) return classlib::kLevelNotify;
+    return ProcedureFrame::TakeEvent();
+}
 
 int SelectBrowse::TakeAccepted() {
     const int control = field();

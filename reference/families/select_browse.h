@@ -220,6 +220,9 @@ struct SelectBrowseDesc {
     std::function<void(SelectBrowse&)> on_choice{};
     ChoiceVeto veto{};
     bool first_focus_on_row_one = false;
+    // The list sorts by a click on a column header (Ctrl+click adds the column, Shift+click gives
+    // the tab's order back), this key's fields breaking ties; a change of tab ends the header order.
+    const datos::Key* header_sort = nullptr;
     RecordFormUpdates form{};
     std::optional<EditInPlaceUpdates> edit_in_place{};
     std::vector<UserLocal> user_locals{};
@@ -256,6 +259,7 @@ public:
     using WindowManager::Run;
     int Run(int number, int request) override;
     int TakeAccepted() override;
+    int TakeEvent() override;
     int TakeSelected() override;
 
     const SelectBrowseDesc& description() const { return desc_; }
@@ -291,6 +295,7 @@ private:
     friend class SelectBrowseList;
     struct Local;
     struct RangeButton;
+    struct HeaderSort;
 
     int control_named(std::string_view label);
     void add_order(const TabDesc& tab);
@@ -313,6 +318,7 @@ private:
     int insert_ = 0, change_ = 0, delete_ = 0;        // the update buttons of the options
     bool row_check_on_ = false;
     bool first_focus_done_ = false;
+    std::unique_ptr<HeaderSort> header_sort_;
 
 public:
     // Declared last: the browse goes before what its orders and locators refer to.

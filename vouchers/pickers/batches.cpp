@@ -29,8 +29,8 @@ rt::WindowDecl batches(std::string_view label, std::string_view title, std::stri
         .label = std::string(label),
         .title = std::string(title),
         .format = "59L(2)|_M~Lote~C(0)@s15@41R(2)|_M~Fecha~C(0)@d6@87L(2)|_M~Descripción~C(0)@s50@"
-                  "[40R(2)|_M~Desde~C(0)@d6@40R(2)|_M~Hasta~C(0)@d6@]|_M~Período~52R(2)|_M~Cantidad~C(0)@n-13.2@"
-                  "56R(2)|_M~Importe~C(0)@n-17.2@[28R(2)|_M~Código~C(0)@n-7@200L(2)|_M~Descripción~C(0)@s50@]|_M~Tipo~",
+                  "[40R(2)|_M~Desde~C(0)@d6@40R(2)|_M~Hasta~C(0)@d6@](80)|_M~Período~52R(2)|_M~Cantidad~C(0)@n-13.2@"
+                  "56R(2)|_M~Importe~C(0)@n-17.2@[28R(2)|_M~Código~C(0)@n-7@200L(2)|_M~Descripción~C(0)@s50@](228)|_M~Tipo~",
         .select_icon = "elegir.ico",
         .close_text = std::string(close),
         .close_icon = "salir.ico",
@@ -133,7 +133,8 @@ const Pair kPair3{CBTES_LOTES3, "CBTL3", CBTL3_PORLOTE, CBTL3_PORFEC, CBTL3_PORD
                   CBTES_LOTES_TIPOS3, "CBTLT3", Cbtes_Lotes_Tipos3_Elegir};
 
 // The caller's condition joins the list's own order, range and search, in brackets.
-reference::FilteredSelectBrowseDesc with_condition(reference::SelectBrowseDesc browse) {
+reference::FilteredSelectBrowseDesc with_condition(reference::SelectBrowseDesc browse, const datos::Key& tie) {
+    browse.header_sort = &tie;
     browse.sql_filter = {reference::SqlFilter::Open, [](SelectBrowse& b) {
                              const std::string c(rt::clip(reference::FilteredSelectBrowse::of(b).argument(0).text()));
                              return reference::SqlCondition{c.empty() ? std::string() : "+ (" + c + ")", {}};
@@ -146,10 +147,10 @@ const rt::Lazy<reference::SelectBrowseDesc> kLotes(
 const rt::Lazy<reference::SelectBrowseDesc> kLotes2(
     [] { return batch_picker("Cbtes_Lotes2:Elegir", &resources::P1_QUICKWINDOW, kPair2, false); });
 const rt::Lazy<reference::FilteredSelectBrowseDesc> kLotes2ConFiltro([] {
-    return with_condition(batch_picker("Cbtes_Lotes2:ElegirConFiltro", &resources::P18_QUICKWINDOW, kPair2, true));
+    return with_condition(batch_picker("Cbtes_Lotes2:ElegirConFiltro", &resources::P18_QUICKWINDOW, kPair2, true), kPair2.by_code);
 });
 const rt::Lazy<reference::FilteredSelectBrowseDesc> kLotes3ConFiltro([] {
-    return with_condition(batch_picker("Cbtes_Lotes3:ElegirConFiltro", &resources::P50_QUICKWINDOW, kPair3, true));
+    return with_condition(batch_picker("Cbtes_Lotes3:ElegirConFiltro", &resources::P50_QUICKWINDOW, kPair3, true), kPair3.by_code);
 });
 
 // Type pickers: `every_tab` hides the type 0 on all three tabs, else on the first only.
@@ -179,6 +180,7 @@ reference::SelectBrowseDesc type_picker(std::string_view procedure, rt::LazyPtr<
         .columns = {id, description},
         .tabs = {first, second, third},
         .close = "?Salir",
+        .header_sort = every_tab ? &by_id : nullptr,
     };
 }
 

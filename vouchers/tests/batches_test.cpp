@@ -92,4 +92,30 @@ TEST_F(Batches, TheTypePickersHideTypeZeroAsEachIsMeantTo) {
     }
 }
 
+TEST_F(Batches, AHeaderClickSortsTheFilteredListsUntilShiftClickOrAnotherTab) {
+    const Outcome r = scripted::run(SelectRecord,
+                                    "tab ?CurrentTab 1\nheader ?List 2\nsnapshot\nheader ?List 2\nsnapshot\n"
+                                    "header ?List Shift+2\nsnapshot\nheader ?List 2\ntab ?CurrentTab 2\nsnapshot\n"
+                                    "tab ?CurrentTab 1\nsnapshot\npress ?Salir",
+                                    [] { Cbtes_Lotes2_ElegirConFiltro(); });
+    ASSERT_EQ(r.failure, "");
+    // The codes in list order, wherever the highlight stands.
+    Shots codes;
+    for (std::string s : listed(r, 0)) {
+        std::erase(s, '>');
+        codes.push_back(s);
+    }
+    EXPECT_EQ(codes, (Shots{"L001|T001|L002|L003",     // by date, ties by code
+                            "L003|L002|T001|L001",     // the second click reverses it
+                            "L001|L002|L003|T001",     // Shift+click gives the tab's order back
+                            "L001|L002|L003|T001",     // the description tab keeps its own order
+                            "L001|L002|L003|T001"}));  // and the header order ended with the tab
+    const Outcome types = scripted::run(SelectRecord, "tab ?CurrentTab 3\nheader ?List 2\nheader ?List 2\nsnapshot\npress ?Salir",
+                                        Cbtes_Lotes_Tipos2_Elegir);
+    ASSERT_EQ(types.failure, "");
+    std::string names = listed(types, 1).at(0);
+    std::erase(names, '>');
+    EXPECT_EQ(names, "Tarjetas|Facturación") << "descending by description, type 0 still hidden";
+}
+
 }  // namespace

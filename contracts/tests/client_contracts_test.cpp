@@ -199,6 +199,24 @@ TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
     EXPECT_EQ(GLO.ID_CLIENTE.get(), 10) << "the new contract's client";
 }
 
+TEST_F(ClientContracts, TheTypeAndDescriptionTabsNarrowTheList) {
+    execute("UPDATE Contratos SET ID_TIPO_CON = 2 WHERE ID_CONTRATO = 101");
+    Outcome r = open(10, "tab ?CurrentTab 2\npress ?ElegirTipo\nselect ?List 2\npress \"&Elegir\"\nsnapshot\n"
+                         "tab ?CurrentTab 4\ntype ?CONT:DESCRIPCION \"titular\"\nsnapshot\n"
+                         "type ?CONT:DESCRIPCION \"Titular\"\nsnapshot\npress ?Salir");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(ids(r), (Shots{">101", ">100", ""})) << "the type chosen (Curso), then the description as typed";
+    const core::Json first = scripted::of_kind(r.events, "snapshot").front();
+    EXPECT_EQ(std::string(rt::clip(scripted::control(first, "?CONTIP:DESCRIPCION")["text"].get<std::string>())), "Curso");
+}
+
+TEST_F(ClientContracts, OpenedToViewItConnectsNoUpdateAndVerOpensNothing) {
+    Outcome r = open(10, "press ?Ver\npress ?Agregar\nsnapshot\npress ?Salir", ViewRecord);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_TRUE(messages(r).empty());
+    EXPECT_EQ(ids(r), Shots{">101|100"});
+}
+
 TEST_F(ClientContracts, TheServerActionsSayWhatTheyDidAndTheListFollows) {
     Outcome r = open(10, "select ?List 2\npress ?SP1\nanswer 1\nsnapshot\npress ?SP2\nanswer 1\npress ?Salir");
     ASSERT_EQ(r.failure, "");

@@ -47,17 +47,7 @@ public:
     // Prepares `tail` after the list's select, binds the texts and the page's size, steps through
     // the page; answers the rows read, the last one's name and id in `last` when asked.
     int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
-        sqlite3_stmt* st = bench::prepare_page(db_, std::string("SELECT ") + bench::kClientListFrom + tail, texts, kClientPageRows);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            ++rows;
-            if (last)
-                *last = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                         reinterpret_cast<const char*>(sqlite3_column_text(st, 0))};
-        }
-        sqlite3_finalize(st);
-        return rows;
+        return bench::step_page(bench::prepare_page(db_, std::string("SELECT ") + bench::kClientListFrom + tail, texts, kClientPageRows), last);
     }
 
 private:

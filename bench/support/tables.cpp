@@ -72,6 +72,21 @@ sqlite3* open_bare(const std::string& path, int flags) {
     return db;
 }
 
+int step_page(sqlite3_stmt* st, std::vector<std::string>* last) {
+    int rows = 0;
+    volatile const unsigned char* sink = nullptr;   // every column is read, as a list would
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(st); ++i) sink = sqlite3_column_text(st, i);
+        ++rows;
+        if (last)
+            *last = {reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                     reinterpret_cast<const char*>(sqlite3_column_text(st, 0))};
+    }
+    (void)sink;
+    sqlite3_finalize(st);
+    return rows;
+}
+
 sqlite3_stmt* prepare_page(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts, int rows) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)

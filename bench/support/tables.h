@@ -32,5 +32,8 @@ sqlite3* open_bare(const std::string& path, int flags);
 // `sql` prepared on a bare handle, the texts bound to its first markers and `rows` to the one
 // after them (the page's LIMIT); throws SQLite's message when it does not prepare.
 sqlite3_stmt* prepare_page(sqlite3* db, const std::string& sql, const std::vector<std::string>& texts, int rows);
+// Steps through a prepared page reading every column, then finalizes it; answers the rows read
+// and, when asked, leaves the last row's columns 1 and 0 (the order's text and its key) in `last`.
+int step_page(sqlite3_stmt* st, std::vector<std::string>* last = nullptr);
 
 }  // namespace bench

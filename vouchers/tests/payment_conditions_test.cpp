@@ -117,4 +117,16 @@ TEST_F(PaymentConditions, EarlierMarksAreAskedAboutAndCancelAnswersByTheRequest)
     }
 }
 
+TEST_F(PaymentConditions, AConditionWithIdZeroIsNeverMarkedSoTheListNeverEndsEarly) {
+    execute("INSERT INTO CBTES_COND_PAGO (ID_COND_PAGO, DESCRIPCION, PLAZO_VENC, ACTIVO) VALUES (0, 'A convenir', 0, 1)");
+    for (const Store& s : kStores) {
+        clear_sets();
+        // By code: 0, 1, 4, … ; marking every row takes 0 too, which the store leaves out.
+        const scripted::Outcome r = run(s.procedure, SelectRecord, "tab ?CurrentTab 3\npress ?TagAll\npress ?Cont");
+        ASSERT_EQ(r.failure, "");
+        EXPECT_EQ(GLO.FILTRO2.get(), "(1,4,7,9,12)");
+        EXPECT_EQ(s.count(), 5);
+    }
+}
+
 }  // namespace

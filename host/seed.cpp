@@ -48,6 +48,8 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"1", "Browse_Alto_Fila", "Alto de fila de las listas (0: 10)", "INTEGER", "0", ""},
       {"1", "Recordar_Suc", "Recordar la sucursal elegida en esta PC (0: no)", "INTEGER", "1", ""},
       {"1", "Transporte_Id", "Tipo de proveedor de los transportistas", "INTEGER", "3", ""},
+      // What the product picker and the prices read.
+      {"1", "Mostrar_Cta_Cont", "Cuentas contables en la elección de productos (0: no)", "INTEGER", "0", ""},
       // What the client form reads as it opens.
       {"1", "Fam_CuotasSoc", "Cuotas sociales de la familia (vacío: no se muestran)", "STRING", "0", ""},
       {"1", "Cli_Calle_Desc", "Domicilio por calle codificada (0: dirección libre)", "INTEGER", "0", ""},

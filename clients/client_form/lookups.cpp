@@ -17,6 +17,7 @@
 #include "outside/datos/tables/reference.h"
 #include "outside/datos/tables/second_sets.h"
 #include "outside/datos/tables/services.h"
+#include "products/pickers/price_lists.h"
 #include "reference/pickers/company.h"
 #include "reference/pickers/fiscal.h"
 #include "reference/pickers/personal_data.h"
@@ -41,7 +42,6 @@ void unavailable() {
     not_available(Name);
 }
 
-constexpr char kListasPrecios[] = "Prod_Listas_Precios:Elegir";
 constexpr char kCentroCostos[] = "CENTRO_COSTOS:ELEGIR";
 
 void contact_form() { Clientes_Adherentes_Ficha(); }
@@ -73,8 +73,8 @@ const std::vector<NumberedProcedure>& numbered_procedures() {
         {21, "Ivas:Elegir", Ivas_Elegir},
         {22, "Emp_Unid_Negocios:Elegir", Emp_Unid_Negocios_Elegir},
         {23, "Vendedores:Elegir", Vendedores_Elegir},
-        {24, kListasPrecios, unavailable<kListasPrecios>},
-        {25, kListasPrecios, unavailable<kListasPrecios>},
+        {24, "Prod_Listas_Precios:Elegir", Prod_Listas_Precios_Elegir},
+        {25, "Prod_Listas_Precios:Elegir", Prod_Listas_Precios_Elegir},
         {26, "Tab_Zonas", Tab_Zonas},
         {27, "Clientes_Tipos:Elegir", Clientes_Tipos_Elegir},
         {28, "Clientes_Estados:Elegir", Clientes_Estados_Elegir},

@@ -332,9 +332,10 @@ int SelectBrowseList::ValidateRecord() {
 }
 
 void SelectBrowseList::SetQueueRecord() {
+    // The family's step first: computed columns may read what it worked out for the row.
+    owner_.BeforeQueueRecord();
     const auto& computed = owner_.description().computed;
     for (std::size_t i = 0; i < computed.size(); ++i) owner_.computed_[i] = computed[i].value(owner_);
-    owner_.BeforeQueueRecord();
     BrowseClass::SetQueueRecord();
 }
 

@@ -27,6 +27,8 @@ struct Empresas_Suc_Record : datos::Record {
     datos::Byte ACTIVO{this, "ACTIVO"};
     datos::Byte FLAG_IMP_FISCAL{this, "FLAG_IMP_FISCAL"};
     datos::CString ID_UNID_NEGOCIO{this, "ID_UNID_NEGOCIO", 21};
+    datos::CString ID_DEP_FISICO{this, "ID_DEP_FISICO", 4};   // the warehouses its stock is counted in
+    datos::CString ID_DEP_LOGICO{this, "ID_DEP_LOGICO", 4};
 };
 MOLTRA_DECLARE_TABLE(Empresas_Suc, SUC, Empresas_Suc_Record)
 extern const datos::Key SUC_PORID, SUC_PORNRO_SUC, SUC_PORDESCRIP;
@@ -110,13 +112,16 @@ struct PROVEEDORES_TIPOS_Record : datos::Record {
     datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
 };
 MOLTRA_DECLARE_TABLE(PROVEEDORES_TIPOS, PROTIP, PROVEEDORES_TIPOS_Record)
-extern const datos::Key PROTIP_PORID;
+extern const datos::Key PROTIP_PORID, PROTIP_PORDESCRIP;
 
 struct PROVEEDORES_Record : datos::Record {
     using Record::Record;
     datos::Long ID_PROVEEDOR{this, "ID_PROVEEDOR"};
+    datos::CString ID_PROVEEDOR_EXTERNO{this, "ID_PROVEEDOR_EXTERNO", 26};
     datos::CString RAZON_SOCIAL{this, "RAZON_SOCIAL", 101};
+    datos::CString NOMBRE_FANTASIA{this, "NOMBRE_FANTASIA", 101};
     datos::CString TELEFONO{this, "TELEFONO", 301};
+    datos::CString EMAIL{this, "EMAIL", 301};
     datos::CString ID_PAIS{this, "ID_PAIS", 4};
     datos::CString ID_PROVINCIA{this, "ID_PROVINCIA", 4};
     datos::Long ID_LOCALIDAD{this, "ID_LOCALIDAD"};
@@ -128,5 +133,6 @@ struct PROVEEDORES_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(PROVEEDORES, PROVE, PROVEEDORES_Record)
 // The second set: a carrier beside another supplier (a client branch's carrier).
 MOLTRA_DECLARE_ALIAS(PROVEEDORES2, PROV2, PROVEEDORES_Record)
-extern const datos::Key PROVE_PORID, PROVE_PORNOMBRE_ID, PROVE_PORPROV_LOC_ID, PROVE_PORIVA_COD, PROVE_PORCUITRAZID;
-extern const datos::Key PROV2_PORID, PROV2_PORNOMBRE_ID;
+extern const datos::Key PROVE_PORID, PROVE_PORNOMBRE_ID, PROVE_PORPROV_LOC_ID, PROVE_PORIVA_COD, PROVE_PORCUITRAZID,
+    PROVE_PORIDEXTERNO, PROVE_PORFANT, PROVE_PORTIPO, PROVE_PORRAZID;
+extern const datos::Key PROV2_PORID, PROV2_PORNOMBRE_ID, PROV2_PORRAZID, PROV2_PORIDEXTERNO;

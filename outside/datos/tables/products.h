@@ -52,7 +52,23 @@ MOLTRA_DECLARE_ALIAS(PRODUCTOS2, PRO2, Productos_Record)
 MOLTRA_DECLARE_ALIAS(PRODUCTOS3, PROD3, Productos_Record)
 extern const datos::Key PRO_PORID, PRO_PORDESCRIP, PRO_PORPRODEXT, PRO_PORFAMILIA, PRO_PORPROVEEDOR_PRODUCTO, PRO_PORPADRE,
     PRO_PORPREID;
-extern const datos::Key PRO2_PORID, PRO2_PORDESCRIP, PROD3_PORID, PROD3_PORDESCRIP;
+extern const datos::Key PRO2_PORID, PRO2_PORDESCRIP, PRO2_PORPRODEXT, PRO2_PORFAMILIA, PRO2_PORPROVEEDOR_PRODUCTO,
+    PROD3_PORID, PROD3_PORDESCRIP;
+
+// What moves a product's stock, kept per warehouse: a movement of stock (TIPO 0), a quantity
+// ordered by a client and not yet delivered (1), or a quantity on a purchase order (2).
+struct Productos_Stock_Mov_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_MOV{this, "ID_MOV"};
+    datos::CString ID_PRODUCTO{this, "ID_PRODUCTO", 21};
+    datos::CString ID_DEP_FISICO{this, "ID_DEP_FISICO", 4};
+    datos::CString ID_DEP_LOGICO{this, "ID_DEP_LOGICO", 4};
+    datos::Byte TIPO{this, "TIPO"};
+    MOLTRA_DATE_TIME(FECHA);
+    datos::Decimal CANTIDAD{this, "CANTIDAD", 15, 2};
+};
+MOLTRA_DECLARE_TABLE(Productos_Stock_Mov, PSTK, Productos_Stock_Mov_Record)
+extern const datos::Key PSTK_PORID, PSTK_PORPRODUCTO;
 
 // Product families: activities with rooms and timetables, or plain groups of products.
 struct Prod_Familias_Record : datos::Record {

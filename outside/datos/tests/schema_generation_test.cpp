@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 3;
-constexpr const char* kRecordedDigest = "0ba262bc2af25852";
+constexpr int kRecordedGeneration = 4;
+constexpr const char* kRecordedDigest = "7e4a8b925f2aec0d";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

@@ -15,7 +15,7 @@ std::vector<std::string>& price_lookups() {
 
 bool register_price_stand_in() {
     for (const core::ExportEntry* e : core::exports())
-        if (core::procedure_of(e->e.name) == "PRODUC:PRECIO") return true;
+        if (core::procedure_of(e->e.name) == "PRODUC:PRECIO") return e->e.subsystem == "tests";
     // (product, client, list, 0, date, currency, second result, price by reference, option)
     return core::register_export(
         {"PRODUC:PRECIO@FsblllbdsbRdRdOUc",

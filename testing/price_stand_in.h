@@ -6,7 +6,8 @@
 
 namespace testing_data {
 
-// Registers the stand-in unless an export of that procedure exists; true when one is there now.
+// Registers the stand-in unless an export of that procedure exists; true when the stand-in is the
+// one that prices (tests that count its look-ups ask only then).
 bool register_price_stand_in();
 // The stand-in's look-ups since the last clear, "product currency" each, in order.
 std::vector<std::string>& price_lookups();

@@ -10,6 +10,7 @@
 #include "clients/tests/clients_fixture.h"
 #include "core/services/parameters.h"
 #include "outside/datos/globals.h"
+#include "outside/datos/tags.h"
 #include "reference/families/select_browse.h"
 
 class SelectionTest : public ClientsTest {
@@ -48,6 +49,23 @@ protected:
             out += rows->column(0).text();
         }
         return out;
+    }
+
+    // The marks of a LONG set, walked in key order: "1,15".
+    static std::string walk(datos::TagStore store, std::int32_t set) {
+        std::string out;
+        const bool table = store == datos::TagStore::File;
+        for (int k = table ? FSTTAG_(set) : FSTTAG_PTRM(set); k != 0; k = table ? NXTTAG_(set) : NXTTAG_PTRM(set))
+            out += (out.empty() ? "" : ",") + std::to_string(k);
+        return out;
+    }
+    // Every set of client selection emptied, in both stores, and the products of set 90.
+    static void clear_sets() {
+        for (std::int32_t set : {400, 700, 220}) {
+            NEWTAG_PTRM(set);
+            NEWTAG_(set);
+        }
+        NEWTAG_POSM(90);
     }
 
     // The bound values as "'U1', 5", for comparisons.

@@ -4,6 +4,7 @@
 #include "clients/client_form/lookups.h"
 
 #include "client_selection/pickers/alias_pickers.h"
+#include "clients/calls.h"
 #include "clients/client_form/form.h"
 #include "clients/forms/child_rows.h"
 #include "clients/pickers/reference_pickers.h"
@@ -42,9 +43,10 @@ void unavailable() {
     not_available(Name);
 }
 
-constexpr char kCentroCostos[] = "CENTRO_COSTOS:ELEGIR";
 
 void contact_form() { Clientes_Adherentes_Ficha(); }
+// The accounting library's picker, through its export.
+void cost_centres() { clients::call("CENTRO_COSTOS:ELEGIR@F"); }
 
 }  // namespace
 
@@ -85,7 +87,7 @@ const std::vector<NumberedProcedure>& numbered_procedures() {
         {33, "Bancos_Ctas:Elegir", Bancos_Ctas_Elegir},
         {34, "Conceptos:Elegir", Conceptos_Elegir},
         {35, "Cbtes_Cond_Pago:Elegir", Cbtes_Cond_Pago_Elegir},
-        {36, kCentroCostos, unavailable<kCentroCostos>},
+        {36, "CENTRO_COSTOS:ELEGIR", cost_centres},
         {37, "Dep_Fisico:Elegir", Dep_Fisico_Elegir},
         {38, "Dep_Logico:Elegir", Dep_Logico_Elegir},
         {39, "Vendedores2:Elegir", Vendedores2_Elegir},

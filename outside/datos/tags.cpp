@@ -147,6 +147,20 @@ public:
         note_change(id_, set);
     }
 
+    // Many keys under one lock: a mass marking's ids once its query has been read.
+    void apply(std::int32_t set, const std::vector<K>& keys, bool mark) {
+        {
+            std::lock_guard lock(mutex_);
+            auto& marks = sets_[set];
+            for (const K& k : keys) {
+                if (!mark) marks.erase(k);
+                else if (!unmarkable(k)) marks.insert(k);
+            }
+            if (marks.empty()) sets_.erase(set);
+        }
+        note_change(id_, set);
+    }
+
     std::vector<std::string> keys(std::int32_t set) const {
         std::vector<std::string> out;
         std::lock_guard lock(mutex_);
@@ -211,6 +225,7 @@ class TableStore {
 public:
     TableStore(TagStore id, std::string_view table)
         : id_(id),
+          table_(table),
           owner_where_(" WHERE ID_USUARIO = ? AND PC = ? AND NRO_TAG = ?"),
           insert_("INSERT INTO " + std::string(table) + " (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) VALUES (?, ?, ?, ?, ?)"),
           delete_key_("DELETE FROM " + std::string(table) + owner_where_ + " AND CLAVE = ?"),
@@ -278,6 +293,33 @@ public:
     void empty(const char* operation, std::int32_t set) {
         guarded(operation, 0, [&] { return db::thread_connection().execute(delete_set_, owner(set)); });
         changed(set);
+    }
+
+    // The ids `select` returns in `column`, marked or unmarked by one statement.
+    int apply(std::int32_t set, std::string_view select, std::string_view column, const db::Params& params, bool mark) {
+        const std::string q = "q." + std::string(column);
+        db::Params p;
+        p.reserve(params.size() + 6);
+        add_owner(p, set);
+        std::string sql;
+        if (mark) {
+            // The owner's values are typed: a server cannot tell the type of a bare parameter in a select list.
+            sql = "INSERT INTO " + table_ + " (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) SELECT CAST(? AS INTEGER), "
+                  "CAST(? AS VARCHAR(50)), CAST(? AS INTEGER), " + q + ", CAST(" + q + " AS VARCHAR(20)) FROM (" +
+                  std::string(select) + ") q WHERE NOT EXISTS (SELECT 1 FROM " + table_ + " t" +
+                  " WHERE t.ID_USUARIO = ? AND t.PC = ? AND t.NRO_TAG = ? AND t.CLAVE = " + q + ")";
+            p.insert(p.end(), params.begin(), params.end());
+            add_owner(p, set);
+        } else {
+            sql = "DELETE FROM " + table_ + owner_where_ + " AND CLAVE IN (SELECT " + q + " FROM (" + std::string(select) + ") q)";
+            p.insert(p.end(), params.begin(), params.end());
+        }
+        const int rc = guarded(mark ? "SETTAG_" : "CLRTAG_", 1, [&] {
+            db::thread_connection().execute(sql, p);
+            return 0;
+        });
+        changed(set);
+        return rc;
     }
 
     std::vector<std::string> keys(std::int32_t set) {
@@ -390,6 +432,7 @@ private:
     }
 
     TagStore id_;
+    std::string table_;
     std::string owner_where_, insert_, delete_key_, count_key_, count_, delete_set_, all_;
     std::string first_[kBatchSizes], after_[kBatchSizes];   // by batch
 };
@@ -451,6 +494,23 @@ int TagRun::end() {
         }
         return 0;
     });
+}
+
+int mark_selected(TagStore store, std::int32_t set, std::string_view select, std::string_view column,
+                  const std::vector<db::Param>& params, bool mark) {
+    if (store == TagStore::File) return file().apply(set, select, column, params, mark);
+    if (store != TagStore::Ptrm) {
+        rt::set_error(rt::kInvalidRecord, {}, "a mass marking needs a store of LONG ids");
+        return 1;
+    }
+    std::vector<std::int32_t> ids;
+    const int rc = guarded(mark ? "SETTAG:PTRM" : "CLRTAG:PTRM", 1, [&] {
+        auto rows = db::thread_connection().query(select, params);
+        while (rows->next()) ids.push_back(static_cast<std::int32_t>(rows->column(0).integer()));
+        return 0;
+    });
+    if (rc == 0) ptrm().apply(set, ids, mark);
+    return rc;
 }
 
 const char* tag_store_name(TagStore store) {

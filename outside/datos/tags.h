@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/db/value.h"
+
 void SETTAG_PTRM(std::int32_t set, std::int32_t key);
 void CLRTAG_PTRM(std::int32_t set, std::int32_t key);
 void RVSTAG_PTRM(std::int32_t set, std::int32_t key);
@@ -83,6 +85,15 @@ private:
 
 enum class TagStore { Ptrm, Posm, File, FilePos };
 const char* tag_store_name(TagStore store);   // ":PTRM", ":POSM", "TAGFILE_", "TAGFILEPOS_"
+
+// Marks (or unmarks) in one set of a LONG store (:PTRM or TAGFILE_) every id that `select`
+// returns in its column `column`, each id once (the statement's own ids, such as a table's key).
+// The table store runs one statement, INSERT … SELECT (or DELETE … IN), so a hundred thousand
+// marks cost what the query does; the memory store steps the query once and takes its ids when
+// the last row has been read. All or nothing: 0, else non-zero with the error state set and the
+// set as it was. Inside a TagRun the table marks are part of the run.
+int mark_selected(TagStore store, std::int32_t set, std::string_view select, std::string_view column,
+                  const std::vector<db::Param>& params, bool mark = true);
 
 struct TagSetMarks {
     TagStore store;

@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 4;
-constexpr const char* kRecordedDigest = "7e4a8b925f2aec0d";
+constexpr int kRecordedGeneration = 5;
+constexpr const char* kRecordedDigest = "ff0ef4c8cf284a21";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

@@ -555,7 +555,10 @@ bool DesktopDisplay::close_all(std::chrono::milliseconds grace, std::chrono::mil
     // Windows that closed meanwhile leave their views behind until their queued closes run.
     QCoreApplication::processEvents();
     d.stopping = false;
-    return rt::running_threads() == 0;
+    if (rt::running_threads() != 0) return false;
+    // Joined, so that what the libraries keep per thread is freed before the process ends.
+    rt::join_all();
+    return true;
 }
 
 }  // namespace desktop

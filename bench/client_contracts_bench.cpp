@@ -23,7 +23,6 @@
 #include "outside/datos/globals.h"
 #include "outside/db/connection.h"
 #include "testing/data_generator.h"
-#include "testing/price_stand_in.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ void BM_OpenGroupHeadWithTheCheckOn(benchmark::State& state) {
                                {"Val_Contr_Facturado", "1"}, {"Val_Deuda_Desde", ""}, {"Cont_Permit_CliInac", "1"},
                                {"Generar_CRM_Turnos", "0"}, {"Contrato_Cuota_Agui", "0"}, {"Moneda_Nacional", "PES"}})
         core::set_parameter(name, value);
-    testing_data::register_price_stand_in();
     const std::int32_t head =
         static_cast<std::int32_t>(db::thread_connection().first_row("SELECT MAX(ID_CLIENTE) - 9 FROM Clientes")[0].integer());
     UsuarioVar_Grabar(1, 0, "Contratos:Cli", "Loc:Agrupar_GF", "1");

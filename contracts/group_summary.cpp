@@ -44,7 +44,7 @@ std::map<std::int32_t, Paid> contracts_of(const std::vector<QueueRow>& rows) {
         db::Params params;
         for (; it != ids.end() && params.size() < kChunk; ++it) {
             marks += marks.empty() ? "?" : ", ?";
-            params.push_back(*it);
+            params.emplace_back(static_cast<long>(*it));
         }
         core::ZorvoFile reader;
         reader.FileMgr = &Access_Contratos;

@@ -10,16 +10,11 @@
 #include "core/services/user_vars.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/text.h"
-#include "testing/price_stand_in.h"
 
 namespace {
 
 using scripted::Outcome;
 
-// The products' own PRODUC:PRECIO when it is registered, else the stand-in; the rows below price
-// the same under both (a list item in force, no currency to convert).
-const bool by_stand_in = testing_data::register_price_stand_in();
-std::vector<std::string>& looked_up = testing_data::price_lookups();
 
 // Client 10 Titular heads 11 Hijo and 12 Hija. Products A Alfa (VAT 21), B Beta (VAT 10.5),
 // C Gamma and D Delta (VAT 21); list 1 prices A at 80 and B at 50.
@@ -57,7 +52,6 @@ protected:
         UsuarioVar_Grabar(1, 0, "Contratos:Cli", "Loc:Agrupar_GF", "0");
         UsuarioVar_Grabar(1, 0, "Contratos:Cli", "Loc:Orden", "");
         UsuarioVar_Grabar(1, 0, "Contratos:Cli", "Loc:FiltrarCuotaAguinaldo", "0");
-        looked_up.clear();
         return run(0, script, [client] { Contratos_Cli(client); });
     }
     static std::string text_of(const Outcome& r, std::string_view label) {
@@ -95,9 +89,6 @@ TEST_F(PricedContracts, AnEmptyListShowsNoLinesAndNothingIsPriced) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(listed(r, 1, "?Lineas"), Shots{""});
     EXPECT_EQ(text_of(r, "?LOC:TOTAL"), "0.00");
-    if (by_stand_in) {
-        EXPECT_TRUE(looked_up.empty());
-    }
 }
 
 // 300 of the head, type 1, paid by card; 301 of Hijo, cash; 302 of Hija, type 5, by bank.

@@ -47,6 +47,8 @@ std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"CBTES_COND_PAGO:ELEGIR@F", plain<Cbtes_Cond_Pago_Elegir>, "vouchers",
                            "Elegir una Condicion de Pago"}),
+    core::register_export({"CBTES_COND_PAGO_ITEMS:ELEGIR@F", plain<Cbtes_Cond_Pago_Items_Elegir>, "vouchers",
+                           "Elegir una Condicion de Pago"}),
     core::register_export({"CBTES_COND_PAGO2:ELEGIR@F", plain<Cbtes_Cond_Pago2_Elegir>, "vouchers"}),
     core::register_export({"CBTES_COND_PAGO:ELEGIRCONTAG@F", plain<Cbtes_Cond_Pago_ElegirConTag>, "vouchers",
                            "Marcar las Condiciones de Pago"}),

@@ -1,8 +1,15 @@
 #include "vouchers/pickers/payment_conditions.h"
 
+#include <functional>
+
 #include "core/frame/frame.h"
+#include "outside/classlib/browse.h"
+#include "outside/classlib/locators.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/clients.h"
+#include "outside/datos/tables/vouchers.h"
+#include "outside/datos/view_manager.h"
+#include "outside/runtime/keys.h"
 #include "reference/families/select_browse.h"
 #include "reference/families/tag_browse.h"
 #include "reference/families/tag_file_browse.h"
@@ -61,6 +68,38 @@ const rt::Lazy<rt::WindowDecl> CBTCP_TAGWINDOW([] { return pickers::quick_window
     .before_select = {rt::button("?Cont", "Continuar").with_icon("aceptar.ico").at(kTagWidth - 104, 186, 48, 14)},
     .width = kTagWidth,
 }); });
+
+// The picker's window with the items' list between the conditions' list and the sheet.
+const rt::Lazy<rt::WindowDecl> CBTCPI_QUICKWINDOW([] {
+    constexpr int kItemsHeight = 80;
+    rt::WindowDecl d = pickers::quick_window({
+        .label = "CBTCPI$QUICKWINDOW",
+        .title = "Elegir una Condicion de Pago",
+        .format = "29R(2)|_M~Cod.~C(0)@n_5@165L(2)|_M~Descripción~C(0)@s50@44C|_M~Plazo Venc. (Dias)~C(0)@n7@",
+        .select_icon = "Elegir.ico",
+        .close_icon = "Cancelar.ico",
+        .tabs = {
+            on("Por Descripción").entry("CBTCP:DESCRIPCION", "@s50"),
+            on("(+)").entry("CBTCP:DESCRIPCION", "@s50"),
+            on("Por Código").entry("CBTCP:ID_COND_PAGO", "@n_5"),
+        },
+    });
+    const rt::ControlDecl& first = d.controls.front();
+    const int below = first.y + first.height;
+    std::function<void(rt::ControlDecl&)> shift = [&](rt::ControlDecl& c) {
+        if (c.y >= below) c.y += kItemsHeight + 4;
+        for (rt::ControlDecl& child : c.children) shift(child);
+    };
+    for (rt::ControlDecl& c : d.controls) shift(c);
+    d.height += kItemsHeight + 4;
+    d.controls.insert(d.controls.begin() + 1,
+                      rt::list("?List:2")
+                          .with_format("23R(2)|_M~Item~C(0)@n3@116L(2)|_M~Descripción~C(0)@s50@67R(2)|_M~Plazo Bonif. "
+                                       "(Dias)~C(0)@n7@28D(12)|_M~% Bonif.~C(0)@n-7.2@")
+                          .with_msg("Browsing Records")
+                          .at(first.x, below + 4, first.width, kItemsHeight));
+    return d;
+});
 
 }  // namespace resources
 
@@ -129,8 +168,100 @@ public:
     }
 };
 
+// Every condition on every tab; the choice is made on the items' list alone.
+const rt::Lazy<reference::SelectBrowseDesc> kCondPagoItems([] {
+    return reference::SelectBrowseDesc{
+        .procedure = "Cbtes_Cond_Pago_Items:Elegir",
+        .window = &resources::CBTCPI_QUICKWINDOW,
+        .table = &CBTES_COND_PAGO,
+        .columns = {"CBTCP:ID_COND_PAGO", "CBTCP:DESCRIPCION", "CBTCP:PLAZO_VENC"},
+        .tabs = {
+            tab("Por Descripción").key(CBTCP_PORDESCRIPCION_ID).filter_locator("CBTCP:DESCRIPCION").ignore_case(),
+            tab("(+)").key(CBTCP_PORDESCRIPCION_ID).filter_locator("CBTCP:DESCRIPCION").ignore_case().contains(),
+            tab("Por Código").key(CBTCP_PORID).entry_locator("CBTCP:ID_COND_PAGO"),
+        },
+        .select = {},
+    };
+});
+
+// The conditions' list is the family's; the items' list is a second browse ranged on the
+// highlighted condition, read again whenever that condition changes.
+class CondPagoItems : public reference::SelectBrowse {
+public:
+    CondPagoItems() : SelectBrowse(*kCondPagoItems) {}
+
+    int TakeEvent() override {
+        // A double-click or Enter on a condition chooses nothing.
+        const rt::Event& e = event();
+        if (e.event == rt::event::Accepted && e.control == list_control() &&
+            (e.keycode == rt::EnterKey || e.keycode == rt::MouseLeft2))
+            return classlib::kLevelBenign;
+        return SelectBrowse::TakeEvent();
+    }
+
+protected:
+    void InitBrowse() override {
+        SelectBrowse::InitBrowse();
+        if (CBTES_COND_PAGO_ITEMS.relate().Open() == 0) opened_ = true;
+        items_.SelectControl = control_of("?Elegir");
+        items_.Init(control_of("?List:2"), view_, rows_, CBTES_COND_PAGO_ITEMS.relate(), *this);
+        items_.AddSortOrder(nullptr, CBTCPI_PORID);
+        items_.AddRange(CBTCPI.ID_COND_PAGO, CBTES_COND_PAGO_ITEMS.relate(), CBTES_COND_PAGO.relate());
+        items_.AddLocator(locator_);
+        locator_.Init(0, CBTCPI.ID_COND_PAGO_ITEM, false, items_);
+        items_.AddField(CBTCPI.ID_COND_PAGO_ITEM);
+        items_.AddField(CBTCPI.DESCRIPCION);
+        items_.AddField(CBTCPI.PLAZO_BONIF);
+        items_.AddField(CBTCPI.PORC_BONIF);
+        items_.AddField(CBTCPI.ID_COND_PAGO);
+    }
+
+    void BeforeRegistration() override {
+        SelectBrowse::BeforeRegistration();
+        rt::Window& w = procedure_window();
+        if (rt::Control* c = w.control(items_.ListControl)) c->row_height = w.control(list_control())->row_height;
+    }
+
+    void AfterListShown() override { follow_condition(); }
+
+    void BeforeKill() override {
+        SelectBrowse::BeforeKill();
+        if (opened_) CBTES_COND_PAGO_ITEMS.relate().Close();
+        opened_ = false;
+    }
+
+private:
+    int control_of(std::string_view label) {
+        const rt::Control* c = procedure_window().find(label);
+        return c ? c->number : 0;
+    }
+
+    // The highlighted condition into the buffers and its items read, when it is not the one shown.
+    void follow_condition() {
+        const int at = procedure_window().control(list_control())->selected;
+        const long long id = Queue.Records() > 0 && at > 0 ? Queue.Get(at).get(1).integer() : -1;
+        if (id == items_of_) return;
+        items_of_ = id;
+        if (id >= 0) {
+            BrowseList.UpdateViewRecord();
+        } else {
+            // No condition: a key no condition has, so that the items' list is empty.
+            CBTCP.ID_COND_PAGO = -1;
+        }
+        items_.ResetQueue(classlib::kResetDone);
+    }
+
+    datos::ViewManager view_{CBTES_COND_PAGO_ITEMS};
+    classlib::BrowseQueue rows_;
+    classlib::BrowseClass items_;
+    classlib::StepLocatorClass locator_;
+    bool opened_ = false;
+    long long items_of_ = -2;
+};
+
 }  // namespace
 
+void Cbtes_Cond_Pago_Items_Elegir() { core::run_window_procedure<CondPagoItems>(); }
 void Cbtes_Cond_Pago_Elegir() { reference::run_select_browse(kCondPago); }
 void Cbtes_Cond_Pago2_Elegir() { reference::run_select_browse(kCondPago2); }
 void Cbtes_Cond_Pago_ElegirConTag() { core::run_window_procedure<CondPagoTags<reference::TagBrowse>>(*kCondPagoTag); }

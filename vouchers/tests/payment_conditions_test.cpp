@@ -6,6 +6,8 @@
 #include <string>
 
 #include "outside/datos/tables/clients.h"
+#include "outside/datos/tables/vouchers.h"
+#include "outside/runtime/text.h"
 #include "vouchers/tests/vouchers_fixture.h"
 
 namespace {
@@ -130,3 +132,59 @@ TEST_F(PaymentConditions, AConditionWithIdZeroIsNeverMarkedSoTheListNeverEndsEar
 }
 
 }  // namespace
+
+// Items of Cheque 60 (7), Cuenta corriente (4) and the inactive Vieja (9); Contado and Tarjeta
+// have none.
+class PaymentConditionItems : public PaymentConditions {
+protected:
+    void SetUp() override {
+        PaymentConditions::SetUp();
+        const struct {
+            int condition, item;
+            const char* descripcion;
+            int plazo;
+            const char* porc;
+        } rows[] = {{4, 2, "A 30 dias", 30, "0"}, {4, 1, "A 10 dias", 10, "2.5"}, {7, 1, "Al dia", 0, "5.125"},
+                    {9, 1, "Unico", 15, "1"}};
+        for (const auto& r : rows)
+            execute("INSERT INTO CBTES_COND_PAGO_ITEMS (ID_COND_PAGO, ID_COND_PAGO_ITEM, DESCRIPCION, PLAZO_BONIF, "
+                    "PORC_BONIF) VALUES (?, ?, ?, ?, ?)",
+                    {std::int64_t{r.condition}, std::int64_t{r.item}, r.descripcion, std::int64_t{r.plazo},
+                     rt::Decimal::parse(r.porc).value()});
+    }
+    static Shots items(const scripted::Outcome& r) { return listed(r, 1, "?List:2"); }
+};
+
+TEST_F(PaymentConditionItems, ItemsFollowTheHighlightedConditionOnEveryTabAndTheChoiceLeavesBoth) {
+    scripted::Outcome r = run(Cbtes_Cond_Pago_Items_Elegir, SelectRecord,
+                              "snapshot\nselect ?List 3\nsnapshot\ntab ?CurrentTab 2\ntype ?CBTCP:DESCRIPCION:2 \"ej\"\n"
+                              "snapshot\ntab ?CurrentTab 3\nsnapshot\nselect ?List 4\nsnapshot\nselect ?List:2 1\n"
+                              "press ?Elegir");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(listed(r, 0), (Shots{">00007|00001|00004|00012|00009", "00007|00001|>00004|00012|00009", ">00009",
+                                   ">00001|00004|00007|00009|00012", "00001|00004|00007|>00009|00012"}))
+        << "opens on tab 1, inactive Vieja listed on every tab";
+    EXPECT_EQ(items(r), (Shots{">Al dia", ">A 10 dias|A 30 dias", ">Unico", "", ">Unico"}));
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_EQ(int(CBTCPI.ID_COND_PAGO), 9);
+    EXPECT_EQ(int(CBTCPI.ID_COND_PAGO_ITEM), 1);
+    EXPECT_EQ(std::string(rt::clip(CBTCPI.DESCRIPCION.get().text())), "Unico");
+    EXPECT_EQ(int(CBTCP.ID_COND_PAGO), 9);
+    EXPECT_EQ(int(CBTCP.ACTIVO), 0) << "the condition is read whole";
+}
+
+TEST_F(PaymentConditionItems, AConditionWithoutItemsOffersNothingAndADoubleClickOnItChoosesNothing) {
+    CBTCP.ID_COND_PAGO = 55;
+    scripted::Outcome r = run(Cbtes_Cond_Pago_Items_Elegir, SelectRecord,
+                              "select ?List 3\ntab ?CurrentTab 2\ntype ?CBTCP:DESCRIPCION:2 \"zz\"\nsnapshot\n"
+                              "tab ?CurrentTab 3\nchoose ?List 1\nsnapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 2u);
+    for (const core::Json& shot : shots) {
+        EXPECT_EQ(scripted::column(shot, 1, "?List:2"), "") << "no condition listed, then Contado";
+        EXPECT_TRUE(scripted::control(shot, "?Elegir")["disabled"].get<bool>()) << "nothing to choose";
+    }
+    EXPECT_EQ(GlobalResponse, RequestCancelled) << "the double-click on Contado did not close the window";
+    EXPECT_EQ(int(CBTCP.ID_COND_PAGO), 55) << "a cancelled pick leaves the caller's condition";
+}

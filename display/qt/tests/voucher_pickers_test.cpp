@@ -36,6 +36,7 @@ TEST_F(VoucherPickersOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         {"CBTES_TIPOS:ELEGIRCONTAGFILE@FOsb", "Seleccionar los tipos de Comprobantes", "?Cancelar",
          "multi-select-voucher-types-table"},
         {"CBTES_COND_PAGO:ELEGIR@F", "Elegir una Condicion de Pago", "?Cancelar", "picker-payment-conditions"},
+        {"CBTES_COND_PAGO_ITEMS:ELEGIR@F", "Elegir una Condicion de Pago", "?Cancelar", "picker-payment-condition-items"},
         {"CBTES_COND_PAGO2:ELEGIR@F", "Elegir una Condicion de Pago", "?Cancelar", "picker-payment-conditions-alias"},
         {"CBTES_COND_PAGO:ELEGIRCONTAG@F", "Marcar las Condiciones de Pago", "?Cancelar", "multi-select-payment-conditions"},
         {"CBTES_COND_PAGO:ELEGIRCONTAGFILE@F", "Marcar las Condiciones de Pago", "?Cancelar",

@@ -50,18 +50,27 @@ const rt::Lazy<reference::SelectBrowseDesc> kUnits([] { return reference::Select
 
 // ---- Contract types, each open to the users listed for it (to everybody when none is) ----
 
-class ContractTypes : public reference::SelectBrowse {
-public:
-    using SelectBrowse::SelectBrowse;
+struct TypeRights {
     std::int32_t user = datos::kUnrestrictedUser;
     bool told = false;   // a failed rights count is said once per window
 };
 
-ContractTypes& types_of(reference::SelectBrowse& b) { return static_cast<ContractTypes&>(b); }
+class ContractTypes : public reference::SelectBrowse, public TypeRights {
+public:
+    using SelectBrowse::SelectBrowse;
+};
+
+// The same types under the caller's SQL condition.
+class FilteredContractTypes : public reference::FilteredSelectBrowse, public TypeRights {
+public:
+    using FilteredSelectBrowse::FilteredSelectBrowse;
+};
+
+TypeRights& types_of(reference::SelectBrowse& b) { return dynamic_cast<TypeRights&>(b); }
 
 // Hides the row, and says why once, when its rights cannot be read.
 bool allowed_here(reference::SelectBrowse& b) {
-    ContractTypes& w = types_of(b);
+    TypeRights& w = types_of(b);
     bool failed = false;
     const bool allowed = contracts::type_allowed(w.user, failed);
     if (failed && !w.told) {
@@ -87,8 +96,8 @@ const rt::Lazy<rt::WindowDecl> kTypesWindow([] { return pickers::quick_window({
     },
 }); });
 
-const rt::Lazy<reference::SelectBrowseDesc> kTypes([] { return reference::SelectBrowseDesc{
-    .procedure = "Contratos_Tipos:Elegir",
+reference::SelectBrowseDesc types_picker(std::string_view procedure) { return reference::SelectBrowseDesc{
+    .procedure = procedure,
     .window = &kTypesWindow,
     .table = &Contratos_Tipos,
     .uses = {&XRESPUESTA, &CONTRATOS_TIPOS_USERS},
@@ -121,7 +130,27 @@ const rt::Lazy<reference::SelectBrowseDesc> kTypes([] { return reference::Select
         .caption = "ATENCIÓN",
         .icon = rt::Icon::Question,
     },
-}; });
+}; }
+
+const rt::Lazy<reference::SelectBrowseDesc> kTypes([] { return types_picker("Contratos_Tipos:Elegir"); });
+
+// The caller's condition, without its trailing blanks, before every read of rows: one that begins
+// with "+" narrows each tab, any other takes the place of the tab's own condition. It is SQL that
+// the suite's modules write; it goes in parentheses so that an OR of its own stays inside.
+reference::SqlCondition callers_condition(reference::SelectBrowse& b) {
+    const std::string text = reference::FilteredSelectBrowse::of(b).argument(0).text();
+    std::string_view own = rt::clip(text);
+    if (own.empty()) return {};
+    const bool adds = own.front() == '+';
+    if (adds) own.remove_prefix(1);
+    return {std::string(adds ? "+ " : "") + "(" + std::string(own) + ")", {}};
+}
+
+const rt::Lazy<reference::FilteredSelectBrowseDesc> kTypesConFiltro([] {
+    reference::FilteredSelectBrowseDesc d{.browse = types_picker("Contratos_Tipos:ElegirConFiltro")};
+    d.browse.sql_filter = {reference::SqlFilter::Next, callers_condition};
+    return d;
+});
 
 // ---- Groups of types, and the sub-groups of one group ----
 
@@ -155,17 +184,8 @@ const rt::Lazy<reference::SelectBrowseDesc> kGroups([] { return reference::Selec
     },
 }; });
 
-// The group's description above the list, which moves down to make room for it.
-rt::WindowDecl with_group_above(rt::WindowDecl d) {
-    constexpr int kLine = 14;
-    for (rt::ControlDecl& c : d.controls) c.y += kLine;
-    d.height += kLine;
-    d.controls.insert(d.controls.begin(),
-                      rt::string_ctl("?CONTG:DESCRIPCION", "").with_use("CONTG:DESCRIPCION").with_picture("@s50").at(4, 4, 200, 10));
-    return d;
-}
 
-const rt::Lazy<rt::WindowDecl> kSubGroupsWindow([] { return with_group_above(pickers::quick_window({
+const rt::Lazy<rt::WindowDecl> kSubGroupsWindow([] { return contracts::with_shown_above(pickers::quick_window({
     .label = "CONT_TIPOS_SUBGRUPOS$ELEGIRFILTRADO",
     .title = "Contratos SubGrupos Elegir",
     .format = "44L(2)|_M~SubGrupo~C(0)@s10@200L(2)|_M~Descripción~C(0)@s50@56R(2)|_M~Cantidad Max.~C(0)@n-14@",
@@ -175,7 +195,7 @@ const rt::Lazy<rt::WindowDecl> kSubGroupsWindow([] { return with_group_above(pic
         on("(+)").entry("CONTSG:DESCRIPCION", "@s50"),
         on("Por Código").entry("CONTSG:ID_SUBGRUPO_CONT", "@s10"),
     },
-})); });
+}), "CONTG:DESCRIPCION"); });
 
 // Trailing blanks aside, as the text comparison has them: callers pass the code padded.
 constexpr std::string_view kOfTheGroup = "(ConTSG:Id_Grupo_Cont = Loc:Id_Grupo_Con AND ConTSG:Activo = 1)";
@@ -203,6 +223,15 @@ const rt::Lazy<reference::FilteredSelectBrowseDesc> kSubGroups([] { return refer
 
 namespace contracts {
 
+rt::WindowDecl with_shown_above(rt::WindowDecl d, std::string_view use) {
+    constexpr int kLine = 14;
+    for (rt::ControlDecl& c : d.controls) c.y += kLine;
+    d.height += kLine;
+    d.controls.insert(d.controls.begin(),
+                      rt::string_ctl("?" + std::string(use), "").with_use(use).with_picture("@s50").at(4, 4, 200, 10));
+    return d;
+}
+
 bool type_allowed(std::int32_t user, bool& failed) {
     if (user == datos::kUnrestrictedUser) return true;
     const std::int64_t type = CONTIP.ID_TIPO_CON.get().integer();
@@ -228,6 +257,9 @@ bool type_allowed(std::int32_t user, bool& failed) {
 
 void Unidades_Tiempo_Elegir() { reference::run_select_browse(kUnits); }
 void Contratos_Tipos_Elegir() { core::run_window_procedure<ContractTypes>(*kTypes); }
+void Contratos_Tipos_ElegirConFiltro(std::string_view condition) {
+    core::run_window_procedure<FilteredContractTypes>(*kTypesConFiltro, std::vector<rt::Value>{rt::Value(std::string(condition))});
+}
 void Contratos_Tipos_Grupos_Elegir() { reference::run_select_browse(kGroups); }
 
 void Cont_Tipos_SubGrupos_ElegirFiltrado(std::string_view group) {

@@ -315,8 +315,8 @@ void add_catalogue(Year& y) {
         prices.rows.push_back({"1", p.id, "PES", money(p.net), date(1, 1)});
         prices.rows.push_back({"2", p.id, "PES", money(member_price(p.net)), date(1, 1)});
     }
-    y.table("TAB_UNI_TIEMPO", {"ID_TIEMPO", "DESCRIPCION", "CANTIDAD_DIAS"}).rows = {
-        {"MES", "Mensual", "30"}, {"BIM", "Bimestral", "60"}, {"ANU", "Anual", "365"}};
+    y.table("TAB_UNI_TIEMPO", {"ID_TIEMPO", "DESCRIPCION", "CANTIDAD_DIAS", "TIPO", "CANTIDAD"}).rows = {
+        {"MES", "Mensual", "30", "M", "1"}, {"BIM", "Bimestral", "60", "M", "2"}, {"ANU", "Anual", "365", "A", "1"}};
     y.table("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FLAG_FACT_TITULAR"}).rows = {
         {"1", "Cuota social", "1", "0"}, {"2", "Actividad deportiva", "1", "0"}, {"3", "Escuela y talleres", "1", "0"}};
     y.table("CONTRATOS_TIPOS_PROD", {"ID_TIPO_CON", "ID_PRODUCTO", "CANTIDAD"}).rows = {{"2", "CAR", "0"}};

@@ -129,13 +129,30 @@ const Plain kTipos2Of{"Clientes_Tipos2:Elegir", "CLIT2", "ID_TIPO_CLI", kTiposTi
 const Plain kTipos3Of{"Clientes_Tipos3:Elegir", "CLIT3", "ID_TIPO_CLI", kTiposTitle, kTiposAliasFormat,
                       CLIENTES_TIPOS3, CLIT3_PORID, CLIT3_PORDESCRIPCION};
 
-// Sections of the month, a plain member too.
-const Plain kMesTramosOf{"Tab_Mes_Tramos:Elegir", "TMT", "ID_MES_TRAMO", "Elegir un Tramo del Mes",
-                         "28R(2)|_M~Código~C(0)@n3@200L(2)|_M~Descripción~C(0)@s50@", TAB_MES_TRAMOS, TMT_PORID,
-                         TMT_PORDESCRIP};
+// Sections of the month with the days they cover; the choice button stays visible when disabled.
+const rt::Lazy<rt::WindowDecl> kMesTramosWindow([] { return pickers::quick_window({
+    .label = "TAB_MES_TRAMOS$ELEGIR",
+    .title = "Elegir un Tramo del Mes",
+    .format = "28R(2)|_M~Código~C(0)@n3@200L(2)|_M~Descripción~C(0)@s50@28R(2)|_M~Desde~C(0)@n3@28R(2)|_M~Hasta~C(0)@n3@",
+    .close_text = "&Cancelar",
+    .tabs = {
+        on("Por Descripción  ").entry("TMT:DESCRIPCION", "@s50"),
+        on("(+)").entry("TMT:DESCRIPCION", "@s50"),
+        on("Por Código").entry("TMT:ID_MES_TRAMO", "@n3"),
+    },
+}); });
 
-const rt::Lazy<rt::WindowDecl> kMesTramosWindow([] { return plain_window(kMesTramosOf); });
-const rt::Lazy<reference::SelectBrowseDesc> kMesTramos([] { return plain_picker(kMesTramosOf, kMesTramosWindow); });
+const rt::Lazy<reference::SelectBrowseDesc> kMesTramos([] { return reference::SelectBrowseDesc{
+    .procedure = "Tab_Mes_Tramos:Elegir",
+    .window = &kMesTramosWindow,
+    .table = &TAB_MES_TRAMOS,
+    .columns = {"TMT:ID_MES_TRAMO", "TMT:DESCRIPCION", "TMT:DESDE", "TMT:HASTA"},
+    .tabs = {
+        tab("Por Descripción  ").key(TMT_PORDESCRIP).filter_locator("TMT:DESCRIPCION"),
+        tab("(+)").key(TMT_PORDESCRIP).filter_locator("TMT:DESCRIPCION").contains(),
+        tab("Por Código").key(TMT_PORID).entry_locator("TMT:ID_MES_TRAMO"),
+    },
+}; });
 const rt::Lazy<rt::WindowDecl> kMotivosWindow([] { return plain_window(kMotivosOf); });
 const rt::Lazy<rt::WindowDecl> kMotivos2Window([] { return plain_window(kMotivos2Of); });
 const rt::Lazy<rt::WindowDecl> kTiposWindow([] { return plain_window(kTiposOf); });

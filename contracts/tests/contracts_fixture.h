@@ -29,6 +29,13 @@ protected:
                 const std::vector<std::vector<std::string>>& rows) {
         insert_rows(db.connection(), table, columns, rows, true);
     }
+    // Types 1 Cuota (open), 2 Curso (users 7 and 8), 3 Pileta (user 8), 4 Viejo (inactive, open),
+    // 5 Antiguo (inactive, user 8).
+    void contract_types_with_users() {
+        insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO"},
+               {{"1", "Cuota", "1"}, {"2", "Curso", "1"}, {"3", "Pileta", "1"}, {"4", "Viejo", "0"}, {"5", "Antiguo", "0"}});
+        insert("CONTRATOS_TIPOS_USERS", {"ID_TIPO_CON", "ID_USUARIO"}, {{"2", "7"}, {"2", "8"}, {"3", "8"}, {"5", "8"}});
+    }
     // The procedure opened with the request, the statement log cleared first.
     static scripted::Outcome run(std::uint8_t request, std::string_view script, const std::function<void()>& procedure) {
         db::thread_statement_log().clear();

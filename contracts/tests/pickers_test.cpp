@@ -63,15 +63,11 @@ TEST_F(TimeUnits, AnEmptyTableChoosesNothing) {
 
 // ---- Contract types ----
 
-// Types 1 Cuota (open), 2 Curso (users 7 and 8), 3 Pileta (user 8), 4 Viejo (inactive, open),
-// 5 Antiguo (inactive, user 8).
 class ContractTypes : public ContractsTest {
 protected:
     void SetUp() override {
         ContractsTest::SetUp();
-        insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO"},
-               {{"1", "Cuota", "1"}, {"2", "Curso", "1"}, {"3", "Pileta", "1"}, {"4", "Viejo", "0"}, {"5", "Antiguo", "0"}});
-        insert("CONTRATOS_TIPOS_USERS", {"ID_TIPO_CON", "ID_USUARIO"}, {{"2", "7"}, {"2", "8"}, {"3", "8"}, {"5", "8"}});
+        contract_types_with_users();
     }
     static std::string every_tab() {
         return "snapshot\ntab ?CurrentTab 2\nsnapshot\ntab ?CurrentTab 3\nsnapshot\ntab ?CurrentTab 4\nsnapshot\n"

@@ -4,9 +4,11 @@
 #include <QTableWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "contracts/client_contracts.h"
+#include "contracts/lookup_pickers.h"
 #include "contracts/pickers.h"
 #include "core/exports/exports.h"
 #include "display/qt/tests/support.h"
@@ -27,24 +29,44 @@ TEST_F(ContractsOnTheDesktop, EachPickerOpensOnTheDemoRowsAndCloses) {
         {"UNIDADES_TIEMPO:ELEGIR@F", "Unidades de Tiempo", "?Salir", "picker-time-units"},
         {"CONTRATOS_TIPOS:ELEGIR@F", "Elegir un Tipo de Contrato", "?Cancelar", "picker-contract-types"},
         {"CONTRATOS_TIPOS_GRUPOS:ELEGIR@F", "Grupos de Tipos de Contratos", "?Cancelar", "picker-contract-type-groups"},
+        {"CONTRATOS_TIPOS:ELEGIRCONTAG@F", "Elegir un Tipo de Contrato", "?Cancelar", "multi-select-contract-types"},
+        {"CONT_TIPOS_SUBGRUPOS:ELEGIR@F", "Elegir un SubGrupo", "?Cancelar", "picker-contract-sub-groups-all"},
+        {"CONT_TIPOS_SUBGRUPOS2:ELEGIR@F", "Elegir un SubGrupo", "?Cancelar", "picker-contract-sub-groups-second-set"},
+        {"PROFESORES:ELEGIR@F", "Elección de Profesores", "?Cancelar", "picker-teachers"},
+        {"TAB_UNI_TIEMPO:ELEGIR@F", "Elegir una Unidad de Tiempo", "?Cancelar", "picker-time-units-with-kind"},
+        {"RECURSOS:ELEGIR@F", "Elegir un Recurso", "?Cancelar", "picker-resources"},
     };
     for (const auto& p : pickers) pick_and_close(p);
 }
 
-TEST_F(ContractsOnTheDesktop, TheSubGroupPickerListsTheSubGroupsOfTheGroupItIsGiven) {
-    auto done = std::make_shared<std::atomic<int>>(-1);
-    rt::start([done] {
-        GlobalRequest = SelectRecord;
-        Cont_Tipos_SubGrupos_ElegirFiltrado("DEP");
-        *done = GlobalResponse;
-    });
-    desktop::WindowView* v = view("Contratos SubGrupos Elegir");
-    ASSERT_NE(v, nullptr);
-    EXPECT_GT(rows_of(v, "?List"), 0);
-    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "picker-contract-sub-groups").empty());
-    std::string why;
-    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
-    ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+TEST_F(ContractsOnTheDesktop, TheFilteredPickersListTheRowsOfWhatTheyAreGiven) {
+    const struct {
+        std::function<void()> picker;
+        const char* title;
+        const char* close;
+        const char* shot;
+    } pickers[] = {
+        {[] { Cont_Tipos_SubGrupos_ElegirFiltrado("DEP"); }, "Contratos SubGrupos Elegir", "?Cancelar", "picker-contract-sub-groups"},
+        {[] { Cont_Tipos_Grupos_ElegirFiltrado(2); }, "Elegir un Grupo", "?Salir", "picker-groups-of-a-contract-type"},
+        {[] { Contratos_Tipos_ElegirConFiltro("+ A.ID_TIPO_CON <> 2"); }, "Elegir un Tipo de Contrato", "?Cancelar",
+         "picker-contract-types-filtered"},
+    };
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.shot);
+        auto done = std::make_shared<std::atomic<int>>(-1);
+        rt::start([done, f = p.picker] {
+            GlobalRequest = SelectRecord;
+            f();
+            *done = GlobalResponse;
+        });
+        desktop::WindowView* v = view(p.title);
+        ASSERT_NE(v, nullptr);
+        EXPECT_GT(rows_of(v, "?List"), 0);
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), p.shot).empty());
+        std::string why;
+        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + p.close, why)) << why;
+        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+    }
 }
 
 TEST_F(ContractsOnTheDesktop, TheContractsOfAClientShowItsContractsLinesAndSummary) {

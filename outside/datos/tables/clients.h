@@ -246,6 +246,8 @@ struct TAB_MES_TRAMOS_Record : datos::Record {
     using Record::Record;
     datos::Byte ID_MES_TRAMO{this, "ID_MES_TRAMO"};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 51};
+    datos::Byte DESDE{this, "DESDE"};   // the first and last day of the month it covers
+    datos::Byte HASTA{this, "HASTA"};
 };
 MOLTRA_DECLARE_TABLE(TAB_MES_TRAMOS, TMT, TAB_MES_TRAMOS_Record)
 extern const datos::Key TMT_PORID, TMT_PORDESCRIP;

@@ -190,6 +190,8 @@ struct TAB_UNI_TIEMPO_Record : datos::Record {
     datos::CString ID_TIEMPO{this, "ID_TIEMPO", 4};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 61};
     datos::Short CANTIDAD_DIAS{this, "CANTIDAD_DIAS"};
+    datos::CString TIPO{this, "TIPO", 2};       // the kind of the unit's quantity
+    datos::Long CANTIDAD{this, "CANTIDAD"};
 };
 MOLTRA_DECLARE_TABLE(TAB_UNI_TIEMPO, TUNIT, TAB_UNI_TIEMPO_Record)
 extern const datos::Key TUNIT_PORUNI_TIEMPO, TUNIT_PORDESCRIP_UNID_TIEMPO;

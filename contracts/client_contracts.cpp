@@ -9,6 +9,7 @@
 #include "contracts/client_contracts_resource.h"
 #include "contracts/client_contracts_window.h"
 #include "contracts/pickers.h"
+#include "contracts/period_change.h"
 #include "contracts/placeholders.h"
 #include "core/services/calendar.h"
 #include "core/services/parameters.h"

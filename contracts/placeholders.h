@@ -11,8 +11,6 @@
 void Contratos_Ficha();
 // Bills one contract now.
 void Contrato_Facturar(std::int32_t contract, std::uint8_t, std::uint8_t, std::string_view);
-// Gives the contract a new period.
-void CambiarPeriodoContrato(std::int32_t contract);
 // Prints the contract in the Contratos buffer.
 void Contrato_Rpt();
 // Prints the charges of a client's group from the rows given (their first nine fields).

@@ -188,8 +188,7 @@ TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
     const struct {
         const char* button;
         const char* procedure;
-    } calls[] = {{"?Facturar", "Contrato:Facturar"}, {"?Imprimir", "Contrato:Rpt"},
-                 {"?CambiarPeriodo", "CambiarPeriodoContrato"}, {"?Agregar", "Contratos:Ficha"}};
+    } calls[] = {{"?Facturar", "Contrato:Facturar"}, {"?Imprimir", "Contrato:Rpt"}, {"?Agregar", "Contratos:Ficha"}};
     for (const auto& c : calls) {
         SCOPED_TRACE(c.button);
         Outcome r = open(10, std::string("press ") + c.button + "\nanswer 1\npress ?Salir");

@@ -4,9 +4,11 @@
 
 #include "outside/datos/globals.h"
 #include "outside/datos/service_errors.h"
+#include "outside/datos/tables/vouchers.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
 
 namespace {
@@ -59,3 +61,10 @@ std::optional<std::set<std::string>> voucher_types_refused(bool tell) {
 }
 
 }  // namespace datos
+
+std::string CBTES_DESCRIP() {
+    const std::string type(rt::clip(std::string_view(CBT.ID_TIPO_CBTE)));
+    const long long number = CBT.COMPROBANTE_NRO;
+    if (type.empty() && number == 0) return {};
+    return type + " " + rt::format(rt::Value(number), "@N08");
+}

@@ -13,6 +13,10 @@
 // silent, as the lists that leave such types out need.
 int CBTES_TIPOS_VERIFICAR_USU(std::string_view code, std::uint8_t choosing = 0);
 
+// The voucher in the Cbtes buffer as lists and transactions name it: its type code and its number
+// ("FB 00000012"); empty for a cleared buffer. Reads nothing, so a list may ask it for every row.
+std::string CBTES_DESCRIP();
+
 namespace datos {
 
 // The same rule for a whole list, in one statement: the codes (upper case, without trailing

@@ -132,7 +132,11 @@ void QueryListWindow::TraceStatement(std::size_t, const Statement& s) { Dbg_Traz
 
 void QueryListWindow::Fetch(std::size_t list, const Statement& s, const std::function<void(QueryQueue::Row&)>& take) {
     // Every row of a statement is read before the next statement runs.
-    SQL_.EXEC(s.sql, s.params);
+    if (SQL_.EXEC(s.sql, s.params) != 0) {
+        SQL_.CLOSE();
+        StatementFailed(list);
+        return;
+    }
     while (SQL_.NEXT() == 0) {
         QueryQueue::Row row = queue(list).blank();
         FillRow(list, SQL_, row);

@@ -128,6 +128,8 @@ protected:
     virtual void Sort(std::size_t) {}
     virtual bool SelectFirst(std::size_t) { return true; }
     virtual void TraceStatement(std::size_t, const Statement& s);
+    // The statement could not run (the runtime error state says why); the queue stays empty.
+    virtual void StatementFailed(std::size_t) {}
 
     // The loop of one statement: each row cleared, filled, then given to `take` (by default added).
     void Fetch(std::size_t list, const Statement& s,

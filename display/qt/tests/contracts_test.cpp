@@ -7,13 +7,17 @@
 #include <functional>
 #include <memory>
 
+#include "contracts/card_batches.h"
 #include "contracts/client_contracts.h"
 #include "contracts/lookup_pickers.h"
+#include "contracts/payment_means.h"
+#include "contracts/period_change.h"
 #include "contracts/pickers.h"
 #include "core/exports/exports.h"
 #include "display/qt/tests/support.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/thread.h"
+#include "testing/insert_rows.h"
 
 namespace {
 
@@ -89,6 +93,44 @@ TEST_F(ContractsOnTheDesktop, TheContractsOfAClientShowItsContractsLinesAndSumma
     EXPECT_FALSE(deskwin::save_screenshot(v->top(), "client-contracts").empty());
     ASSERT_TRUE(deskwin::Player(*display).play("press ?Salir", why)) << why;
     ASSERT_TRUE(deskwin::spin_until([&] { return done->load(); }));
+}
+
+// The small windows the contracts of a client and the suite's modules open on one record.
+TEST_F(ContractsOnTheDesktop, ThePeriodChangePaymentMeansAndCardBatchItemsOpenOnTheirRecord) {
+    insert_rows(db.connection(), "VAL_TARJETAS_LOTES", {"ID_TAR_LOTE", "ID_TARJETA"}, {{"1", "VI"}}, true);
+    insert_rows(db.connection(), "VAL_TARJETAS_LOTES_ITEMS",
+                {"ID_TAR_LOTE", "ITEM", "ID_CLIENTE", "ID_TRANS", "DESCRIPCION", "IMPORTE", "ESTADO"},
+                {{"1", "1", "1", "1", "Cuota social", "1000", "A"}}, true);
+    const struct {
+        std::function<void()> procedure;
+        const char* title;
+        const char* list;
+        const char* close;
+        const char* shot;
+    } windows[] = {
+        {[] { CambiarPeriodoContrato(1); }, "Cambiar Periodo del Contrato", nullptr, "?Cancelar", "contract-period-change"},
+        {[] { MediosPagos_Elegir(1); }, "Medios de Pago", "?List", "?Salir", "contract-payment-means"},
+        {[] { Lotes_Tarjetas_Socios(1); }, "Detalles de Envío de  Lotes de Tarjetas de Crédito", "?List", "?Salir",
+         "member-card-batch-items"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.shot);
+        auto done = std::make_shared<std::atomic<int>>(-1);
+        rt::start([done, f = w.procedure] {
+            GlobalRequest = 0;
+            f();
+            *done = GlobalResponse;
+        });
+        desktop::WindowView* v = view(w.title);
+        ASSERT_NE(v, nullptr);
+        if (w.list) {
+            EXPECT_GT(rows_of(v, w.list), 0);
+        }
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), w.shot).empty());
+        std::string why;
+        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + w.close, why)) << why;
+        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "outside/datos/gcol.h"
+
+thread_local GcolRecords GCOL;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/exports/exports.h"
+#include "products/forms/formula_editor.h"
 #include "products/pickers/families.h"
 #include "products/pickers/presentations.h"
 #include "products/pickers/price_lists.h"
@@ -25,6 +26,15 @@ std::optional<rt::Value> rooms(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
+// The formula by reference: written back only when the editor accepts it.
+std::optional<rt::Value> formula_editor(std::vector<rt::Value>& args) {
+    constexpr std::size_t kFormulaCapacity = 10001;
+    std::string formula = args.empty() ? std::string() : args[0].text();
+    Precio_Formulador(formula, kFormulaCapacity);
+    if (!args.empty()) args[0] = rt::Value(formula);
+    return std::nullopt;
+}
+
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"PRODUCTOS:ELEGIR@F", plain<Productos_Elegir>, "products", "Elegir un Producto"}),
     core::register_export({"PRODUCTOS2:ELEGIR@F", plain<Productos2_Elegir>, "products", "Elegir un Producto"}),
@@ -37,6 +47,7 @@ std::optional<rt::Value> rooms(std::vector<rt::Value>& args) {
     core::register_export({"PROD_LISTAS_PRECIOS:ELEGIR:PADRON@F", plain<Prod_Listas_Precios_Elegir_Padron>, "products", "Elegir un Evento"}),
     core::register_export({"PROD_FAMILIAS:ELEGIR@F", plain<Prod_Familias_Elegir>, "products", "Elegir una Familia de Producto"}),
     core::register_export({"PROD_FAMILIAS_SALAS:ELEGIR@Flsb", rooms, "products"}),
+    core::register_export({"PRECIO:FORMULADOR@FRsc", formula_editor, "products"}),
     core::register_export({"PROVEEDORES:ELEGIR@F", plain<Proveedores_Elegir>, "products", "Elegir un Proveedor"}),
     core::register_export({"PROVEEDORES2:ELEGIR@F", plain<Proveedores2_Elegir>, "products", "Elegir un Proveedor"}),
     core::register_export({"PROVEEDORES_TIPOS:ELEGIR@F", plain<Proveedores_Tipos_Elegir>, "products", "Elegir Tipos de Proveedores"}),

@@ -119,7 +119,12 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
                 c->mouse_zone = 0;
                 c->mouse_column = s.column;
             }
-            if (!is_list(c->type))
+            // A text box takes a select as the caret's place: before that character.
+            if (s.kind == Step::Select && c->type == rt::ctl::Text) {
+                if (s.number > static_cast<int>(rt::char_count(c->screen)) + 1)
+                    why = "the text box " + s.control + " of " + window_name(w) + " holds " +
+                          std::to_string(rt::char_count(c->screen)) + " characters, no place " + std::to_string(s.number);
+            } else if (!is_list(c->type))
                 why = "the control " + s.control + " of " + window_name(w) + " is not a list";
             else if (s.number > static_cast<int>(c->rows.size()))
                 why = "the list " + s.control + " of " + window_name(w) + " shows " +

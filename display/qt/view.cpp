@@ -396,6 +396,8 @@ void WindowView::commit(int control) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->document()->isModified()) {
         p->document()->setModified(false);
         send(rt::Input::Type, control, 0, std_text(p->toPlainText()));
+        // Where the caret stood (before that character, from 1), for a window that inserts there.
+        send(rt::Input::Select, control, p->textCursor().position() + 1);
     } else if (auto* t = qobject_cast<QTextEdit*>(w); t && t->document()->isModified()) {
         t->document()->setModified(false);
         send(rt::Input::Type, control, 0, std_text(t->toPlainText()));

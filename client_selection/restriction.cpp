@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/services/parameters.h"
+#include "core/services/trace.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/xresp.h"
 #include "outside/kits/security.h"
@@ -33,9 +34,11 @@ void add_included_units(std::string_view included, reference::SqlCondition& out,
 }
 
 // The seller clause applies to this user, or the count failed and it must stay.
-bool sellers_restrict(std::int32_t user) {
+bool sellers_restrict(std::int32_t user, std::string_view trace) {
     if (user == datos::kUnrestrictedUser) return false;
-    if (XPARAM.Get("Vend_Filtrar_Cli").integer() == 0) return false;
+    const rt::Value on = XPARAM.Get("Vend_Filtrar_Cli");
+    if (!trace.empty()) Dbg_Traza(std::string(trace) + "Parametro: Vend_Filtrar_Cli: " + std::string(rt::clip(on.text())));
+    if (on.integer() == 0) return false;
     if (XRESP("SELECT COUNT(*) FROM Vendedores_Usuarios WHERE Id_Usuario = ?", {std::int64_t{user}}) != 0) {
         rt::message("No se pudieron leer los vendedores del usuario.\n" + rt::error_state().file_text, "Error", rt::Icon::Stop,
                     rt::kButtonOk);
@@ -53,7 +56,11 @@ void join_condition(reference::SqlCondition& first, const reference::SqlConditio
     first.params.insert(first.params.end(), condition.params.begin(), condition.params.end());
 }
 
-reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction variant) {
+reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction variant, std::string_view trace) {
+    auto step = [trace](std::string_view text, std::string_view condition) {
+        if (!trace.empty()) Dbg_Traza(std::string(trace) + std::string(text) + std::string(condition));
+    };
+    step("Ingreso a Procedimiento.", "");
     // Each call reads the working globals once: another thread's picker may change them.
     const std::string unit(rt::clip(GLO.ID_UNID_NEGOCIO.get()));
     const std::string included = GLO.ID_UNID_NEGOCIO_INC.get();
@@ -71,11 +78,12 @@ reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction 
             units.text = "ISNULL(" + a + ".Id_Unid_Negocio,'') IN (" + marks + ")";
         }
     }
+    step("Loc:Filtro(1): ", units.text);
     if (variant == Restriction::UnitOnly) return units;
 
     reference::SqlCondition sellers;
     const std::int32_t user = Security_.CurrentUser(1);
-    if (sellers_restrict(user)) {
+    if (sellers_restrict(user, trace)) {
         sellers.text = variant == Restriction::TagMarking
                            ? "(" + a + ".Id_Vendedor IN (SELECT v.Id_Vendedor FROM Vendedores_Usuarios v WHERE v.Id_Usuario = ?))"
                            : "(" + a + ".Id_Vendedor IN (SELECT Id_Vendedor FROM Vendedores_Usuarios WHERE Id_Usuario = ?))";
@@ -90,6 +98,8 @@ reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction 
         join_condition(out, units);
         join_condition(out, sellers);
     }
+    if (!sellers.text.empty()) step("Loc:Filtro(2): ", out.text);
+    step("Loc:Filtro(3): ", out.text);
     return out;
 }
 

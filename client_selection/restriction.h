@@ -18,8 +18,11 @@ enum class Restriction {
 
 // The condition over the clients table under `alias` ("A", "Clientes", "cli"), empty when nothing
 // restricts, every unit code and the user id bound. A seller count that fails is shown and the
-// seller clause stays, so that a broken table never opens every seller's clients.
-reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction variant = Restriction::Lists);
+// seller clause stays, so that a broken table never opens every seller's clients. With a `trace`
+// prefix, each step is traced under it: entry, the unit clause ("Loc:Filtro(1): "), the parameter
+// (a restricted user only), a seller clause ("Loc:Filtro(2): ") and the result ("Loc:Filtro(3): ").
+reference::SqlCondition RestriccionClientes(std::string_view alias, Restriction variant = Restriction::Lists,
+                                            std::string_view trace = {});
 
 // `condition` joined with " AND " after `first`, either standing alone when the other is empty.
 void join_condition(reference::SqlCondition& first, const reference::SqlCondition& condition);

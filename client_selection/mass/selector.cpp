@@ -1,6 +1,8 @@
 #include "client_selection/mass/selector.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -8,11 +10,18 @@
 #include "client_selection/multi_selects/client_multi_select.h"
 #include "clients/calls.h"
 #include "core/frame/frame.h"
+#include "core/services/calendar.h"
 #include "core/services/trace.h"
 #include "core/services/user_vars.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/catalogue.h"
 #include "outside/datos/tables/clients.h"
+#include "outside/datos/tables/commercial.h"
+#include "outside/datos/tables/company.h"
+#include "outside/datos/tables/contracts.h"
+#include "outside/datos/tables/products.h"
+#include "outside/datos/tables/reference.h"
+#include "outside/datos/tables/treasury.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
@@ -224,8 +233,127 @@ using client_selection::Kind;
 
 constexpr std::string_view kDefaultPreset = " * Seteo por Defecto * ";
 
-rt::ControlDecl field_control(const FieldDesc& f) {
-    const std::string label = "?" + std::string(f.use);
+const FieldDesc& field_of(std::string_view use) {
+    for (const FieldDesc& f : client_selection::fields())
+        if (f.use == use) return f;
+    throw std::invalid_argument("mass selector: no field " + std::string(use));
+}
+
+// The option groups among the fields: their radios' texts and values.
+struct Radio {
+    std::string_view text, value;
+};
+const std::vector<Radio>* radios_of(std::string_view use) {
+    static const std::vector<Radio> activos{{"Todos", "T"}, {"Activos", "A"}, {"No Activos", "N"}};
+    static const std::vector<Radio> fecha{{"Alta", "A"}, {"Baja", "B"}, {"Modificación", "M"}};
+    static const std::vector<Radio> sexo{{"Masculino", "M"}, {"Femenino", "F"}, {"No Especificado", "N"}};
+    if (use == "LOC:ACTIVOS") return &activos;
+    if (use == "LOC:FILTRAR_FECHA_TIPO") return &fecha;
+    if (use == "LOC:SEXO") return &sexo;
+    return nullptr;
+}
+
+// A code of a row checked against its table, whose picker offers the codes there are.
+struct Lookup {
+    std::string_view shows;          // the description beside the entry ("VEN:DESCRIPCION")
+    const datos::Key* key;           // its first part takes the code
+    std::string_view picker;         // export name
+    std::string_view tip = {};
+    bool on_select = false;          // looked up as the entry takes the focus, not as it is left
+    std::string_view argument = {};  // a field handed to the picker (the sub-group's group)
+};
+
+enum class Dates { None, Range, Calendar };
+
+// A criterion row: its tick box switches the other controls of the row.
+struct Row {
+    std::string_view tick;
+    std::vector<std::string_view> values{};
+    std::optional<Lookup> lookup{};
+    Dates dates = Dates::None;
+    std::string_view from{}, to{};   // the dates a range or calendar button sets (a calendar: `to`)
+    int tab = 1;
+    std::string_view group{};        // the framed group of tab 2
+    bool memory_only = false;
+    // Tells apart the second control of what two rows show: the description of a row with a
+    // look-up, else its entry.
+    std::string_view tag{};
+};
+
+constexpr std::string_view kTableTip = "Acceder a Tabla de ...";
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> r{
+        {"LOC:MARCAR_COB_DESDE", {"LOC:COB_DESDE"}, Lookup{"VEN:DESCRIPCION", &VEN_PORVENDEDOR, "VENDEDORES:ELEGIR@F", kTableTip}},
+        {"LOC:MARCAR_COB_HASTA", {"LOC:COB_HASTA"}, Lookup{"VEN2:DESCRIPCION", &VEN2_PORVENDEDOR, "VENDEDORES2:ELEGIR@F", kTableTip}},
+        {"LOC:MARCAR_CC", {"LOC:ID_CENTRO_COSTO"}, Lookup{"CCOS:DESCRIPCION", &CCOS_PORID, "CENTRO_COSTOS:ELEGIR@F", kTableTip}},
+        {"LOC:MARCAR_EDAD", {"LOC:EDAD_DESDE", "LOC:EDAD_HASTA"}},
+        {"LOC:MARCAR_CP", {"LOC:CP"}},
+        {"LOC:MARCAR_ACT", {"LOC:ACTIVOS"}},
+        {"LOC:MARCAR_CUMPLE", {"LOC:MES_CUMPLE"}},
+        {"LOC:FILTRA_PROMO", {"LOC:ID_PROMOTOR"}, Lookup{"CLIPR:DESCRIPCION", &CLIPR_PORID, "CLIENTES_PROMOTORES:ELEGIR@F", {}, true}},
+        {"LOC:FILTRAR_FECHA", {"LOC:FILTRAR_FECHA_TIPO", "LOC:FECHADESDE", "LOC:FECHAHASTA"}, {}, Dates::Range, "LOC:FECHADESDE", "LOC:FECHAHASTA"},
+        {"LOC:FILTRAR_TARJETA", {"LOC:ID_TARJETA"}, Lookup{"TAR:DESCRIPCION", &TAR_PORID, "VALORES_TARJETAS_CRED:ELEGIR@F", "Nro Tarjeta"}},
+        {"LOC:FILTRAR_TIPO", {"LOC:ID_TIPO_CLI"}, Lookup{"CLIT:DESCRIPCION", &CLIT_PORID, "CLIENTES_TIPOS:ELEGIR@F"}},
+        {"LOC:FILTRARSEXO", {"LOC:SEXO"}},
+        {"LOC:FILTRARZONA", {"LOC:ID_ZONA"}, Lookup{"TZON:DESCRIPCION", &TZON_PORZONA, "TAB_ZONAS:ELEGIR@F"}},
+        {"LOC:FILTRARCENTROCOSTO", {"CLI:ID_CENTRO_COSTO"}, Lookup{"CCOS:DESCRIPCION", &CCOS_PORID, "CENTRO_COSTOS:ELEGIR@F"},
+         Dates::None, {}, {}, 1, {}, false, ":2"},
+        {"LOC:FILTRARMOTIVO", {"LOC:ID_MOTIVO_EST"}, Lookup{"TME:DESCRIPCION", &TME_PORID, "TAB_MOTIVOS_EST:ELEGIR@F"}},
+        {"LOC:FILTROULTCUOTA", {"LOC:FECCUOTADESDE", "LOC:FECCUOTAHASTA", "LOC:FILULTCUOTAVACIA"}, {}, Dates::Range,
+         "LOC:FECCUOTADESDE", "LOC:FECCUOTAHASTA"},
+        {"LOC:CLIENTESSINGRUPO"}, {"LOC:CLIENTESCONGRUPOS"}, {"LOC:CLIENTESINTEGRANTES"}, {"LOC:EMAIL"}, {"LOC:MAIL"},
+        {"LOC:TELEFONO"}, {"LOC:TEL_MOV_VERIFICADO"}, {"LOC:SMS"},
+
+        {"LOC:CONCONTRATO", {}, {}, Dates::None, {}, {}, 2, "Contratos"},
+        {"LOC:MARCAR_TIPO_CONTRATO", {"LOC:ID_TIPO_CONTRATO"}, Lookup{"CONTIP:DESCRIPCION", &CONTIP_PORID, "CONTRATOS_TIPOS:ELEGIR@F"},
+         Dates::None, {}, {}, 2, "Contratos"},
+        {"LOC:PORGRUPO", {"LOC:GRUPO"}, Lookup{"CONTG:DESCRIPCION", &CONTG_PORID, "CONTRATOS_TIPOS_GRUPOS:ELEGIR@F"},
+         Dates::None, {}, {}, 2, "Contratos"},
+        {"LOC:PORSUBGRUPO", {"LOC:SUBGRUPO"},
+         Lookup{"CONTSG:DESCRIPCION", &CONTSG_PORID, "CONT_TIPOS_SUBGRUPOS:ELEGIRFILTRADO@Fsb", {}, false, "LOC:GRUPO"},
+         Dates::None, {}, {}, 2, "Contratos"},
+        {"LOC:FILTRARPORTARCONTRATO", {"LOC:ID_TARCONTRATO"}, Lookup{"TAR:DESCRIPCION", &TAR_PORID, "VALORES_TARJETAS_CRED:ELEGIR@F"},
+         Dates::None, {}, {}, 2, "Contratos", false, ":2"},
+        {"LOC:CONTRATOSAVENCER", {"CONT:FECHA_DESDE_D", "CONT:FECHA_HASTA_D"}, {}, Dates::Range, "CONT:FECHA_DESDE_D",
+         "CONT:FECHA_HASTA_D", 2, "Contratos"},
+        {"LOC:CONTRATOSVENCIDOS", {"CONT:FECHA_HASTA_D"}, {}, Dates::Calendar, {}, "CONT:FECHA_HASTA_D", 2, "Contratos", false, ":2"},
+        {"LOC:MANTENERPRECIOHASTA", {"CONT:FECHA_PRECIO_FIJO_HASTA_D"}, {}, Dates::Calendar, {}, "CONT:FECHA_PRECIO_FIJO_HASTA_D", 2,
+         "Contratos"},
+        {"LOC:CONTRATOSACTIVOS", {"LOC:FECHACONTRATOSACTIVOS"}, {}, Dates::Calendar, {}, "LOC:FECHACONTRATOSACTIVOS", 2, "Contratos"},
+        {"LOC:FECHAALTACONTRATO", {"LOC:FECHAALTADESDE", "LOC:FECHAALTAHASTA"}, {}, Dates::Range, "LOC:FECHAALTADESDE",
+         "LOC:FECHAALTAHASTA", 2, "Contratos"},
+        {"LOC:FILTRARLISTACONTRATO", {"LOC:ID_LISTA_PRECIO"}, Lookup{"PROLP:DESCRIPCION", &PROLP_PORID, "PROD_LISTAS_PRECIOS:ELEGIR@F"},
+         Dates::None, {}, {}, 2, "Contratos", true},
+        {"LOC:FILTRARVENC", {"LOC:ID_TIPO_VENC", "LOC:FECHAVENDESDE", "LOC:FECHAVENCHASTA"},
+         Lookup{"CVT:DESCRIPCION", &CVT_PORID, "CLIENTES_VENC_TIPOS:ELEGIR@F"}, Dates::Range, "LOC:FECHAVENDESDE", "LOC:FECHAVENCHASTA",
+         2, "Vencimientos"},
+        {"LOC:PORFORMULARIO", {"LOC:FORMULARIO"}, Lookup{"FORT:DESCRIPCION", &FORT_PORID, "TAB_FORMULARIOS_TIPOS:ELEGIR@F"},
+         Dates::None, {}, {}, 2, "Formularios"},
+
+        {"LOC:FILTRARMESESDEUDA", {"LOC:MESESDEUDADESDE", "LOC:MESESDEUDAHASTA"}, {}, Dates::None, {}, {}, 3},
+        {"LOC:FILTRARPROD", {"LOC:MES"}, {}, Dates::None, {}, {}, 3},
+        {"LOC:APP", {}, {}, Dates::None, {}, {}, 5, {}, true},
+    };
+    return r;
+}
+
+// The labels of a row's controls.
+std::string value_label(const Row& r, std::string_view use) {
+    return "?" + std::string(use) + (r.lookup || use != r.values.front() ? "" : std::string(r.tag));
+}
+std::string lookup_label(const Row& r) { return "?Lookup:" + std::string(r.tick); }
+std::string shows_label(const Row& r) { return "?" + std::string(r.lookup->shows) + std::string(r.tag); }
+std::string dates_label(const Row& r) { return (r.dates == Dates::Range ? "?Rango:" : "?Calendario:") + std::string(r.tick); }
+
+rt::ControlDecl field_control(const FieldDesc& f, std::string_view label) {
+    if (const auto* radios = radios_of(f.use)) {
+        rt::ControlDecl o = rt::option(label, "").with_use(f.use);
+        std::vector<rt::ControlDecl> rs;
+        for (const Radio& r : *radios)
+            rs.push_back(rt::radio(std::string(label) + ":" + std::string(r.value), r.text).with_value(r.value));
+        return o.with(rs);
+    }
     switch (f.kind) {
         case Kind::Tick: return rt::check(label, f.caption).with_use(f.use);
         case Kind::Number: return rt::entry(label).with_use(f.use).with_picture("@n-7").with_tip(f.caption);
@@ -235,20 +363,53 @@ rt::ControlDecl field_control(const FieldDesc& f) {
     return rt::entry(label).with_use(f.use).with_picture(f.fixed ? "@s" + std::to_string(f.fixed) : "@s10").with_tip(f.caption);
 }
 
+// The tick's own caption; the table window words two of them apart.
+std::string_view tick_caption(const FieldDesc& f, bool memory) {
+    if (memory) return f.caption;
+    if (f.use == "LOC:MANTENERPRECIOHASTA") return "Campo \"Mantener Precio Hasta\" esté vacío o con fecha anterior a :";
+    if (f.use == "LOC:CONTRATOSACTIVOS") return "Que posean contratos activos al : ";
+    return f.caption;
+}
+
+std::vector<rt::ControlDecl> row_controls(const Row& r, bool memory) {
+    const FieldDesc& tick = field_of(r.tick);
+    std::vector<rt::ControlDecl> out{rt::check("?" + std::string(r.tick), tick_caption(tick, memory)).with_use(r.tick)};
+    if (r.tick == "LOC:FILTRARPROD") out.push_back(rt::button("?Productos", "Productos"));
+    for (std::string_view use : r.values) {
+        const FieldDesc& f = field_of(use);
+        const std::string label = value_label(r, use);
+        if (f.kind != Kind::Tick) out.push_back(rt::prompt(label + ":PROMPT", f.caption));
+        out.push_back(field_control(f, label));
+    }
+    if (r.lookup) {
+        out.push_back(rt::button(lookup_label(r), "").with_icon("LookUp.ico").with_tip(r.lookup->tip));
+        out.push_back(rt::string_ctl(shows_label(r), "").with_use(r.lookup->shows).with_picture("@s40"));
+    }
+    if (r.dates != Dates::None)
+        out.push_back(rt::button(dates_label(r), "").with_icon(r.dates == Dates::Range ? "Calendar.ico" : "agenda.ico"));
+    if (r.tick == "LOC:FILTRARMESESDEUDA") out.push_back(rt::string_ctl("?MesesDeudaNota", "(tomado de la última cuota paga)"));
+    return out;
+}
+
 rt::WindowDecl window(bool memory) {
     rt::WindowDecl w;
     w.label = memory ? "CLIENTES:SELECCIONADOR$WINDOW" : "CLIENTES:SELECCIONADOR_TAGFILE$WINDOW";
     w.title = "Seleccionador de Clientes y Contratos";
-    w.width = 520;
-    w.height = 330;
+    w.width = 640;
+    w.height = 1500;
     std::vector<rt::ControlDecl> tabs[6];
-    for (const FieldDesc& f : client_selection::fields()) {
-        if (f.use.empty() || f.tab == 0 || (f.memory_only && !memory)) continue;
-        if (f.kind != Kind::Tick && f.kind != Kind::Text) tabs[f.tab].push_back(rt::prompt("?" + std::string(f.use) + ":PROMPT", f.caption));
-        else if (f.kind == Kind::Text) tabs[f.tab].push_back(rt::prompt("?" + std::string(f.use) + ":PROMPT", f.caption));
-        tabs[f.tab].push_back(field_control(f));
+    std::vector<std::pair<std::string_view, std::vector<rt::ControlDecl>>> groups;
+    for (const Row& r : rows()) {
+        if (r.memory_only && !memory) continue;
+        std::vector<rt::ControlDecl> controls = row_controls(r, memory);
+        if (r.group.empty()) {
+            tabs[r.tab].insert(tabs[r.tab].end(), controls.begin(), controls.end());
+            continue;
+        }
+        if (groups.empty() || groups.back().first != r.group) groups.push_back({r.group, {}});
+        groups.back().second.insert(groups.back().second.end(), controls.begin(), controls.end());
     }
-    tabs[3].push_back(rt::button("?Productos", "Productos"));
+    for (auto& [title, controls] : groups) tabs[2].push_back(rt::group("?Grupo:" + std::string(title), title).with(controls));
     tabs[4] = {rt::prompt("?LOC:QVP:PROMPT", "Seteos Guardados:"),
                rt::control(rt::ctl::Combo, "?LOC:QVP").with_use("LOC:QVP"),
                rt::button("?PRESETADD", "").with_icon("Check-Add.ico").with_tip("Agregar Seteos de Variables"),
@@ -273,12 +434,20 @@ rt::WindowDecl window(bool memory) {
     return w;
 }
 
+// The look-up tables the rows read.
+std::vector<const datos::TableDef*> lookup_tables() {
+    std::vector<const datos::TableDef*> out{&Clientes};
+    for (const Row& r : rows())
+        if (r.lookup && std::find(out.begin(), out.end(), &r.lookup->key->table()) == out.end()) out.push_back(&r.lookup->key->table());
+    return out;
+}
+
 const rt::Lazy<rt::WindowDecl> kMemoryWindow([] { return window(true); });
 const rt::Lazy<rt::WindowDecl> kTableWindow([] { return window(false); });
 const rt::Lazy<core::FrameDesc> kMemory([] { return core::FrameDesc{
-    .procedure = "Clientes:Seleccionador", .window = &kMemoryWindow, .close_button = "?Salir", .tables = {&Clientes}}; });
+    .procedure = "Clientes:Seleccionador", .window = &kMemoryWindow, .close_button = "?Salir", .tables = lookup_tables()}; });
 const rt::Lazy<core::FrameDesc> kTable([] { return core::FrameDesc{
-    .procedure = "Clientes:Seleccionador_TagFile", .window = &kTableWindow, .close_button = "?Salir", .tables = {&Clientes}}; });
+    .procedure = "Clientes:Seleccionador_TagFile", .window = &kTableWindow, .close_button = "?Salir", .tables = lookup_tables()}; });
 
 class Selector final : public core::ProcedureFrame {
 public:
@@ -289,6 +458,22 @@ public:
         const rt::Control* c = procedure_window().control(field());
         if (!c || field() == 0) return rc;
         const std::string& l = c->label;
+        if (const Row* r = row_of(l)) {
+            if (c->type == rt::ctl::Check && l == "?" + std::string(r->tick)) {
+                Update();
+                apply(*r);
+            } else if (r->lookup && l == lookup_label(*r)) {
+                lookup_button(*r);
+            } else if (r->dates != Dates::None && l == dates_label(*r)) {
+                r->dates == Dates::Range ? range_button(*r) : calendar_button(*r);
+            } else if (r->lookup && !r->lookup->on_select && l == value_label(*r, r->values.front())) {
+                lookup_entry(*r, false);
+            } else if (c->type == rt::ctl::Entry) {
+                Update();   // a date two rows share shows in both
+                procedure_window().display();
+            }
+            return rc;
+        }
         if (l == "?Marcar") run(true);
         else if (l == "?Desmarcar") run(false);
         else if (l == "?MarcarTXT") {
@@ -302,6 +487,15 @@ public:
         else if (l == "?PRESETADD") add_preset();
         else if (l == "?PRESETCHANGE") change_preset();
         else if (l == "?PRESETDEL") remove_preset();
+        return rc;
+    }
+
+    int TakeSelected() override {
+        const int rc = ProcedureFrame::TakeSelected();
+        const rt::Control* c = procedure_window().control(field());
+        if (!c || field() == 0) return rc;
+        if (const Row* r = row_of(c->label); r && r->lookup && r->lookup->on_select && c->label == value_label(*r, r->values.front()))
+            lookup_entry(*r, true);
         return rc;
     }
 
@@ -320,8 +514,15 @@ protected:
         }
         w.bind("LOC:CANT", &cant_use_);
         w.bind("LOC:QVP", &qvp_use_);
-        cant_ = count();
+        // The clients marked, whatever the mode the values left.
+        cant_ = memory_ ? CNTTAG_PTRM(client_selection::kClientsSet) : CNTTAG_(client_selection::kClientsSet);
+        CONTG.DESCRIPCION = "";
+        CONTSG.DESCRIPCION = "";
+        CVT.DESCRIPCION = "";
+        FORT.DESCRIPCION = "";
+        apply_all();
         fill_presets();
+        w.display();
         return rc;
     }
     void BeforeKill() override {
@@ -330,6 +531,152 @@ protected:
     }
 
 private:
+    // ---- Rows: switching, look-ups, dates ----
+
+    const Row* row_of(std::string_view label) const {
+        for (const Row& r : rows()) {
+            if (r.memory_only && !memory_) continue;
+            if (label == "?" + std::string(r.tick) || (r.lookup && label == lookup_label(r)) ||
+                (r.dates != Dates::None && label == dates_label(r)))
+                return &r;
+            for (std::string_view use : r.values)
+                if (label == value_label(r, use)) return &r;
+        }
+        return nullptr;
+    }
+    const Row& row(std::string_view tick) const {
+        for (const Row& r : rows())
+            if (r.tick == tick) return r;
+        throw std::invalid_argument("mass selector: no row " + std::string(tick));
+    }
+
+    rt::Value value(std::string_view use) const {
+        rt::Value out;
+        std::visit([&](auto m) {
+            using T = std::remove_cvref_t<decltype(c_.*m)>;
+            if constexpr (std::is_same_v<T, bool>) out = rt::Value(c_.*m ? 1 : 0);
+            else if constexpr (std::is_same_v<T, std::int32_t>) out = rt::Value(static_cast<long long>(c_.*m));
+            else out = rt::Value(c_.*m);
+        }, field_of(use).member);
+        return out;
+    }
+    void set_value(std::string_view use, const rt::Value& v) {
+        const FieldDesc& f = field_of(use);
+        std::visit([&](auto m) {
+            using T = std::remove_cvref_t<decltype(c_.*m)>;
+            if constexpr (std::is_same_v<T, bool>) c_.*m = v.integer() != 0;
+            else if constexpr (std::is_same_v<T, std::int32_t>) c_.*m = static_cast<std::int32_t>(v.integer());
+            else c_.*m = f.fixed ? std::string(rt::first_chars(v.text(), f.fixed)) : v.text();
+        }, f.member);
+    }
+    bool ticked(std::string_view tick) const { return value(tick).integer() != 0; }
+
+    void enable(const std::string& label, bool on) {
+        if (rt::Control* c = procedure_window().find(label)) c->disabled = !on;
+    }
+    // The row's controls other than its tick box.
+    void enable_values(const Row& r, bool on) {
+        rt::Window& w = procedure_window();
+        for (std::string_view use : r.values) {
+            const std::string label = value_label(r, use);
+            // "Desde:" of the contracts to expire is set by its range button alone.
+            const bool row_on = on && !(r.tick == "LOC:CONTRATOSAVENCER" && use == "CONT:FECHA_DESDE_D");
+            enable(label, row_on);
+            enable(label + ":PROMPT", row_on);
+            if (rt::Control* c = w.find(label))
+                for (int child : w.children(c->number))
+                    if (rt::Control* radio = w.control(child)) radio->disabled = !row_on;
+        }
+        if (r.lookup) {
+            enable(lookup_label(r), on);
+            enable(shows_label(r), on);
+        }
+        if (r.dates != Dates::None) enable(dates_label(r), on);
+        if (r.tick == "LOC:FILTRARPROD") enable("?Productos", on);
+    }
+    // The rows that "Que no posean contratos" takes out while it is ticked.
+    static constexpr std::string_view kContractRows[] = {"LOC:MARCAR_TIPO_CONTRATO", "LOC:PORGRUPO", "LOC:PORSUBGRUPO",
+                                                         "LOC:FILTRARPORTARCONTRATO", "LOC:CONTRATOSAVENCER"};
+    void apply(const Row& r) {
+        if (r.tick == "LOC:CONCONTRATO") {
+            const bool none = c_.con_contrato;
+            for (std::string_view t : kContractRows) enable_values(row(t), !none && ticked(t));
+            for (std::string_view t : {"LOC:PORGRUPO", "LOC:FILTRARPORTARCONTRATO", "LOC:CONTRATOSAVENCER"})
+                enable("?" + std::string(t), !none);
+            if (!none) enable("?LOC:PORSUBGRUPO", c_.por_grupo);
+        } else {
+            enable_values(r, ticked(r.tick));
+            if (r.tick == "LOC:PORGRUPO") enable("?LOC:PORSUBGRUPO", c_.por_grupo);
+        }
+        procedure_window().refresh();
+    }
+    // Every row by its tick box; "Que no posean contratos" last, so that it holds over its rows.
+    void apply_all() {
+        for (const Row& r : rows())
+            if ((!r.memory_only || memory_) && r.tick != "LOC:CONCONTRATO") apply(r);
+        apply(row("LOC:CONCONTRATO"));
+    }
+
+    datos::Field& key_field(const Lookup& l) const {
+        return l.key->table().buffer().field(l.key->parts().front().index);
+    }
+    // The entry's code into the look-up's key; a 20-character entry gives the code its first 10.
+    void code_to_key(const Row& r) {
+        const FieldDesc& f = field_of(r.values.front());
+        const rt::Value v = value(f.use);
+        key_field(*r.lookup).set(f.fixed == 20 ? rt::Value(std::string(rt::first_chars(v.text(), 10))) : v);
+    }
+    // The row's picker; a window opened to view only offers none.
+    int pick(const Row& r) {
+        if (Request == ViewRecord) return RequestCancelled;
+        std::vector<rt::Value> args;
+        if (!r.lookup->argument.empty()) args.push_back(value(r.lookup->argument));
+        GlobalRequest = SelectRecord;
+        clients::call(r.lookup->picker, std::move(args));
+        return GlobalResponse;
+    }
+    void lookup_entry(const Row& r, bool always) {
+        Update();
+        rt::Window& w = procedure_window();
+        const rt::Value code = value(r.values.front());
+        if (!always && (code.is_text() ? rt::clip(code.text()).empty() : code.integer() == 0)) {
+            w.display();
+            return;
+        }
+        code_to_key(r);
+        if (r.lookup->key->table().access().TryFetch(*r.lookup->key) != rt::kNoError) {
+            if (pick(r) != RequestCompleted) {
+                // The entry that opened the picker by taking the focus keeps it.
+                if (!always) w.select(w.find(value_label(r, r.values.front()))->number);
+                return;
+            }
+            set_value(r.values.front(), key_field(*r.lookup).get());
+        }
+        w.display();
+    }
+    void lookup_button(const Row& r) {
+        Update();
+        code_to_key(r);
+        if (pick(r) == RequestCompleted) set_value(r.values.front(), key_field(*r.lookup).get());
+        procedure_window().display();
+    }
+    // A range held since an earlier range window is offered as it is; else the row's own.
+    void range_button(const Row& r) {
+        Update();
+        if (GLO.FECHA_DESDE.get() == 0) GLO.FECHA_DESDE = static_cast<rt::Date>(value(r.from).integer());
+        if (GLO.FECHA_HASTA.get() == 0) GLO.FECHA_HASTA = static_cast<rt::Date>(value(r.to).integer());
+        RangoDeFechas();
+        set_value(r.from, rt::Value(static_cast<long long>(GLO.FECHA_DESDE.get())));
+        set_value(r.to, rt::Value(static_cast<long long>(GLO.FECHA_HASTA.get())));
+        procedure_window().display();
+    }
+    void calendar_button(const Row& r) {
+        Update();
+        const rt::Date chosen = Calendario(static_cast<rt::Date>(value(r.to).integer()), "Select a Date");
+        if (chosen != 0) set_value(r.to, rt::Value(static_cast<long long>(chosen)));
+        procedure_window().display();
+    }
+
     datos::TagStore clients_store() const { return memory_ ? datos::TagStore::Ptrm : datos::TagStore::File; }
     long long count() const {
         if (c_.contracts()) return CNTTAG_PTRM(client_selection::kContractsSet);
@@ -399,6 +746,7 @@ private:
         Update();
         if (const auto* p = chosen()) {
             client_selection::load_preset(procedure(), p->second, c_);
+            apply_all();
             procedure_window().display();
         }
     }

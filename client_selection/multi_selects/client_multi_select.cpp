@@ -9,6 +9,7 @@
 #include "clients/pickers/reference_pickers.h"
 #include "core/services/trace.h"
 #include "integrations/accounting/cost_centres.h"
+#include "outside/datos/globals.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/datos/tables/commercial.h"
 #include "outside/datos/tables/company.h"
@@ -33,6 +34,19 @@ constexpr std::string_view kNote = "Nota: Si no marca ningún registro, procesar
 // Pickers of subsystems built elsewhere, through their exports.
 void cond_pago_picker() { clients::call("CBTES_COND_PAGO:ELEGIR@F"); }
 void price_list_picker() { clients::call("PROD_LISTAS_PRECIOS:ELEGIR@F"); }
+
+constexpr std::string_view kMemoryTrace = "APP: MOLTRA.APP. Proc: Clientes:ElegirConTag. ";
+
+// The user's restriction, traced: the memory window traces each step under its routine's name,
+// the table window the condition once a seller clause is in it.
+reference::SqlCondition restriction(std::string_view alias, client_selection::Restriction variant, std::string_view routine) {
+    Dbg_Traza("Pasa por el filtro");
+    if (!routine.empty())
+        return client_selection::RestriccionClientes(alias, variant, std::string(kMemoryTrace) + "Embed: " + std::string(routine) + ". ");
+    reference::SqlCondition c = client_selection::RestriccionClientes(alias, variant);
+    if (c.text.find("Vendedores_Usuarios") != std::string::npos) Dbg_Traza(c.text);
+    return c;
+}
 
 rt::ControlDecl field_entry(std::string_view label, std::string_view use, std::string_view picture) {
     return rt::entry(label).with_use(use).with_picture(picture);
@@ -152,9 +166,8 @@ reference::SelectBrowseDesc browse(std::string_view procedure, rt::LazyPtr<rt::W
         .remember_tab = true,
         // The list shows the clients the user may work with, after the tab's own conditions.
         .sql_filter = {reference::SqlFilter::Open, [memory](reference::SelectBrowse&) {
-                           Dbg_Traza("Pasa por el filtro");
-                           reference::SqlCondition c = client_selection::RestriccionClientes("A");
-                           if (memory) Dbg_Traza("Embed: MasFiltros. Loc:Filtro(3): " + c.text);
+                           reference::SqlCondition c = restriction("A", client_selection::Restriction::Lists,
+                                                                   memory ? "MasFiltros" : "");
                            if (!c.text.empty()) c.text = "+ " + c.text;
                            return c;
                        }},
@@ -200,16 +213,22 @@ public:
 
 private:
     datos::TagStore store() const { return memory_ ? datos::TagStore::Ptrm : datos::TagStore::File; }
+    // A step of the current-account marking; only the memory window traces them.
+    void trace(const std::string& text) const {
+        if (memory_) Dbg_Traza(std::string(kMemoryTrace) + "Embed:MovPend(button)Accepted. " + text);
+    }
 
     // Marks, in one statement, the clients meeting `condition` that the user may work with;
     // the number of clients it selected, or -1 after saying why nothing was marked.
     long long mark_where(std::string condition, const db::Params& values, bool count) {
-        const std::string trace = memory_ ? "Embed: FiltrosClientes. " : "";
-        Dbg_Traza("Pasa por el filtro");
         reference::SqlCondition where{std::move(condition), values};
-        const reference::SqlCondition r = client_selection::RestriccionClientes(
-            "Clientes", memory_ ? client_selection::Restriction::TagMarking : client_selection::Restriction::Lists);
-        if (memory_) Dbg_Traza(trace + "Loc:Filtro(3): " + r.text);
+        const reference::SqlCondition r =
+            restriction("Clientes", memory_ ? client_selection::Restriction::TagMarking : client_selection::Restriction::Lists,
+                        memory_ ? "FiltrosClientes" : "");
+        if (count) {
+            trace("Glo:Query(3): " + where.text);
+            trace("Loc:Filtro: " + r.text);
+        }
         client_selection::join_condition(where, r);
         const std::string from = " FROM Clientes WHERE " + where.text;
         long long selected = 0;
@@ -222,6 +241,7 @@ private:
         }
         int failed = selected < 0 ? 1 : datos::mark_selected(store(), client_selection::kClientsSet,
                                                              "SELECT Clientes.Id_Cliente" + from, "Id_Cliente", where.params);
+        if (count) trace("Fin SqlFiltro.");
         if (run.end() != 0) failed = 1;
         if (failed != 0) {
             rt::message("No se pudieron marcar los clientes.|" + rt::error_state().file_text, "Error", rt::Icon::Stop,
@@ -247,20 +267,22 @@ private:
     // Clients with vouchers not in state 3, only those with a balance on Yes.
     void with_vouchers() {
         this->Update();
-        if (memory_) Dbg_Traza("Embed:MovPend(button)Accepted. Ingreso a Procedimiento.");
+        trace("Ingreso a Procedimiento.");
+        trace("Glo:Query(1): " + GLO.QUERY.get());
         const int choice = rt::message("Elegir opción deseada|(Sí: Solo con Saldos Pendientes - No: Todos)",
                                        "Marcación de Registros", rt::Icon::Question,
                                        rt::kButtonYes | rt::kButtonNo | rt::kButtonCancel, rt::kButtonYes);
+        trace(std::string("Selec#: ") + (choice == rt::kButtonYes ? "1" : choice == rt::kButtonNo ? "2" : "3"));
         if (choice != rt::kButtonYes && choice != rt::kButtonNo) return;
         const std::string balance = choice == rt::kButtonYes ? "ISNULL(C.Saldo,0) <> 0 AND " : "";
         const std::string condition = "Clientes.Id_Cliente IN (SELECT DISTINCT(C.Id_Cliente) FROM Cbtes C WHERE " + balance +
                                       "C.id_cliente NOT IN (1,0) AND C.Id_Estado_Cbte <> 3)";
-        if (memory_) Dbg_Traza("Embed:MovPend(button)Accepted. Glo:Query(2): " + condition);
+        trace("Glo:Query(2): " + condition);
         this->BrowseList.DoShowWaitCursor(true);
         const long long n = mark_where(condition, {}, true);
         refill();
         this->BrowseList.DoShowWaitCursor(false);
-        if (memory_) Dbg_Traza("Embed:MovPend(button)Accepted. cant#: " + std::to_string(n));
+        trace("cant#: " + std::to_string(n));
         if (n >= 0) rt::message((memory_ ? "Total Marcados: " : "Total Marcados ") + std::to_string(n), "Total");
     }
 

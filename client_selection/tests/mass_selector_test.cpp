@@ -10,8 +10,12 @@
 #include "client_selection/mass/selector.h"
 #include "client_selection/multi_selects/client_multi_select.h"
 #include "client_selection/tests/selection_fixture.h"
+#include "clients/calls.h"
+#include "outside/datos/tables/company.h"
 #include "outside/datos/tags.h"
 #include "outside/runtime/date_time.h"
+#include "outside/runtime/picture.h"
+#include "outside/runtime/text.h"
 #include "testing/insert_rows.h"
 
 namespace {
@@ -352,6 +356,125 @@ TEST_F(MassSelectorTest, TheWindowMarksWhatIsTickedAndRefusesNothingTicked) {
                                 Clientes_Seleccionador);
     ASSERT_EQ(age.failure, "");
     EXPECT_EQ(messages(age), Shots{"Hasta Edad: el valor debe estar entre 0 y 255."});
+}
+
+// The look-ups of the window: pickers stand in through their export names, answering as `picks` says.
+class SelectorWindowTest : public MassSelectorTest {
+protected:
+    void SetUp() override {
+        MassSelectorTest::SetUp();
+        clients::set_call_hook([this](std::string_view name, std::vector<rt::Value>& args) {
+            std::string call(name);
+            for (const rt::Value& a : args) call += " " + a.text();
+            calls.push_back(call);
+            GlobalResponse = RequestCancelled;
+            if (name == "VENDEDORES:ELEGIR@F") {
+                VEN.ID_VENDEDOR = "V2";
+                VEN.DESCRIPCION = "Walter";
+                GlobalResponse = RequestCompleted;
+            }
+            return true;
+        });
+    }
+    void TearDown() override {
+        clients::set_call_hook(nullptr);
+        GLO.FECHA_DESDE = 0;
+        GLO.FECHA_HASTA = 0;
+        MassSelectorTest::TearDown();
+    }
+    static std::string text(const scripted::Json& shot, std::string_view label) {
+        const scripted::Json& c = scripted::control(shot, label);
+        EXPECT_FALSE(c.is_null()) << label;
+        return c.is_null() ? "" : c["text"].get<std::string>();
+    }
+    static bool disabled(const scripted::Json& shot, std::string_view label) {
+        const scripted::Json& c = scripted::control(shot, label);
+        EXPECT_FALSE(c.is_null()) << label;
+        return c.is_null() || c["disabled"].get<bool>();
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(SelectorWindowTest, ACodeFoundShowsItsRecordAndOneNotFoundOpensItsPicker) {
+    execute("INSERT INTO Vendedores (ID_VENDEDOR, DESCRIPCION, ACTIVO) VALUES ('V1', 'Vera', 1)");
+    Outcome r = scripted::run(SelectRecord,
+                              "press ?LOC:MARCAR_COB_DESDE\ntype ?LOC:COB_DESDE \"V1\"\nsnapshot\n"
+                              "type ?LOC:COB_DESDE \"V9\"\nsnapshot\n"
+                              "tab ?CurrentTab 2\npress ?LOC:PORGRUPO\ntype ?LOC:GRUPO \"G1\"\npress ?LOC:PORSUBGRUPO\n"
+                              "press ?Lookup:LOC:PORSUBGRUPO\nsnapshot\n"
+                              "tab ?CurrentTab 1\npress ?LOC:FILTRA_PROMO\ntype ?LOC:ID_PROMOTOR \"\"\npress ?Salir",
+                              Clientes_Seleccionador);
+    ASSERT_EQ(r.failure, "");
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(text(shots[0], "?VEN:DESCRIPCION"), "Vera");
+    EXPECT_EQ(text(shots[1], "?LOC:COB_DESDE"), "V2") << "the picked code replaces the one typed";
+    EXPECT_EQ(text(shots[1], "?VEN:DESCRIPCION"), "Walter");
+    EXPECT_EQ(text(shots[2], "?LOC:GRUPO"), "G1") << "a cancelled picker keeps what was typed";
+    // The seller once (V1 was found); the group not found; the sub-groups of the group typed; the
+    // promoter as its entry took the focus, empty as it was.
+    EXPECT_EQ(calls, (Shots{"VENDEDORES:ELEGIR@F", "CONTRATOS_TIPOS_GRUPOS:ELEGIR@F", "CONT_TIPOS_SUBGRUPOS:ELEGIRFILTRADO@Fsb G1",
+                            "CLIENTES_PROMOTORES:ELEGIR@F"}));
+    Criteria kept;
+    client_selection::load_preset("Clientes:Seleccionador", 0, kept);
+    EXPECT_EQ(kept.cob_desde, "V2");
+}
+
+TEST_F(SelectorWindowTest, EachTickBoxSwitchesItsRowAndNoContractsSwitchesTheContractRows) {
+    SETTAG_(kClientsSet, 1, "1");
+    SETTAG_PTRM(kContractsSet, 5);
+    SETTAG_PTRM(kContractsSet, 6);
+    Criteria contracts;
+    contracts.tipo = "O";
+    client_selection::save_preset("Clientes:Seleccionador_TagFile", 0, contracts);
+    Outcome r = scripted::run(SelectRecord,
+                              "snapshot\ntab ?CurrentTab 2\npress ?LOC:CONTRATOSAVENCER\npress ?LOC:MARCAR_TIPO_CONTRATO\nsnapshot\n"
+                              "press ?LOC:CONCONTRATO\nsnapshot\npress ?LOC:CONCONTRATO\nsnapshot\npress ?Salir",
+                              Clientes_Seleccionador_TagFile);
+    ASSERT_EQ(r.failure, "");
+    const auto s = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(rt::trim_left(text(s[0], "?LOC:CANT")), "1") << "the clients marked, also in contract mode";
+    EXPECT_TRUE(scripted::control(s[0], "?LOC:FILTRARLISTACONTRATO").is_null()) << "the table window has no price-list row";
+    EXPECT_TRUE(scripted::control(s[0], "?MarcarTXT").is_null());
+    const struct {
+        const char* label;
+        bool off[4];   // disabled in each snapshot
+    } controls[] = {
+        {"?LOC:COB_DESDE", {true, true, true, true}},
+        {"?Lookup:LOC:MARCAR_COB_DESDE", {true, true, true, true}},
+        {"?CONT:FECHA_DESDE_D", {true, true, true, true}},   // set by the range button alone
+        {"?CONT:FECHA_HASTA_D", {true, false, true, false}},
+        {"?Rango:LOC:CONTRATOSAVENCER", {true, false, true, false}},
+        {"?LOC:ID_TIPO_CONTRATO", {true, false, true, false}},
+        {"?LOC:CONTRATOSAVENCER", {false, false, true, false}},
+        {"?LOC:PORGRUPO", {false, false, true, false}},
+        {"?LOC:MARCAR_TIPO_CONTRATO", {false, false, false, false}},   // keeps its state
+        {"?LOC:PORSUBGRUPO", {true, true, true, true}},                // by "Grupo:"
+        {"?CONT:FECHA_HASTA_D:2", {true, true, true, true}},           // the expired row, not ticked
+    };
+    for (const auto& c : controls)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(disabled(s[i], c.label), c.off[i]) << c.label << " in snapshot " << i;
+}
+
+TEST_F(SelectorWindowTest, RangeButtonsOfferAHeldRangeAndCalendarButtonsSetTheirDate) {
+    GLO.FECHA_DESDE = d(2024, 1, 1);
+    GLO.FECHA_HASTA = d(2024, 1, 31);
+    Outcome r = scripted::run(SelectRecord,
+                              "tab ?CurrentTab 2\npress ?LOC:CONTRATOSAVENCER\npress ?Rango:LOC:CONTRATOSAVENCER\npress ?OKBUTTON\n"
+                              "snapshot\npress ?LOC:CONTRATOSACTIVOS\npress ?Calendario:LOC:CONTRATOSACTIVOS\npress \"20\"\nsnapshot\npress ?Salir",
+                              Clientes_Seleccionador);
+    ASSERT_EQ(r.failure, "");
+    const auto s = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(text(s[0], "?CONT:FECHA_HASTA_D:2"), text(s[0], "?CONT:FECHA_HASTA_D")) << "two rows show one date";
+    Criteria kept;
+    client_selection::load_preset("Clientes:Seleccionador", 0, kept);
+    EXPECT_EQ(kept.cont_fecha_desde, d(2024, 1, 1)) << "the held range, not the row's empty dates";
+    EXPECT_EQ(kept.cont_fecha_hasta, d(2024, 1, 31));
+    // The calendar opened on the row's empty date, today's month.
+    const rt::Ymd now = rt::ymd_of(rt::today());
+    EXPECT_EQ(text(s[1], "?LOC:FECHACONTRATOSACTIVOS"), rt::format(rt::Value(static_cast<long long>(d(now.year, now.month, 20))), "@d6"));
 }
 
 }  // namespace

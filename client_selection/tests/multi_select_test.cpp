@@ -13,6 +13,7 @@
 #include "client_selection/tests/selection_fixture.h"
 #include "outside/datos/tags.h"
 #include "outside/db/connection.h"
+#include "outside/kits/security.h"
 
 namespace {
 
@@ -238,3 +239,50 @@ TEST_F(ClientMultiSelectTest, TheFileWindowsSayHowManyWereMarkedAndKeepTheChosen
 }
 
 }  // namespace
+
+TEST_F(ClientMultiSelectTest, TheMemoryWindowTracesEachStepOfItsRestrictionAndOfTheAccountMarking) {
+    const std::string proc = "APP: MOLTRA.APP. Proc: Clientes:ElegirConTag. Embed: ";
+    const std::string marking = "APP: MOLTRA.APP. Proc: Clientes:ElegirConTag. Embed:MovPend(button)Accepted. ";
+    const std::int32_t user = datos::current_user();
+    SSEC::set_current_user(5);
+    seller_of(5, "V1");
+    struct Case {
+        const char* sellers;   // "Vend_Filtrar_Cli"
+        const char* unit;
+        Shots lines;           // FiltrosClientes' lines, in order
+    } cases[] = {
+        // Nothing restricts: no "Loc:Filtro(2): " line.
+        {"0", "", {"Ingreso a Procedimiento.", "Loc:Filtro(1): ", "Parametro: Vend_Filtrar_Cli: 0", "Loc:Filtro(3): "}},
+        {"1", "U1",
+         {"Ingreso a Procedimiento.", "Loc:Filtro(1): ISNULL(Clientes.Id_Unid_Negocio,'') IN (?)", "Parametro: Vend_Filtrar_Cli: 1",
+          "Loc:Filtro(2): ISNULL(Clientes.Id_Unid_Negocio,'') IN (?) AND (Clientes.Id_Vendedor IN "
+          "(SELECT v.Id_Vendedor FROM Vendedores_Usuarios v WHERE v.Id_Usuario = ?))",
+          "Loc:Filtro(3): ISNULL(Clientes.Id_Unid_Negocio,'') IN (?) AND (Clientes.Id_Vendedor IN "
+          "(SELECT v.Id_Vendedor FROM Vendedores_Usuarios v WHERE v.Id_Usuario = ?))"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sellers);
+        ASSERT_EQ(core::set_parameter("Vend_Filtrar_Cli", c.sellers), "");
+        GLO.ID_UNID_NEGOCIO = c.unit;
+        GLO.QUERY = "anterior";
+        Outcome r = run(Clientes_ElegirConTag, "press ?MOVPEND\nanswer \"No\"\npress ?Cancelar");
+        ASSERT_EQ(r.failure, "");
+        Shots filters, lists, movpend;
+        for (const auto& t : of_kind(r.events, "trace")) {
+            const std::string text = t["text"];
+            if (text.starts_with(proc + "FiltrosClientes. ")) filters.push_back(text.substr(proc.size() + 17));
+            else if (text.starts_with(proc + "MasFiltros. ")) lists.push_back(text.substr(proc.size() + 12));
+            else if (text.starts_with(marking)) movpend.push_back(text.substr(marking.size()));
+        }
+        EXPECT_EQ(filters, c.lines);
+        ASSERT_GE(lists.size(), 4u) << "the list's restriction is traced as it opens";
+        EXPECT_EQ(lists[0], "Ingreso a Procedimiento.");
+        const std::string condition =
+            "Clientes.Id_Cliente IN (SELECT DISTINCT(C.Id_Cliente) FROM Cbtes C WHERE C.id_cliente NOT IN (1,0) AND C.Id_Estado_Cbte <> 3)";
+        EXPECT_EQ(movpend, (Shots{"Ingreso a Procedimiento.", "Glo:Query(1): anterior", "Selec#: 2", "Glo:Query(2): " + condition,
+                                  "Glo:Query(3): " + condition, "Loc:Filtro: " + c.lines.back().substr(15), "Fin SqlFiltro.",
+                                  "cant#: 0"}));
+    }
+    GLO.QUERY = "";
+    SSEC::set_current_user(user);
+}

@@ -52,3 +52,29 @@ TEST_F(ClientMultiSelectsOnTheDesktop, TheMarkersTheMassSelectorsAndTheCostCentr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClientMultiSelectsOnTheDesktop, TheMassSelectorSwitchesARowAndOpensItsRangeAndItsPicker) {
+    constexpr const char* kTitle = "Seleccionador de Clientes y Contratos";
+    const core::ExportEntry* e = core::find_export("CLIENTES:SELECCIONADOR@F");
+    ASSERT_NE(e, nullptr);
+    auto done = pick(*e);
+    ASSERT_NE(view(kTitle), nullptr);
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?LOC:MARCAR_COB_DESDE\npress ?LOC:FILTRAR_FECHA", why)) << why;
+    desktop::WindowView* v = view(kTitle);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "mass-selector-rows-on").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Rango:LOC:FILTRAR_FECHA", why)) << why;
+    ASSERT_NE(v = view("Rango de Fechas"), nullptr);
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "mass-selector-range").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?CANCELAR\npress ?Lookup:LOC:MARCAR_COB_DESDE", why)) << why;
+    ASSERT_NE(v = view("Elegir Vendedor / Cobrador"), nullptr);
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "mass-selector-seller-picker").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("close\npress ?LOC:MARCAR_COB_DESDE\npress ?LOC:FILTRAR_FECHA\npress ?Salir", why))
+        << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+}
+
+}  // namespace

@@ -316,7 +316,7 @@ void TagBrowse::RefrescarMarca() {
     BrowseList.UpdateWindow();
     rt::Window& w = procedure_window();
     w.select(list_control());
-    if (column_click_) {
+    if (column_click_ || tdesc_.stays_on_row) {
         column_click_ = false;
         return;
     }

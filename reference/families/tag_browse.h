@@ -53,6 +53,7 @@ struct TagBrowseDesc {
     bool button_icons = true;                 // the buttons show the tag icons left of the caption
     std::string_view clear_question{};        // asked on opening when the set holds marks; empty: none
     bool untag_all_walks_list = false;        // unmark the listed rows only, not the whole set
+    bool stays_on_row = false;                // a row marked by key or button keeps the highlight
     std::string_view none_further{};          // shown when no marked row lies further; empty: a beep
     std::string_view needs_mark{};            // "C&ontinuar" refuses an empty set with this text
     rt::Icon needs_mark_icon = rt::Icon::Exclamation;

@@ -13,15 +13,35 @@
 #include "contracts/payment_means.h"
 #include "contracts/period_change.h"
 #include "contracts/pickers.h"
+#include "contracts/schedule_row_form.h"
+#include "contracts/slot_tags.h"
 #include "core/exports/exports.h"
 #include "display/qt/tests/support.h"
 #include "outside/datos/globals.h"
+#include "outside/datos/tables/contracts.h"
 #include "outside/runtime/thread.h"
 #include "testing/insert_rows.h"
 
 namespace {
 
-using ContractsOnTheDesktop = deskwin::DemoPickersTest;
+class ContractsOnTheDesktop : public deskwin::DemoPickersTest {
+protected:
+    // The window the procedure opens on a thread of its own, shot and closed with "Cancelar".
+    void shoot_and_cancel(std::function<void()> procedure, const char* title, const char* shot) {
+        auto done = std::make_shared<std::atomic<int>>(-1);
+        rt::start([done, procedure] {
+            procedure();
+            *done = GlobalResponse;
+        });
+        desktop::WindowView* v = view(title);
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), shot).empty());
+        std::string why;
+        ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+        EXPECT_EQ(done->load(), RequestCancelled);
+    }
+};
 
 int rows_of(desktop::WindowView* v, const char* list) {
     auto* table = static_cast<QTableWidget*>(v->widget(deskwin::find_control(v->shown(), list)));
@@ -131,6 +151,22 @@ TEST_F(ContractsOnTheDesktop, ThePeriodChangePaymentMeansAndCardBatchItemsOpenOn
         ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + w.close, why)) << why;
         ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
     }
+}
+
+TEST_F(ContractsOnTheDesktop, TheScheduleRowFormOpensOnANewRowOfAProgramme) {
+    shoot_and_cancel([] {
+        CPH.clear();
+        CPH.ID_CPP = 1;
+        GlobalRequest = InsertRecord;
+        Contratos_Programas_Horarios_Ficha();
+    }, "Programación Horarios de Contratos", "form-programme-schedule-row");
+}
+
+TEST_F(ContractsOnTheDesktop, TheSlotMultiSelectOpensOnTheSlotsOfEveryFamily) {
+    shoot_and_cancel([] {
+        GlobalRequest = SelectRecord;
+        Prod_Familias_Horarios_ElegirConTag("");
+    }, "Selección de Horarios", "multi-select-time-slots");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ MOLTRA_DEFINE_KEY(PSAL_PORID, PROD_SALAS, "PSAL:PorId", datos::kPrimary, "ID_PRO
 MOLTRA_DEFINE_TABLE(Prod_Familias_Horarios, PFHOR, Prod_Familias_Horarios_Record, "Prod_Familias_Horarios")
 MOLTRA_DEFINE_KEY(PFHOR_PORID, Prod_Familias_Horarios, "PFHOR:PorId", datos::kPrimary, "ID_PROD_FAMILIA_HORARIO")
 MOLTRA_DEFINE_KEY(PFHOR_PORFAMILIA, Prod_Familias_Horarios, "PFHOR:PorFamilia", datos::kPlainKey, "ID_FAMILIA", "DIA")
+MOLTRA_DEFINE_KEY(PFHOR_PORDIAHORA, Prod_Familias_Horarios, "PFHOR:PorDiaHora", datos::kPlainKey, "DIA", "HORA_DESDE")
 MOLTRA_DEFINE_RELATION(Prod_Familias_Horarios, Prod_Familias, PROFAM_PORID, "ID_FAMILIA")
 
 MOLTRA_DEFINE_TABLE(Prod_Horarios, PRHOR, Prod_Horarios_Record, "Prod_Horarios")

@@ -46,6 +46,8 @@ struct Productos_Record : datos::Record {
     datos::Byte MANEJA_STOCK{this, "MANEJA_STOCK"};
     datos::CString OBSERVACIONES{this, "OBSERVACIONES", 5001};
     datos::CString FOTO_GRANDE{this, "FOTO_GRANDE", 256};
+    // "L": a place of a site's sector, CALLE holding the sector's code, FILA its row, COLUMNA its number.
+    datos::CString TIPO{this, "TIPO", 2};
 };
 MOLTRA_DECLARE_TABLE(Productos, PRO, Productos_Record)
 MOLTRA_DECLARE_ALIAS(PRODUCTOS2, PRO2, Productos_Record)
@@ -122,7 +124,7 @@ struct Prod_Familias_Horarios_Record : datos::Record {
     MOLTRA_DATE_TIME(HORA_HASTA);
 };
 MOLTRA_DECLARE_TABLE(Prod_Familias_Horarios, PFHOR, Prod_Familias_Horarios_Record)
-extern const datos::Key PFHOR_PORID, PFHOR_PORFAMILIA;
+extern const datos::Key PFHOR_PORID, PFHOR_PORFAMILIA, PFHOR_PORDIAHORA;
 
 // The timetables a product may take, and the resources a timetable books.
 struct Prod_Horarios_Record : datos::Record {

@@ -122,6 +122,7 @@ void BM_SearchOnFirebird(benchmark::State& state) {
     });
     db::configure(db.settings());
     db::close_thread_connection();
+    db::thread_connection();   // the first connection makes and fills the database
     bench::FirebirdBare bare(db.settings());
     const std::vector<std::string> texts{std::to_string(kSector), rt::date_to_iso(kTo + 1), rt::date_to_iso(kFrom)};
     time_search(state, [&] { return bare.page(kBare, texts); });

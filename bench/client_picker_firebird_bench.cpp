@@ -45,11 +45,7 @@ int page(FirebirdBare& b, const std::string& tail, const std::vector<std::string
 
 // The run's database: made and filled at the first benchmark, dropped at exit.
 FirebirdTempDb& database() {
-    static FirebirdTempDb db([](db::Connection& c) {
-        datos::create_schema(c);
-        bench::fill_clients(c, kClients);
-    });
-    return db;
+    return bench::filled_database([](db::Connection& c) { bench::fill_clients(c, kClients); });
 }
 
 using Bare = std::function<int(FirebirdBare&, const std::string& unit)>;

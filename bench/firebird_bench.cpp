@@ -42,15 +42,7 @@ constexpr long kRows = 100'000;
 
 // The run's database: made and filled at the first benchmark, dropped at exit.
 FirebirdTempDb& database() {
-    static FirebirdTempDb db([](db::Connection& c) {
-        datos::create_schema(c);
-        c.begin();
-        for (long n = 1; n <= kRows; ++n)
-            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)",
-                      {bench::code(n), bench::description(n)});
-        c.commit();
-    });
-    return db;
+    return bench::filled_database([](db::Connection& c) { bench::fill_telephone_types(c, kRows); });
 }
 
 void run_step(benchmark::State& state, const bench::PickerStep& step, const std::function<int(FirebirdBare&)>& bare_query) {

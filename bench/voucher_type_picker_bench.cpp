@@ -9,53 +9,20 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/services/parameters.h"
-#include "outside/datos/globals.h"
 #include "outside/db/connection.h"
-#include "outside/kits/security.h"
-#include "outside/runtime/keys.h"
 #include "vouchers/pickers/voucher_types.h"
 
 #include "bench/support/picker_step.h"
 #include "bench/support/tables.h"
+#include "bench/support/voucher_types.h"
 
 namespace {
 
-constexpr int kTypes = 500;
-constexpr int kUsers = 300;
-constexpr int kUser = 7;   // the one who picks
-
-std::string type_code(int n) {
-    char code[8];
-    std::snprintf(code, sizeof code, "E%03d", n);
-    return code;
-}
-
-std::string types_database() {
-    return bench::generated_database("cbtes_tipos_" + std::to_string(kTypes) + ".db", [](db::Connection& c) {
-        c.execute("INSERT INTO EMPRESAS (ID_EMPRESA, RAZON_SOCIAL) VALUES (1, 'Empresa')");
-        for (int n = 0; n < kTypes; ++n) {
-            c.execute("INSERT INTO Cbtes_Tipos (ID_TIPO_CBTE, DESCRIPCION, LETRA, PROX_NRO, TIPO_NUMERACION, TIPO, "
-                      "ACTIVO, COMPROMETE_STOCK, COMPROMETE_FACTURA) VALUES (?, ?, 'X', ?, 'AUT', 'E', 1, 0, 0)",
-                      {type_code(n), bench::description(n), std::int64_t{n + 1}});
-            if (n % 3 != 0) continue;
-            for (int k = 0; k < 30; ++k)
-                c.execute("INSERT INTO CBTES_TIPOS_USUARIOS (ID_TIPO_CBTE, ID_USUARIO) VALUES (?, ?)",
-                          {type_code(n), std::int64_t{(n * 7 + k * 10) % kUsers}});
-        }
-    });
-}
-
-// The page as a hand-written query reads it: outgoing types the user may use, by description.
-constexpr const char* kBarePage =
-    "SELECT A.ID_TIPO_CBTE, A.DESCRIPCION, A.LETRA, A.PROX_NRO, A.TIPO_NUMERACION, A.COMPROMETE_STOCK, "
-    "A.COMPROMETE_FACTURA, A.TIPO FROM Cbtes_Tipos A WHERE A.TIPO = 'E' AND (NOT EXISTS (SELECT 1 FROM "
-    "CBTES_TIPOS_USUARIOS U WHERE U.ID_TIPO_CBTE = A.ID_TIPO_CBTE) OR EXISTS (SELECT 1 FROM CBTES_TIPOS_USUARIOS U "
-    "WHERE U.ID_TIPO_CBTE = A.ID_TIPO_CBTE AND U.ID_USUARIO = ?)) ";
+using bench::kVoucherUser;
 
 class Bare {
 public:
@@ -63,42 +30,40 @@ public:
     ~Bare() { sqlite3_close(db_); }
 
     int page(const std::string& tail, const std::vector<std::string>& texts, std::vector<std::string>* last = nullptr) {
-        return bench::step_page(bench::prepare_page(db_, std::string(kBarePage) + tail, texts, bench::kPageRows), last);
+        return bench::step_page(
+            bench::prepare_page(db_, std::string("SELECT ") + bench::kVoucherTypePage + tail, texts, bench::kPageRows),
+            last);
     }
 
 private:
     sqlite3* db_ = nullptr;
 };
 
-const bench::TimedDisplay::Answer kSalir{rt::Input::Press, "?Salir", {}, 0};
-
 void run_step(benchmark::State& state, const bench::PickerStep& step, const std::function<int(Bare&)>& bare) {
-    const std::string path = types_database();
+    const std::string path = bench::generated_database("cbtes_tipos_" + std::to_string(bench::kVoucherTypes) + ".db",
+                                                       bench::fill_voucher_types);
     db::Settings s;
     s.sqlite_path = path;
     db::configure(s);
     db::close_thread_connection();
-    db::thread_connection().execute("DELETE FROM SEG_AUDITORIA");
-    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
-        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
-    SSEC::set_current_user(kUser);
-    GLO.ID_EMPRESA = 1;   // named in the title
+    bench::set_up_voucher_type_picker();
     Bare b(path);
     bench::time_picker_step(state, step, [&] { return bare(b); }, Cbtes_Tipos_EgrElegir, true);
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {
-    run_step(state, {{kSalir}, 0}, [](Bare& b) {
-        return b.page("ORDER BY A.DESCRIPCION, A.ID_TIPO_CBTE LIMIT ?", {std::to_string(kUser)});
+    run_step(state, bench::kVoucherTypeOpen, [](Bare& b) {
+        return b.page(std::string(bench::kVoucherTypeOrder) + " LIMIT ?", {std::to_string(kVoucherUser)});
     });
 }
 
 void BM_PageDown(benchmark::State& state) {
     std::vector<std::string> after;
-    run_step(state, {{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kSalir}, 1}, [&after](Bare& b) {
-        if (after.empty()) b.page("ORDER BY A.DESCRIPCION, A.ID_TIPO_CBTE LIMIT ?", {std::to_string(kUser)}, &after);
-        return b.page("AND (A.DESCRIPCION, A.ID_TIPO_CBTE) > (?, ?) ORDER BY A.DESCRIPCION, A.ID_TIPO_CBTE LIMIT ?",
-                      {std::to_string(kUser), after.at(0), after.at(1)});
+    run_step(state, bench::kVoucherTypePageDown, [&after](Bare& b) {
+        if (after.empty())
+            b.page(std::string(bench::kVoucherTypeOrder) + " LIMIT ?", {std::to_string(kVoucherUser)}, &after);
+        return b.page("AND (A.DESCRIPCION, A.ID_TIPO_CBTE) > (?, ?) " + std::string(bench::kVoucherTypeOrder) + " LIMIT ?",
+                      {std::to_string(kVoucherUser), after.at(0), after.at(1)});
     });
 }
 

@@ -1,17 +1,19 @@
 #pragma once
-// The bare Firebird client API beside a picker: the query that shows a page, prepared, run and
-// dropped each time, as a hand-written program would send it.
+// The bare Firebird client API beside the library: the query that shows a page, prepared, run and
+// dropped each time, as a hand-written program would send it, and statements kept prepared.
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "outside/datos/table.h"
 #include "outside/db/connection.h"
 #include "testing/firebird_bare.h"
 #include "testing/firebird_db.h"
@@ -19,65 +21,8 @@
 namespace bench {
 
 // One attachment and one read-only read-committed transaction, as the backend reads outside a
-// transaction; each query is prepared, run and dropped.
+// transaction; a page's query is prepared, run and dropped each time.
 class FirebirdBare {
-public:
-    explicit FirebirdBare(const db::Settings& s) {
-        db_ = testing_firebird::attach(s);
-        char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
-        check(isc_start_transaction(status_, &tr_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
-    }
-    ~FirebirdBare() {
-        isc_commit_transaction(status_, &tr_);
-        isc_detach_database(status_, &db_);
-    }
-
-    // Prepares, binds the texts, fetches the page; answers the rows read, and keeps the last one's
-    // cells in `last` when asked.
-    int page(const char* sql, const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr) {
-        isc_stmt_handle st = 0;
-        check(isc_dsql_allocate_statement(status_, &db_, &st));
-        auto out = area(4);
-        check(isc_dsql_prepare(status_, &tr_, &st, 0, sql, SQL_DIALECT_V6, out.get()));
-        if (out->sqld > out->sqln) {   // more columns than the first guess: described again
-            out = area(out->sqld);
-            check(isc_dsql_describe(status_, &st, SQL_DIALECT_V6, out.get()));
-        }
-        std::vector<std::vector<char>> cells(out->sqld);
-        std::vector<short> nulls(out->sqld);
-        for (int i = 0; i < out->sqld; ++i) {
-            XSQLVAR& v = out->sqlvar[i];
-            cells[i].resize(static_cast<std::size_t>(v.sqllen) + 2);
-            v.sqldata = cells[i].data();
-            v.sqlind = &nulls[i];
-        }
-        auto in = area(static_cast<int>(texts.size()) + 1);
-        check(isc_dsql_describe_bind(status_, &st, SQL_DIALECT_V6, in.get()));
-        std::vector<short> in_nulls(texts.size(), 0);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            XSQLVAR& v = in->sqlvar[i];
-            v.sqltype = SQL_TEXT + 1;
-            v.sqllen = static_cast<short>(texts[i].size());
-            v.sqldata = const_cast<char*>(texts[i].data());
-            v.sqlind = &in_nulls[i];
-        }
-        check(isc_dsql_execute(status_, &tr_, &st, SQL_DIALECT_V6, texts.empty() ? nullptr : in.get()));
-        int rows = 0;
-        ISC_STATUS rc;
-        while ((rc = isc_dsql_fetch(status_, &st, SQL_DIALECT_V6, out.get())) == 0) {
-            benchmark::DoNotOptimize(cells[0].data());
-            ++rows;
-            if (last) {
-                last->clear();
-                for (int i = 0; i < out->sqld; ++i) last->push_back(text(out->sqlvar[i]));
-            }
-        }
-        if (rc != 100) check(1);
-        check(isc_dsql_free_statement(status_, &st, DSQL_drop));
-        return rows;
-    }
-
-private:
     struct Free {
         void operator()(XSQLDA* p) const { std::free(p); }
     };
@@ -88,21 +33,138 @@ private:
         return p;
     }
     static std::string text(const XSQLVAR& v) {
-        if ((v.sqltype & ~1) == SQL_VARYING) {
-            short n;
-            std::memcpy(&n, v.sqldata, sizeof n);
-            return std::string(v.sqldata + 2, static_cast<std::size_t>(n));
+        switch (v.sqltype & ~1) {
+            case SQL_VARYING: {
+                short n;
+                std::memcpy(&n, v.sqldata, sizeof n);
+                return std::string(v.sqldata + 2, static_cast<std::size_t>(n));
+            }
+            case SQL_SHORT: { short n; std::memcpy(&n, v.sqldata, sizeof n); return std::to_string(n); }
+            case SQL_LONG: { ISC_LONG n; std::memcpy(&n, v.sqldata, sizeof n); return std::to_string(n); }
+            case SQL_INT64: { ISC_INT64 n; std::memcpy(&n, v.sqldata, sizeof n); return std::to_string(n); }
+            default: return std::string(v.sqldata, static_cast<std::size_t>(v.sqllen));
         }
-        return std::string(v.sqldata, static_cast<std::size_t>(v.sqllen));
     }
+
+public:
+    explicit FirebirdBare(const db::Settings& s) {
+        db_ = testing_firebird::attach(s);
+        char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+        check(isc_start_transaction(status_, &read_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
+    }
+    ~FirebirdBare() {
+        isc_commit_transaction(status_, &read_);
+        isc_detach_database(status_, &db_);
+    }
+
+    // A statement prepared once and run as often as asked, as a program that keeps it would.
+    class Statement {
+    public:
+        Statement(FirebirdBare& bare, const char* sql) : bare_(bare), out_(area(4)) {
+            bare_.check(isc_dsql_allocate_statement(bare_.status_, &bare_.db_, &st_));
+            bare_.check(isc_dsql_prepare(bare_.status_, bare_.tr(), &st_, 0, sql, SQL_DIALECT_V6, out_.get()));
+            if (out_->sqld > out_->sqln) {   // more columns than the first guess: described again
+                out_ = area(out_->sqld);
+                bare_.check(isc_dsql_describe(bare_.status_, &st_, SQL_DIALECT_V6, out_.get()));
+            }
+            cells_.resize(static_cast<std::size_t>(out_->sqld));
+            nulls_.resize(static_cast<std::size_t>(out_->sqld));
+            for (int i = 0; i < out_->sqld; ++i) {
+                XSQLVAR& v = out_->sqlvar[i];
+                cells_[i].resize(static_cast<std::size_t>(v.sqllen) + 2);
+                v.sqldata = cells_[i].data();
+                v.sqlind = &nulls_[i];
+            }
+        }
+        ~Statement() { isc_dsql_free_statement(bare_.status_, &st_, DSQL_drop); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        // Binds the texts, runs it in the bare side's transaction and fetches every row a select
+        // gives; answers the rows read, and keeps the last one's cells in `last` when asked.
+        int run(const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr) {
+            if (open_) bare_.check(isc_dsql_free_statement(bare_.status_, &st_, DSQL_close));
+            open_ = false;
+            if (!in_ || in_->sqln < static_cast<short>(texts.size())) {
+                in_ = area(static_cast<int>(texts.size()) + 1);
+                bare_.check(isc_dsql_describe_bind(bare_.status_, &st_, SQL_DIALECT_V6, in_.get()));
+            }
+            in_nulls_.assign(texts.size(), 0);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                XSQLVAR& v = in_->sqlvar[i];
+                v.sqltype = SQL_TEXT + 1;
+                v.sqllen = static_cast<short>(texts[i].size());
+                v.sqldata = const_cast<char*>(texts[i].data());
+                v.sqlind = &in_nulls_[i];
+            }
+            bare_.check(isc_dsql_execute(bare_.status_, bare_.tr(), &st_, SQL_DIALECT_V6, texts.empty() ? nullptr : in_.get()));
+            if (out_->sqld == 0) return 0;
+            open_ = true;
+            int rows = 0;
+            ISC_STATUS rc;
+            while ((rc = isc_dsql_fetch(bare_.status_, &st_, SQL_DIALECT_V6, out_.get())) == 0) {
+                benchmark::DoNotOptimize(cells_[0].data());
+                ++rows;
+                if (last) {
+                    last->clear();
+                    for (int i = 0; i < out_->sqld; ++i) last->push_back(text(out_->sqlvar[i]));
+                }
+            }
+            if (rc != 100) bare_.check(1);
+            return rows;
+        }
+
+    private:
+        FirebirdBare& bare_;
+        isc_stmt_handle st_ = 0;
+        std::unique_ptr<XSQLDA, Free> out_, in_;
+        std::vector<std::vector<char>> cells_;
+        std::vector<short> nulls_, in_nulls_;
+        bool open_ = false;   // a select's cursor, closed before it runs again
+    };
+
+    // Prepares, binds the texts, fetches the page and drops the statement; answers the rows read,
+    // and keeps the last one's cells in `last` when asked.
+    int page(const char* sql, const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr) {
+        Statement st(*this, sql);
+        return st.run(texts, last);
+    }
+
+    // Runs `body` in a read-write transaction of its own, committed after it: the statements it
+    // runs write in it.
+    template <typename Body>
+    void write(Body&& body) {
+        char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+        check(isc_start_transaction(status_, &write_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
+        try {
+            body();
+        } catch (...) {
+            isc_rollback_transaction(status_, &write_);
+            throw;
+        }
+        check(isc_commit_transaction(status_, &write_));
+    }
+
+private:
     void check(ISC_STATUS failed) {
         if (failed) throw std::runtime_error("bare: " + testing_firebird::status_text(status_));
     }
+    isc_tr_handle* tr() { return write_ ? &write_ : &read_; }
 
     ISC_STATUS_ARRAY status_{};
     isc_db_handle db_ = 0;
-    isc_tr_handle tr_ = 0;
+    isc_tr_handle read_ = 0, write_ = 0;
 };
+
+// The program's database on the private server: made with the schema and filled by `fill` at the
+// first call, dropped at exit.
+inline FirebirdTempDb& filled_database(const std::function<void(db::Connection&)>& fill) {
+    static FirebirdTempDb db([fill](db::Connection& c) {
+        datos::create_schema(c);
+        fill(c);
+    });
+    return db;
+}
 
 // A benchmark program's main: the benchmarks run when the server is there, else the program says
 // why and fails.

@@ -53,13 +53,16 @@ std::string generated_database(const std::string& name, const std::function<void
     return path.string();
 }
 
+void fill_telephone_types(db::Connection& c, long rows) {
+    c.begin();
+    for (long n = 1; n <= rows; ++n)
+        c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code(n), description(n)});
+    c.commit();
+}
+
 std::string telephone_types(long rows) {
-    return generated_database("tab_tel_tipos_" + std::to_string(rows) + ".db", [rows](db::Connection& c) {
-        c.begin();
-        for (long n = 1; n <= rows; ++n)
-            c.execute("INSERT INTO TAB_TEL_TIPOS (ID_TIPO_TEL, DESCRIPCION) VALUES (?, ?)", {code(n), description(n)});
-        c.commit();
-    });
+    return generated_database("tab_tel_tipos_" + std::to_string(rows) + ".db",
+                              [rows](db::Connection& c) { fill_telephone_types(c, rows); });
 }
 
 sqlite3* open_bare(const std::string& path, int flags) {

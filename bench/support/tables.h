@@ -18,6 +18,9 @@ namespace bench {
 std::string description(long n);
 // Nine digits, so that the codes sort as their numbers do.
 std::string code(long n);
+// TAB_TEL_TIPOS filled with `rows` generated rows (codes 1 to rows) in one transaction, on either
+// backend.
+void fill_telephone_types(db::Connection& c, long rows);
 // A database file with the schema and TAB_TEL_TIPOS filled with `rows` generated rows, made once
 // under $TMPDIR/moltra-bench and kept for later runs.
 std::string telephone_types(long rows);

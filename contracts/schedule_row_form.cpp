@@ -86,6 +86,7 @@ const rt::Lazy<reference::RecordFormDesc> kDesc([] { return reference::RecordFor
             .picker(2, [](reference::RecordForm&) { Vendedores_Elegir(); }),
     },
     .actions = {.view = "", .insert = "", .change = ""},
+    .confirm_cancel = true,
 }; });
 
 class ScheduleRow : public reference::RecordForm {

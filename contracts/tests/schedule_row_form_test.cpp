@@ -88,9 +88,17 @@ TEST_F(ScheduleRowForm, AFailedSaveLeavesNothingAndTheFormStaysOpen) {
     EXPECT_EQ(rows_of(7), "1 1 0 ");
 }
 
-TEST_F(ScheduleRowForm, CancelWritesNothing) {
-    Outcome r = add_to(7, "press ?CPH:LUNES\npress ?Cancelar");
+// Cancelling what was typed asks first; an untouched form closes at once. Nothing is written.
+TEST_F(ScheduleRowForm, CancelAsksBeforeLeavingWhatChangedAndWritesNothing) {
+    Outcome r = add_to(7, "press ?CPH:LUNES\npress ?Cancelar\nanswer \"Cancelar\"\nsnapshot\npress ?Cancelar\nanswer \"Sí\"");
     ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), (Shots{"Se perderán los cambios realizados.|¿Abandona el registro?",
+                                  "Se perderán los cambios realizados.|¿Abandona el registro?"}));
+    EXPECT_EQ(scripted::of_kind(r.events, "snapshot").size(), 1u) << "the first answer went back to the form";
+    EXPECT_EQ(GlobalResponse, RequestCancelled);
+    Outcome untouched = add_to(7, "press ?Cancelar");
+    ASSERT_EQ(untouched.failure, "");
+    EXPECT_TRUE(messages(untouched).empty());
     EXPECT_EQ(GlobalResponse, RequestCancelled);
     EXPECT_EQ(rows_of(7), "");
 }

@@ -251,21 +251,12 @@ void MasterDetailForm::BeforeRegistration() {
                 if (rt::Control* button = procedure_window().control(b)) button->disabled = true;
         c.Display();
     }
-    keep_header();
-}
-
-void MasterDetailForm::keep_header() {
-    header_opened_.clear();
-    const datos::Record& r = md_.form.table->buffer();
-    for (int i : md_.form.table->stored_fields()) header_opened_.push_back(r.field(i).get());
+    keep_record_shown();
 }
 
 bool MasterDetailForm::changed() const {
-    const datos::Record& r = md_.form.table->buffer();
-    const std::vector<int>& stored = md_.form.table->stored_fields();
-    for (std::size_t i = 0; i < stored.size() && i < header_opened_.size(); ++i)
-        if (!(r.field(stored[i]).get() == header_opened_[i])) return true;
-    return std::any_of(children_.begin(), children_.end(), [](const auto& c) { return !c->EqualOriginal(); });
+    return record_changed() ||
+           std::any_of(children_.begin(), children_.end(), [](const auto& c) { return !c->EqualOriginal(); });
 }
 
 int MasterDetailForm::Run(int number, int request) {
@@ -284,14 +275,9 @@ int MasterDetailForm::Run(int number, int request) {
 int MasterDetailForm::TakeCloseEvent() {
     if (Response != RequestCompleted && Primary && !viewing_only() && (Request == InsertRecord || Request == ChangeRecord)) {
         Update();
-        if (changed() && rt::message("Se perderán los cambios realizados.|¿Abandona el registro?", "Cancelar",
-                                     rt::Icon::Question, rt::kButtonYes | rt::kButtonCancel,
-                                     rt::kButtonCancel) == rt::kButtonCancel) {
-            if (FirstField) procedure_window().select(FirstField);
-            return kLevelNotify;
-        }
+        if (changed() && !may_abandon()) return kLevelNotify;
     }
-    return RecordForm::TakeCloseEvent();
+    return ProcedureFrame::TakeCloseEvent();
 }
 
 int MasterDetailForm::InsertAction() { return save_with_lines(InsertRecord); }

@@ -188,11 +188,9 @@ protected:
 
 private:
     int save_with_lines(int request);
-    void keep_header();
 
     const MasterDetailDesc& md_;
     std::vector<std::unique_ptr<ChildList>> children_;
-    std::vector<rt::Value> header_opened_;   // the header as the person got it
     std::vector<const datos::TableDef*> opened_children_;
 };
 

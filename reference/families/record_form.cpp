@@ -190,6 +190,38 @@ void RecordForm::BeforeRegistration() {
         propose_new_key();
         procedure_window().display();
     }
+    keep_record_shown();
+}
+
+void RecordForm::keep_record_shown() {
+    shown_.clear();
+    const datos::Record& r = desc_.table->buffer();
+    for (int i : desc_.table->stored_fields()) shown_.push_back(r.field(i).get());
+}
+
+bool RecordForm::record_changed() const {
+    const datos::Record& r = desc_.table->buffer();
+    const std::vector<int>& stored = desc_.table->stored_fields();
+    for (std::size_t i = 0; i < stored.size() && i < shown_.size(); ++i)
+        if (!(r.field(stored[i]).get() == shown_[i])) return true;
+    return false;
+}
+
+bool RecordForm::may_abandon() {
+    if (rt::message("Se perderán los cambios realizados.|¿Abandona el registro?", "Cancelar", rt::Icon::Question,
+                    rt::kButtonYes | rt::kButtonCancel, rt::kButtonCancel) != rt::kButtonCancel)
+        return true;
+    if (FirstField) procedure_window().select(FirstField);
+    return false;
+}
+
+int RecordForm::TakeCloseEvent() {
+    if (desc_.confirm_cancel && Response != RequestCompleted && !viewing() &&
+        (Request == InsertRecord || Request == ChangeRecord)) {
+        Update();
+        if (record_changed() && !may_abandon()) return kLevelNotify;
+    }
+    return ProcedureFrame::TakeCloseEvent();
 }
 
 void RecordForm::show_as_view() {

@@ -129,6 +129,8 @@ struct RecordFormDesc {
     // The form edits the buffer for its caller, who writes it: "Aceptar" answers completed in every
     // request, view included, and nothing is written.
     bool buffer_only = false;
+    // Closing an add or a change without saving what was typed asks first.
+    bool confirm_cancel = false;
 
     std::string_view ok = "?Aceptar";
     std::string_view cancel = "?Cancelar";
@@ -161,6 +163,7 @@ public:
     int InsertAction() override;
     int ChangeAction() override;
     int DeleteAction() override;
+    int TakeCloseEvent() override;
 
     const RecordFormDesc& description() const { return desc_; }
     // A field of the form's tables by label, on the calling thread.
@@ -174,6 +177,11 @@ protected:
     void BeforeRegistration() override;
     // Nothing of the window can be typed into or looked up any more.
     void show_as_view();
+    // The record as the person got it, and whether it differs from that now.
+    void keep_record_shown();
+    bool record_changed() const;
+    // Asks whether to leave what changed: false when the person goes back to the form.
+    bool may_abandon();
     // A member's steps of its save inside the transaction, before the record is written and after
     // it: 0 when they went through, else the failing step's code with its text left by TRANS_ERROR.
     virtual int BeforeWrite(int request);
@@ -200,6 +208,7 @@ private:
     std::vector<Lookup> lookups_;
     std::vector<datos::Field*> primary_;               // the table's primary key fields
     std::vector<rt::Value> primary_found_;              // … as the request found them
+    std::vector<rt::Value> shown_;                      // the record as the window opened on it
     std::uint8_t view_only_ = 0;
     int ok_ = 0, cancel_ = 0;
     std::string action_;

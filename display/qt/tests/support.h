@@ -73,8 +73,9 @@ std::shared_ptr<Started> start(Run run = {});
 // flag turns true when the procedure returns (null when the export is missing).
 std::shared_ptr<std::atomic<bool>> open_client_form(int id);
 
-// Runs the GUI's events until `ready` holds; false when `within` passed first.
-bool spin_until(const std::function<bool()>& ready, std::chrono::milliseconds within = std::chrono::seconds(10));
+// Runs the GUI's events until `ready` holds; false when `within` passed first. The default is long:
+// a sanitizer build on a loaded machine takes over ten seconds to open a large window.
+bool spin_until(const std::function<bool()>& ready, std::chrono::milliseconds within = std::chrono::seconds(30));
 
 // The visible message box, if any.
 QMessageBox* shown_box();

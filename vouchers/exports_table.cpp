@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/exports/exports.h"
+#include "vouchers/operations/operations.h"
 #include "vouchers/pickers/batches.h"
 #include "vouchers/pickers/conditions_states.h"
 #include "vouchers/pickers/payment_conditions.h"
@@ -31,7 +32,8 @@ std::optional<rt::Value> branch_and_condition(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
-// The voucher-type multi-selects and the filtered batch pickers: (condition).
+// The voucher-type multi-selects and the filtered batch pickers: (condition); the voucher operations:
+// (transaction id as text).
 template <void (*Procedure)(std::string_view)>
 std::optional<rt::Value> with_condition(std::vector<rt::Value>& args) {
     Procedure(text(args, 0));
@@ -41,6 +43,13 @@ std::optional<rt::Value> with_condition(std::vector<rt::Value>& args) {
 std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
     Cbtes_Tipos_Elegir(text(args, 0), static_cast<std::int16_t>(number(args, 1)), static_cast<std::int16_t>(number(args, 2)),
                        text(args, 3), static_cast<std::uint8_t>(number(args, 4)));
+    return std::nullopt;
+}
+
+// The renumbering: (transaction id, unattended flag, proposed number), each omittable.
+std::optional<rt::Value> cbte_cambiarnro(std::vector<rt::Value>& args) {
+    Cbte_CambiarNro(static_cast<std::int32_t>(number(args, 0)), static_cast<std::uint8_t>(number(args, 1)),
+                    static_cast<std::int32_t>(number(args, 2)));
     return std::nullopt;
 }
 
@@ -83,6 +92,14 @@ std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
                            "Elegir un Tipo de Lote de Comprobantes"}),
     core::register_export({"CBTES_LOTES_TIPOS2:ELEGIR@F", plain<Cbtes_Lotes_Tipos2_Elegir>, "vouchers"}),
     core::register_export({"CBTES_LOTES_TIPOS3:ELEGIR@F", plain<Cbtes_Lotes_Tipos3_Elegir>, "vouchers"}),
+    core::register_export({"CBTE:CAMBIARNRO@FOlOUcOl", cbte_cambiarnro, "vouchers",
+                           "Cambiar la Numeración / Fechas de un Comprobante"}),
+    core::register_export({"CBTE:BORRAR@FOsb", with_condition<Cbte_Borrar>, "vouchers", "Borrado de Comprobantes"}),
+    core::register_export({"CBTE:CAMBIARESTADO@FOsb", with_condition<Cbte_CambiarEstado>, "vouchers",
+                           "Cambio de Estado de Comprobantes"}),
+    core::register_export({"CBTE:CAMBIARCLI@F", plain<Cbte_CambiarCli>, "vouchers", "Cambiar el Cliente de un Comprobante"}),
+    core::register_export({"CBTE:REGENERAR_SA@F", plain<Cbte_Regenerar_SA>, "vouchers", "Regenerar Saldo Anterior"}),
+    core::register_export({"CBTE:DESAPLICAR@FOsb", with_condition<Cbte_Desaplicar>, "vouchers", "Desaplicación de Comprobantes"}),
 }; });
 
 }  // namespace

@@ -68,3 +68,19 @@ std::string CBTES_DESCRIP() {
     if (type.empty() && number == 0) return {};
     return type + " " + rt::format(rt::Value(number), "@N08");
 }
+
+int CBTE_SALDO_ANTERIOR(std::int32_t id_trans) {
+    try {
+        db::thread_connection().execute(
+            "UPDATE Cbtes SET Saldo_Anterior = (SELECT COALESCE(SUM(C.Saldo), 0) FROM Clientes_CtaCte C "
+            "WHERE C.Id_Cliente = Cbtes.Id_Cliente AND C.Id_Trans < Cbtes.Id_Trans AND C.Id_Estado_Cbte <> 3) "
+            "WHERE Id_Trans = ?",
+            {std::int64_t{id_trans}});
+        return 0;
+    } catch (const std::exception& e) {
+        datos::set_db_error(e, "CBTE:SALDO_ANTERIOR");
+        GLO.TRANSERRORCODE = 1;
+        GLO.TRANSERROR = rt::fit_cstring(std::string("Error al regenerar el saldo anterior: ") + e.what(), 1001);
+        return 1;
+    }
+}

@@ -25,3 +25,8 @@ namespace datos {
 std::optional<std::set<std::string>> voucher_types_refused(bool tell = false);
 
 }  // namespace datos
+
+// Recomputes the voucher's previous balance inside the open transaction: the open balance of its
+// client's current account over the transactions made before it, annulled ones left out. 0 when
+// written; otherwise GLO:TRANSERRORCODE is 1 and GLO:TRANSERROR says why.
+int CBTE_SALDO_ANTERIOR(std::int32_t id_trans);

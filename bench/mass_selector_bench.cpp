@@ -1,0 +1,306 @@
+// The mass selector of clients over a generated book, each step beside the bare SQLite statement
+// that does the same work, in the same iterations:
+//   BM_MarkTable/N   "&Marcar" of Clientes:Seleccionador_TagFile (zone, active, e-mail and the
+//                    working unit: about 30 % of the clients) until its result box, beside the
+//                    bare INSERT … SELECT into TAGFILE_;
+//   BM_MarkMemory/N  the same in Clientes:Seleccionador (the memory set), beside the bare query
+//                    stepped with a prepared insert of each id into an in-memory table;
+//   BM_NotBilled     "products not billed in the month" over 5·10⁶ items, beside the bare query
+//                    stepped the same way (MOLTRA_BENCH_PLAN=1 prints its plan);
+//   BM_TextFile      10⁵ client codes marked from a text file, beside a bare prepared look-up and
+//                    insert per line in one transaction.
+// The time reported is the system's; the counters give the bare time and the ratio.
+//
+//   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_mass_selector_bench
+//
+// The databases are generated once per size under $TMPDIR/moltra-bench and kept for later runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <variant>
+
+#include "bench/support/tables.h"
+#include "bench/support/timed_display.h"
+#include "client_selection/mass/criteria.h"
+#include "client_selection/mass/selector.h"
+#include "client_selection/mass/text_marking.h"
+#include "client_selection/multi_selects/client_multi_select.h"
+#include "core/services/parameters.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/tags.h"
+#include "outside/db/connection.h"
+#include "outside/db/value.h"
+#include "outside/runtime/date_time.h"
+#include "testing/data_generator.h"
+
+namespace {
+
+using client_selection::Criteria;
+constexpr std::int32_t kSet = client_selection::kClientsSet;
+
+// Clients only: a third in zone Z1, nine in ten with an e-mail, all active and of unit U1.
+std::string clients(long n) {
+    return bench::generated_database("mass_clients_" + std::to_string(n) + ".db", [n](db::Connection& c) {
+        testing_data::generate(c, testing_data::Volume{n, 0, 0, 0});
+        c.begin();
+        c.execute("UPDATE Clientes SET ID_ZONA = CASE WHEN ID_CLIENTE % 3 = 0 THEN 'Z1' ELSE 'Z2' END, "
+                  "EMAIL = CASE WHEN ID_CLIENTE % 10 < 9 THEN 'socio@correo.com' ELSE '' END, ID_UNID_NEGOCIO = 'U1'");
+        c.commit();
+    });
+}
+
+// The full demo proportions of 10⁵ clients: 10⁶ vouchers of type FB (which commits billing) and
+// 5·10⁶ items of product CS, dated the first of a month of 2025.
+std::string book() {
+    return bench::generated_database("mass_book_100000.db", [](db::Connection& c) {
+        testing_data::generate(c, testing_data::proportions(100'000));
+        c.execute("DELETE FROM Cbtes_Tipos WHERE Id_Tipo_Cbte = 'FB'");
+        c.execute("INSERT INTO Cbtes_Tipos (ID_TIPO_CBTE, DESCRIPCION, COMPROMETE_FACTURA) VALUES ('FB', 'Factura B', 1)");
+    });
+}
+
+void open(const std::string& path) {
+    db::Settings s;
+    s.sqlite_path = path;
+    db::configure(s);
+    db::close_thread_connection();
+    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila", "Vend_Filtrar_Cli"})
+        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
+    GLO.ID_UNID_NEGOCIO = "U1";
+}
+
+// The criteria's statement as SQLite runs it, its values bound.
+sqlite3_stmt* prepare(sqlite3* db, std::string sql, const db::Params& params) {
+    for (std::size_t at; (at = sql.find("ISNULL(")) != std::string::npos;) sql.replace(at, 7, "IFNULL(");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    int i = 0;
+    for (const db::Param& p : params) {
+        ++i;
+        if (const auto* s = std::get_if<std::string>(&p)) sqlite3_bind_text(st, i, s->c_str(), -1, SQLITE_TRANSIENT);
+        else if (const auto* n = std::get_if<std::int64_t>(&p)) sqlite3_bind_int64(st, i, *n);
+        else if (const auto* t = std::get_if<db::DateTimeParam>(&p))
+            sqlite3_bind_text(st, i, db::datetime_param_text(*t).c_str(), -1, SQLITE_TRANSIENT);
+        else throw std::runtime_error("a value of another type");
+    }
+    return st;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The ids the statement returns, each inserted by a prepared statement into an in-memory table,
+// in one transaction: the bare counterpart of the memory store.
+long step_into_memory(sqlite3* memory, sqlite3_stmt* query) {
+    exec(memory, "DELETE FROM marks");
+    exec(memory, "BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(memory, "INSERT OR IGNORE INTO marks (k) VALUES (?)", -1, &insert, nullptr);
+    long n = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        sqlite3_bind_int64(insert, 1, sqlite3_column_int64(query, 0));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+        ++n;
+    }
+    sqlite3_reset(query);
+    sqlite3_finalize(insert);
+    exec(memory, "COMMIT");
+    return n;
+}
+
+sqlite3* memory_table() {
+    sqlite3* m = nullptr;
+    sqlite3_open(":memory:", &m);
+    exec(m, "CREATE TABLE marks (k INTEGER PRIMARY KEY)");
+    return m;
+}
+
+// "&Marcar" pressed in the window with the criteria as its remembered values; the seconds from the
+// press to the window waiting again after its result box.
+double press_marcar(bool memory, const Criteria& c, benchmark::State& state) {
+    const char* procedure = memory ? "Clientes:Seleccionador" : "Clientes:Seleccionador_TagFile";
+    client_selection::save_preset(procedure, 0, c);
+    bench::TimedDisplay display({{rt::Input::Press, "?Marcar", {}, 0}, {rt::Input::Press, "?Salir", {}, 0}});
+    GlobalRequest = 0;
+    memory ? Clientes_Seleccionador() : Clientes_Seleccionador_TagFile();
+    if (display.messages != 1) state.SkipWithError("the run did not end with its one result box");
+    const double t = bench::seconds(display.answered.at(0), display.waits.at(1));
+    state.SetIterationTime(t);
+    return t;
+}
+
+Criteria thirty_percent() {
+    Criteria c;
+    c.tipo = "C";
+    c.filtrar_zona = true;
+    c.id_zona = "Z1";
+    c.marcar_act = true;
+    c.activos = "A";
+    c.email = true;
+    return c;
+}
+
+void report(benchmark::State& state, double system, double bare) {
+    state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bare > 0 ? system / bare : 0;
+}
+
+// "&Marcar" of the memory window beside the bare statement stepped into an in-memory table; closes
+// the bare handle.
+void mark_in_memory(benchmark::State& state, const Criteria& c, sqlite3* bare, const std::string& sql, const db::Params& params) {
+    sqlite3* memory = memory_table();
+    sqlite3_stmt* query = prepare(bare, sql, params);
+    double system = 0, bare_total = 0;
+    for (auto _ : state) {
+        NEWTAG_PTRM(kSet);
+        system += press_marcar(true, c, state);
+        const auto start = bench::Clock::now();
+        const long n = step_into_memory(memory, query);
+        bare_total += bench::seconds(start, bench::Clock::now());
+        if (n != CNTTAG_PTRM(kSet)) state.SkipWithError("the bare query read other clients");
+        state.counters["marked"] = static_cast<double>(n);
+    }
+    NEWTAG_PTRM(kSet);
+    sqlite3_finalize(query);
+    sqlite3_close(memory);
+    sqlite3_close(bare);
+    report(state, system, bare_total);
+}
+
+void BM_MarkTable(benchmark::State& state) {
+    const std::string path = clients(state.range(0));
+    open(path);
+    const Criteria c = thirty_percent();
+    const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, false);
+    sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READWRITE);
+    const std::string user = std::to_string(datos::current_user());
+    double system = 0, bare_total = 0;
+    for (auto _ : state) {
+        NEWTAG_(kSet);
+        system += press_marcar(false, c, state);
+        const long marked = CNTTAG_(kSet);
+        NEWTAG_(kSet);
+        exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
+        sqlite3_stmt* st = prepare(bare, "INSERT INTO TAGFILE_ (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) SELECT " + user +
+                                             ", 'bench', 90400, cli.Id_Cliente, CAST(cli.Id_Cliente AS TEXT) FROM clientes cli WHERE " +
+                                             b.where.text, b.where.params);
+        const auto start = bench::Clock::now();
+        exec(bare, "BEGIN");
+        sqlite3_step(st);
+        exec(bare, "COMMIT");
+        bare_total += bench::seconds(start, bench::Clock::now());
+        if (sqlite3_changes(bare) != marked) state.SkipWithError("the bare statement marked other clients");
+        sqlite3_finalize(st);
+        state.counters["marked"] = static_cast<double>(marked);
+    }
+    exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
+    sqlite3_close(bare);
+    report(state, system, bare_total);
+}
+
+void BM_MarkMemory(benchmark::State& state) {
+    const std::string path = clients(state.range(0));
+    open(path);
+    const Criteria c = thirty_percent();
+    const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, true);
+    sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READONLY);
+    mark_in_memory(state, c, bare, client_selection::base_statement(false) + b.where.text, b.where.params);
+}
+
+void BM_NotBilled(benchmark::State& state) {
+    const std::string path = book();
+    {
+        // With its statistics gathered, as a kept database has them: without them SQLite drives
+        // the sub-query from the product's index and reads the month's items once per client.
+        sqlite3* stats = bench::open_bare(path, SQLITE_OPEN_READWRITE);
+        exec(stats, "ANALYZE");
+        sqlite3_close(stats);
+    }
+    open(path);
+    GLO.ID_UNID_NEGOCIO = "";
+    Criteria c;
+    c.tipo = "C";
+    c.filtrar_prod = true;
+    c.mes = rt::date_of(2025, 3, 1);
+    NEWTAG_POSM(client_selection::kProductsSet);
+    SETTAG_POSM(client_selection::kProductsSet, "CS");
+    const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, true);
+    const reference::SqlCondition w = client_selection::with_product(b.where, "CS", c.mes);
+    const std::string sql = client_selection::base_statement(false) + w.text;
+    sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READONLY);
+    if (std::getenv("MOLTRA_BENCH_PLAN")) {
+        sqlite3_stmt* plan = prepare(bare, "EXPLAIN QUERY PLAN " + sql, w.params);
+        while (sqlite3_step(plan) == SQLITE_ROW) std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+    }
+    mark_in_memory(state, c, bare, sql, w.params);
+    NEWTAG_POSM(client_selection::kProductsSet);
+}
+
+void BM_TextFile(benchmark::State& state) {
+    const std::string path = clients(1'000'000);
+    open(path);
+    const std::string file = bench::scratch_folder() + "/codes_100000.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (long i = 1; i <= 100'000; ++i) out << (i * 7) << "\r\n";
+    }
+    sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READWRITE);
+    sqlite3_stmt* look = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(bare, "SELECT Id_Cliente FROM Clientes WHERE Id_Cliente = ?", -1, &look, nullptr);
+    sqlite3_prepare_v2(bare, "INSERT INTO TAGFILE_ (ID_USUARIO, PC, NRO_TAG, CLAVE, TEXTO) VALUES (0, 'bench', 90400, ?, ?)", -1,
+                       &insert, nullptr);
+    double system = 0, bare_total = 0;
+    for (auto _ : state) {
+        NEWTAG_(kSet);
+        const auto start = bench::Clock::now();
+        const client_selection::FileMarking m =
+            client_selection::mark_clients_from_file(file, client_selection::LineKey::Id, datos::TagStore::File, true);
+        const double t = bench::seconds(start, bench::Clock::now());
+        state.SetIterationTime(t);
+        system += t;
+        if (m.rc != 0 || m.counted != 100'000) state.SkipWithError("not every line was marked");
+        NEWTAG_(kSet);
+        exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
+        const auto bare_start = bench::Clock::now();
+        exec(bare, "BEGIN");
+        std::ifstream in(file, std::ios::binary);
+        long marked = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            sqlite3_bind_int64(look, 1, std::atoll(line.c_str()));
+            if (sqlite3_step(look) == SQLITE_ROW) {
+                sqlite3_bind_int64(insert, 1, sqlite3_column_int64(look, 0));
+                sqlite3_bind_text(insert, 2, line.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+                ++marked;
+            }
+            sqlite3_reset(look);
+        }
+        exec(bare, "COMMIT");
+        bare_total += bench::seconds(bare_start, bench::Clock::now());
+        if (marked != 100'000) state.SkipWithError("the bare run marked another count");
+    }
+    exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
+    sqlite3_finalize(look);
+    sqlite3_finalize(insert);
+    sqlite3_close(bare);
+    report(state, system, bare_total);
+}
+
+BENCHMARK(BM_MarkTable)->Arg(100'000)->Arg(1'000'000)->ArgName("clients")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MarkMemory)->Arg(100'000)->Arg(1'000'000)->ArgName("clients")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NotBilled)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "clients/pickers/reference_pickers.h"
@@ -22,6 +24,7 @@
 #include "outside/datos/tables/treasury.h"
 #include "outside/datos/tables/vouchers.h"
 #include "outside/datos/xresp.h"
+#include "outside/db/connection.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/display.h"
@@ -211,11 +214,43 @@ void ClientContracts::BeforeKill() {
 
 // ---- The list ----
 
+namespace {
+
+// The head and the clients that name it, or nothing when the group is too large to bind (or cannot
+// be read: the list's own statement then says why).
+std::optional<std::vector<std::int64_t>> group_clients(std::int32_t head) {
+    constexpr std::size_t kMostBound = 500;
+    std::vector<std::int64_t> ids;
+    try {
+        auto cur = db::thread_connection().query(
+            "SELECT ID_CLIENTE FROM Clientes WHERE ID_CLIENTE_REF = ? OR ID_CLIENTE = ?", {std::int64_t{head}, std::int64_t{head}});
+        while (cur->next()) {
+            if (ids.size() == kMostBound) return std::nullopt;
+            ids.push_back(cur->column(0).integer());
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return ids;
+}
+
+}  // namespace
+
 reference::SqlCondition ClientContracts::list_filter() {
     reference::SqlCondition c;
     if (rt::Value(std::string(rt::clip(value("Loc:Agrupar_GF").text()))).integer() == 0) {
         c.text = "+ A.Id_Cliente = ?";
         c.params = {std::int64_t{client_}};
+    } else if (std::optional<std::vector<std::int64_t>> members = group_clients(group_)) {
+        // The group's clients read first and bound: a server runs an IN (SELECT …) once for each
+        // contract of the book, while a list of ids walks the contracts' client index.
+        c.text = "+ A.Id_Cliente IN (?";
+        c.params = {std::int64_t{client_}};
+        for (std::int64_t id : *members) {
+            c.text += ", ?";
+            c.params.emplace_back(id);
+        }
+        c.text += ")";
     } else {
         c.text = "+ (A.Id_Cliente = ? OR A.ID_CLIENTE IN (SELECT CL.ID_CLIENTE FROM CLIENTES CL "
                  "WHERE CL.ID_CLIENTE_REF = ? OR CL.Id_Cliente = ?))";

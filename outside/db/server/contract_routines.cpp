@@ -35,10 +35,9 @@ ProcedureResult cli_resumen(db::Connection& c, const std::vector<Cell>& args) {
         const std::int64_t ref = cur->column(0).integer();
         if (ref != 0 && ref != 1) head = ref;
     }
-    // The group's clients by the reference's index: the head and those that name it.
-    const std::string whose = group != 0 ? "K.ID_CLIENTE IN (SELECT G.ID_CLIENTE FROM Clientes G WHERE G.ID_CLIENTE = ? "
-                                           "OR G.ID_CLIENTE_REF = ?)"
-                                         : "K.ID_CLIENTE = ?";
+    // The group's clients by the client's key and the reference's index: the head and those that
+    // name it. On the joined client, not an IN (SELECT …), which a server runs for each contract.
+    const std::string whose = group != 0 ? "(C.ID_CLIENTE = ? OR C.ID_CLIENTE_REF = ?)" : "K.ID_CLIENTE = ?";
     db::Params params;
     if (group != 0) {
         params.push_back(head);

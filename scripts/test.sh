@@ -29,8 +29,11 @@ run_suite() {
 "$root/scripts/build.sh" build
 run_suite "$root/build" --timeout 300
 
-# Any sanitizer report fails the run: ASan aborts, UBSan is built not to recover.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+# Any sanitizer report fails the run: ASan aborts, UBSan is built not to recover. The dynamic TLS
+# tracking is off: the Firebird client loads and unloads libraries of its own at exit, and the leak
+# checker then crashes walking a stale dynamic TLS entry ("Tracer caught signal 11", "DTLS … at
+# 0x…814") after a statement the server refused.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0
 # Leaks of the outside libraries named there are not reports about this code.
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -9,6 +9,7 @@
 #include "core/exports/exports.h"
 #include "vouchers/operations/operations.h"
 #include "vouchers/pickers/batches.h"
+#include "vouchers/pickers/carrier_vouchers.h"
 #include "vouchers/pickers/conditions_states.h"
 #include "vouchers/pickers/payment_conditions.h"
 #include "vouchers/pickers/voucher_types.h"
@@ -50,6 +51,13 @@ std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
 std::optional<rt::Value> cbte_cambiarnro(std::vector<rt::Value>& args) {
     Cbte_CambiarNro(static_cast<std::int32_t>(number(args, 0)), static_cast<std::uint8_t>(number(args, 1)),
                     static_cast<std::int32_t>(number(args, 2)));
+    return std::nullopt;
+}
+
+// A procedure of one LONG.
+template <void (*Procedure)(std::int32_t)>
+std::optional<rt::Value> with_id(std::vector<rt::Value>& args) {
+    Procedure(static_cast<std::int32_t>(number(args, 0)));
     return std::nullopt;
 }
 
@@ -99,6 +107,8 @@ std::optional<rt::Value> cbte_cambiarnro(std::vector<rt::Value>& args) {
                            "Cambio de Estado de Comprobantes"}),
     core::register_export({"CBTE:CAMBIARCLI@F", plain<Cbte_CambiarCli>, "vouchers", "Cambiar el Cliente de un Comprobante"}),
     core::register_export({"CBTE:REGENERAR_SA@F", plain<Cbte_Regenerar_SA>, "vouchers", "Regenerar Saldo Anterior"}),
+    core::register_export({"CBTES3:PORTRANSPORTE:ELEGIRCONTAG@Fl", with_id<Cbtes3_PorTransporte_ElegirConTag>, "vouchers",
+                           "Selección de Comprobantes por Transporte"}),
     core::register_export({"CBTE:DESAPLICAR@FOsb", with_condition<Cbte_Desaplicar>, "vouchers", "Desaplicación de Comprobantes"}),
 }; });
 

@@ -22,6 +22,27 @@ MOLTRA_DECLARE_TABLE(PLAN_CTAS_CUENTAS_CONTABLES, CTACONT, PLAN_CTAS_CUENTAS_CON
 MOLTRA_DECLARE_ALIAS(PLAN_CTAS_CUENTAS_CONTABLES2, CTACONT2, PLAN_CTAS_CUENTAS_CONTABLES_Record)
 extern const datos::Key CTACONT_PORID, CTACONT_PORALIAS, CTACONT2_PORID, CTACONT2_PORALIAS;
 
+// A chart of accounts and the fiscal year it keeps.
+struct PLAN_CTAS_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_PLAN_CTAS{this, "ID_PLAN_CTAS"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::Long ID_EJERCICIO{this, "ID_EJERCICIO"};
+};
+MOLTRA_DECLARE_TABLE(PLAN_CTAS, PCTA, PLAN_CTAS_Record)
+extern const datos::Key PCTA_PORID;
+
+// A fiscal year: its first and its last day, both inside it.
+struct PLAN_CTAS_EJERCICIOS_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_EJERCICIO{this, "ID_EJERCICIO"};
+    datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::Date FECHA_DESDE{this, "FECHA_DESDE"};
+    datos::Date FECHA_HASTA{this, "FECHA_HASTA"};
+};
+MOLTRA_DECLARE_TABLE(PLAN_CTAS_EJERCICIOS, PCEJE, PLAN_CTAS_EJERCICIOS_Record)
+extern const datos::Key PCEJE_PORID;
+
 // The account of that alias into CTACONT's buffer (CTACONT2_BUSCARID: CTACONT2's), as it stood at
 // the date; answers its id, 0 when there is none. An alias with no account leaves the buffer
 // cleared, so that nothing stale is shown.

@@ -1,6 +1,7 @@
 #include "reference/pickers/quick_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -68,6 +69,15 @@ Tab& Tab::control(rt::ControlDecl c) {
 
 rt::ControlDecl tag_button(std::string_view label, std::string_view text, std::string_view tip) {
     return rt::button(label, text).with_tip(tip).with_msg(tip);
+}
+
+void make_room(rt::WindowDecl& d, int y, int height) {
+    std::function<void(rt::ControlDecl&)> shift = [&](rt::ControlDecl& c) {
+        if (c.y >= y) c.y += height;
+        for (rt::ControlDecl& child : c.children) shift(child);
+    };
+    for (rt::ControlDecl& c : d.controls) shift(c);
+    d.height += height;
 }
 
 std::string_view keep(std::string text) {

@@ -63,6 +63,9 @@ struct Window {
 
 rt::WindowDecl quick_window(Window w);
 
+// Moves every control that starts at `y` or below it, and the window's foot, down by `height`:
+// room for the controls a member adds there.
+void make_room(rt::WindowDecl& d, int y, int height);
 // A tag button of the multi-selects: its tip is also its status-bar text.
 rt::ControlDecl tag_button(std::string_view label, std::string_view text, std::string_view tip);
 

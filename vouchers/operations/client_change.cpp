@@ -74,6 +74,8 @@ public:
     CambiarCliWindow() : VoucherOperationWindow(kCambiarCli, {}) {
         msg_chars_ = 50;
         procedure_window().bind("LOC:MENSAJE", &warning_use_);
+        BindKey(rt::F8Key, "?CAMBIAR");
+        BindKey(rt::F10Key, "?CAMBIARSALIR");
     }
 
 protected:

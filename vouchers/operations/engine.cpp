@@ -247,7 +247,7 @@ OperationResult change_state(std::int32_t id, std::int16_t state, std::string_vi
     const db::Params params{std::int64_t{state}, std::int64_t{id}};
     unit.run("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
     unit.run("UPDATE Proveedores_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
-    // The cash movements' state (Id_Estado_Mov_Caja) is not in the declared Cajas_Mov yet.
+    unit.run("UPDATE Cajas_Mov SET Id_Estado_Mov_Caja = ? WHERE Id_Trans = ?", params);
     unit.run("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
     unit.run("UPDATE Cbtes SET Id_Estado_Cbte = ?, Observacion = ? WHERE Id_Trans = ?",
              {std::int64_t{state}, observation, std::int64_t{id}});

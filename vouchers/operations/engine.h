@@ -43,7 +43,8 @@ OperationResult delete_voucher(std::int32_t id, std::string_view note);
 // accounts closed (both strictly after the VAT period date). 0 when it may be changed.
 int state_change_refusal();
 
-// Gives the voucher of the transaction the new state in its current accounts, items and row, and appends to its observation the state it had, the operator and the stamp.
+// Gives the voucher of the transaction the new state in its current accounts, cash movements,
+// items and row, and appends to its observation the state it had, the operator and the stamp.
 // The voucher, its type and its current state are read again inside the transaction.
 OperationResult change_state(std::int32_t id, std::int16_t state, std::string_view operator_name,
                              std::string_view stamp);

@@ -121,6 +121,11 @@ int VoucherOperationWindow::control_number(std::string_view label) {
 int VoucherOperationWindow::Init() {
     const int rc = ProcedureFrame::Init();
     if (rc != classlib::kLevelBenign) return rc;
+    rt::Window& window = procedure_window();
+    for (const KeyBinding& k : keys_) {
+        if (k.entry.empty()) window.alert(k.keycode);
+        else if (rt::Control* c = window.control(control_number(k.entry))) c->alerts.insert(k.keycode);
+    }
     if (has_argument_) {
         ReadVoucher();
         // The transaction handed over is the one worked on: the whole group goes grey.
@@ -131,6 +136,23 @@ int VoucherOperationWindow::Init() {
         w.display();
     }
     return rc;
+}
+
+void VoucherOperationWindow::BindKey(int keycode, std::string_view button, std::string_view entry) {
+    keys_.push_back({keycode, std::string(button), std::string(entry)});
+}
+
+int VoucherOperationWindow::TakeWindowEvent() {
+    const rt::Event& e = event();
+    if (e.event == rt::event::AlertKey)
+        for (const KeyBinding& k : keys_) {
+            if (k.keycode != e.keycode || (!k.entry.empty() && e.control != control_number(k.entry))) continue;
+            const int target = control_number(k.button);
+            const rt::Control* c = procedure_window().control(target);
+            if (c && !c->disabled && !c->hidden) procedure_window().post(rt::event::Accepted, target);
+            return classlib::kLevelNotify;
+        }
+    return ProcedureFrame::TakeWindowEvent();
 }
 
 int VoucherOperationWindow::TakeAccepted() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/frame/frame.h"
+#include "outside/runtime/keys.h"
 #include "outside/runtime/window.h"
 
 namespace vouchers {
@@ -42,6 +43,7 @@ public:
 
     int Init() override;
     int TakeAccepted() override;
+    int TakeWindowEvent() override;
 
 protected:
     // A control of the member was accepted (after the family's update of the screen values).
@@ -62,6 +64,9 @@ protected:
     // The success protocol: the box with `text`, the result line "Transacción N" + `line`, and the
     // window's response 1 (when `completes`); with an argument the window closes.
     void Succeed(std::string_view text, std::string_view line, bool completes = true);
+    // The key presses the button wherever the focus is in the window (F10 for the change); with
+    // `entry`, only while the focus is on that entry (F3 for its calendar).
+    void BindKey(int keycode, std::string_view button, std::string_view entry = {});
     bool has_argument() const { return has_argument_; }
     int control_number(std::string_view label);
 
@@ -72,7 +77,12 @@ protected:
     std::size_t msg_chars_ = 100;   // the result line's size
 
 private:
+    struct KeyBinding {
+        int keycode;
+        std::string button, entry;
+    };
     bool has_argument_ = false;
+    std::vector<KeyBinding> keys_;
     rt::VarUse<std::int32_t> id_use_{id_trans_};
     rt::VarUse<std::string> descrip_use_{descrip_};
     rt::VarUse<std::int32_t> nro_use_{nro_};

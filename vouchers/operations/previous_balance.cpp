@@ -58,7 +58,10 @@ const rt::Lazy<core::FrameDesc> kRegenerar([] { return core::FrameDesc{
 
 class RegenerarWindow final : public vouchers::VoucherOperationWindow {
 public:
-    RegenerarWindow() : VoucherOperationWindow(kRegenerar, {}) { msg_chars_ = 50; }
+    RegenerarWindow() : VoucherOperationWindow(kRegenerar, {}) {
+        msg_chars_ = 50;
+        BindKey(rt::F10Key, "?CAMBIAR");
+    }
 
 protected:
     void TakeOperation(int control) override {

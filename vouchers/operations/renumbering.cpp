@@ -1,16 +1,20 @@
 // Cbte:CambiarNro: the number, group, dates and description of a posted voucher, carried into the
 // rows on its transaction in one transaction; a number its type already gave another voucher is
 // refused.
+#include <array>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/services/calendar.h"
 #include "core/services/user_vars.h"
+#include "core/services/zorvo_file.h"
 #include "outside/datos/tables/current_accounts.h"
 #include "outside/datos/tables/treasury.h"
 #include "outside/datos/tables/vouchers.h"
 #include "outside/datos/voucher_services.h"
+#include "outside/ledrano/accounts.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
@@ -69,13 +73,18 @@ namespace {
 constexpr const char* kModule = "MOLTRA";
 constexpr const char* kProcedure = "Cbte:CambiarNro";
 constexpr const char* kQaVariable = "Loc:Actualizar_Fecha_QA";
+// The date entries and their calendar buttons, which F3 presses while the entry has the focus.
+constexpr std::array<std::pair<const char*, const char*>, 4> kCalendars{{
+    {"?CBT:FECHA_D", "?CALENDAR1"}, {"?CBT:FECHA_VENC_D", "?CALENDAR2"},
+    {"?CBT:PERIODO_IVA_D", "?CALENDAR3"}, {"?CBT:PERIODO_D", "?CALENDAR4"}}};
 
 const rt::Lazy<core::FrameDesc> kCambiarNro([] { return core::FrameDesc{
     .procedure = kProcedure,
     .window = &resources::CBTE_CAMBIARNRO,
     .close_button = "?CLOSE",
     .first_field = "?LOC:ID_TRANS",
-    .tables = {&Cbtes, &Cbtes_Tipos, &Clientes_CtaCte, &Proveedores_CtaCte, &Cbtes_Ctas_Contables, &Cajas_Mov},
+    .tables = {&Cbtes, &Cbtes_Tipos, &Clientes_CtaCte, &Proveedores_CtaCte, &Cbtes_Ctas_Contables, &PLAN_CTAS,
+               &PLAN_CTAS_EJERCICIOS, &PLAN_CTAS_CUENTAS_CONTABLES, &Cajas_Mov},
     .enter_as_tab = true,
 }; });
 
@@ -86,6 +95,8 @@ public:
           unattended_(unattended != 0), proposed_(proposed) {
         msg_chars_ = 50;
         procedure_window().bind("LOC:ACTUALIZAR_FECHA_QA", &qa_use_);
+        BindKey(rt::F10Key, "?CAMBIAR");
+        for (const auto& [entry, calendar] : kCalendars) BindKey(rt::F3Key, calendar, entry);
     }
 
     int Init() override {
@@ -113,10 +124,11 @@ protected:
         } else if (control == control_number("?CAMBIAR")) {
             change();
         } else {
-            for (const auto& [button, field] : {std::pair{"?CALENDAR1", &CBT.FECHA_D}, std::pair{"?CALENDAR2", &CBT.FECHA_VENC_D},
-                                                std::pair{"?CALENDAR3", &CBT.PERIODO_IVA_D}, std::pair{"?CALENDAR4", &CBT.PERIODO_D}})
-                if (control == control_number(button)) {
-                    *field = Calendario(rt::Date(*field), "Calendario");
+            datos::Date* const fields[] = {&CBT.FECHA_D, &CBT.FECHA_VENC_D, &CBT.PERIODO_IVA_D, &CBT.PERIODO_D};
+            for (std::size_t i = 0; i < kCalendars.size(); ++i)
+                if (control == control_number(kCalendars[i].second)) {
+                    datos::Date& field = *fields[i];
+                    field = Calendario(rt::Date(field), "Calendario");
                     procedure_window().display();
                 }
         }
@@ -157,8 +169,45 @@ private:
         return Confirm("Esta seguro que desea actualizar este comprobante?");
     }
 
+    // Each ledger line's account, chart and fiscal year, when all three are there: a period
+    // outside the year (its first and last days are in it) goes on only on "&Si". False when the
+    // user stopped.
+    bool inside_fiscal_years() {
+        core::ZorvoFile lines;
+        lines.FileMgr = &Access_Cbtes_Ctas_Contables;
+        lines.Open();
+        bool go_on = true;
+        if (lines.Query("Id_Trans = ?", {std::int64_t{id_trans_}}) == 0) {
+            while (go_on && lines.Next() == 0) {
+                CTACONT.clear();
+                CTACONT.ID_CTA_CONTABLE = static_cast<std::int32_t>(CBTCTA.ID_CTA_CONTABLE);
+                if (Access_PLAN_CTAS_CUENTAS_CONTABLES.TryFetch(CTACONT_PORID) != 0) continue;
+                PCTA.clear();
+                PCTA.ID_PLAN_CTAS = static_cast<std::int32_t>(CTACONT.ID_PLAN_CTAS);
+                if (Access_PLAN_CTAS.TryFetch(PCTA_PORID) != 0) continue;
+                PCEJE.clear();
+                PCEJE.ID_EJERCICIO = static_cast<std::int32_t>(PCTA.ID_EJERCICIO);
+                if (Access_PLAN_CTAS_EJERCICIOS.TryFetch(PCEJE_PORID) != 0) continue;
+                for (const auto& [period, name] : {std::pair{rt::Date(CBT.PERIODO_IVA_D), "de iva"},
+                                                   std::pair{rt::Date(CBT.PERIODO_D), "contable"}}) {
+                    if (period >= rt::Date(PCEJE.FECHA_DESDE) && period <= rt::Date(PCEJE.FECHA_HASTA)) continue;
+                    rt::display().beep();
+                    if (rt::message(std::string("La nueva fecha del período ") + name +
+                                        " esta fuera del ejercicio contable original.||Desea efectuar igualmente la operación ?",
+                                    "Atención", rt::Icon::Question, rt::kButtonYes | rt::kButtonNo, rt::kButtonNo) !=
+                        rt::kButtonYes) {
+                        go_on = false;
+                        break;
+                    }
+                }
+            }
+        }
+        lines.Close();
+        return go_on;
+    }
+
     void change() {
-        if (!unattended_ && !asked()) return;
+        if (!unattended_ && (!asked() || !inside_fiscal_years())) return;
         const vouchers::OperationResult r = vouchers::renumber(id_trans_, nro_, update_qa_ != 0);
         if (r.refused != 0) {
             Refuse("El número " + std::to_string(nro_) + " ya es de otro comprobante de este tipo.",

@@ -1,7 +1,5 @@
 #include "vouchers/pickers/payment_conditions.h"
 
-#include <functional>
-
 #include "core/frame/frame.h"
 #include "outside/classlib/browse.h"
 #include "outside/classlib/locators.h"
@@ -14,6 +12,7 @@
 #include "reference/families/tag_browse.h"
 #include "reference/families/tag_file_browse.h"
 #include "reference/pickers/quick_window.h"
+#include "vouchers/pickers/items_list.h"
 
 namespace resources {
 
@@ -84,20 +83,10 @@ const rt::Lazy<rt::WindowDecl> CBTCPI_QUICKWINDOW([] {
             on("Por Código").entry("CBTCP:ID_COND_PAGO", "@n_5"),
         },
     });
-    const rt::ControlDecl& first = d.controls.front();
-    const int below = first.y + first.height;
-    std::function<void(rt::ControlDecl&)> shift = [&](rt::ControlDecl& c) {
-        if (c.y >= below) c.y += kItemsHeight + 4;
-        for (rt::ControlDecl& child : c.children) shift(child);
-    };
-    for (rt::ControlDecl& c : d.controls) shift(c);
-    d.height += kItemsHeight + 4;
-    d.controls.insert(d.controls.begin() + 1,
-                      rt::list("?List:2")
-                          .with_format("23R(2)|_M~Item~C(0)@n3@116L(2)|_M~Descripción~C(0)@s50@67R(2)|_M~Plazo Bonif. "
-                                       "(Dias)~C(0)@n7@28D(12)|_M~% Bonif.~C(0)@n-7.2@")
-                          .with_msg("Browsing Records")
-                          .at(first.x, below + 4, first.width, kItemsHeight));
+    vouchers::add_items_list(d, 0,
+                             "23R(2)|_M~Item~C(0)@n3@116L(2)|_M~Descripción~C(0)@s50@67R(2)|_M~Plazo Bonif. "
+                             "(Dias)~C(0)@n7@28D(12)|_M~% Bonif.~C(0)@n-7.2@",
+                             kItemsHeight);
     return d;
 });
 
@@ -184,8 +173,17 @@ const rt::Lazy<reference::SelectBrowseDesc> kCondPagoItems([] {
     };
 });
 
-// The conditions' list is the family's; the items' list is a second browse ranged on the
-// highlighted condition, read again whenever that condition changes.
+const rt::Lazy<vouchers::ItemsListDesc> kItems([] { return vouchers::ItemsListDesc{
+    .table = &CBTES_COND_PAGO_ITEMS,
+    .parent = &CBTES_COND_PAGO,
+    .list = "?List:2",
+    .order = &CBTCPI_PORID,
+    .range = &CBTCPI.ID_COND_PAGO,
+    .locator = &CBTCPI.ID_COND_PAGO_ITEM,
+    .fields = {&CBTCPI.ID_COND_PAGO_ITEM, &CBTCPI.DESCRIPCION, &CBTCPI.PLAZO_BONIF, &CBTCPI.PORC_BONIF, &CBTCPI.ID_COND_PAGO},
+}; });
+
+// The conditions' list is the family's; the choice is made on the items of the highlighted one.
 class CondPagoItems : public reference::SelectBrowse {
 public:
     CondPagoItems() : SelectBrowse(*kCondPagoItems) {}
@@ -202,61 +200,25 @@ public:
 protected:
     void InitBrowse() override {
         SelectBrowse::InitBrowse();
-        if (CBTES_COND_PAGO_ITEMS.relate().Open() == 0) opened_ = true;
-        items_.SelectControl = control_of("?Elegir");
-        items_.Init(control_of("?List:2"), view_, rows_, CBTES_COND_PAGO_ITEMS.relate(), *this);
-        items_.AddSortOrder(nullptr, CBTCPI_PORID);
-        items_.AddRange(CBTCPI.ID_COND_PAGO, CBTES_COND_PAGO_ITEMS.relate(), CBTES_COND_PAGO.relate());
-        items_.AddLocator(locator_);
-        locator_.Init(0, CBTCPI.ID_COND_PAGO_ITEM, false, items_);
-        items_.AddField(CBTCPI.ID_COND_PAGO_ITEM);
-        items_.AddField(CBTCPI.DESCRIPCION);
-        items_.AddField(CBTCPI.PLAZO_BONIF);
-        items_.AddField(CBTCPI.PORC_BONIF);
-        items_.AddField(CBTCPI.ID_COND_PAGO);
+        const rt::Control* choose = procedure_window().find("?Elegir");
+        items_.Init(*this, choose ? choose->number : 0);
     }
-
     void BeforeRegistration() override {
         SelectBrowse::BeforeRegistration();
-        rt::Window& w = procedure_window();
-        if (rt::Control* c = w.control(items_.ListControl)) c->row_height = w.control(list_control())->row_height;
+        items_.TakeRowHeight(*this);
     }
-
-    void AfterListShown() override { follow_condition(); }
-
+    void AfterListShown() override {
+        items_.Follow(
+            *this, [] { return std::int64_t{static_cast<std::int16_t>(CBTCP.ID_COND_PAGO)}; },
+            [] { CBTCP.ID_COND_PAGO = std::int16_t{-1}; });
+    }
     void BeforeKill() override {
         SelectBrowse::BeforeKill();
-        if (opened_) CBTES_COND_PAGO_ITEMS.relate().Close();
-        opened_ = false;
+        items_.Close();
     }
 
 private:
-    int control_of(std::string_view label) {
-        const rt::Control* c = procedure_window().find(label);
-        return c ? c->number : 0;
-    }
-
-    // The highlighted condition into the buffers and its items read, when it is not the one shown.
-    void follow_condition() {
-        const int at = procedure_window().control(list_control())->selected;
-        const long long id = Queue.Records() > 0 && at > 0 ? Queue.Get(at).get(1).integer() : -1;
-        if (id == items_of_) return;
-        items_of_ = id;
-        if (id >= 0) {
-            BrowseList.UpdateViewRecord();
-        } else {
-            // No condition: a key no condition has, so that the items' list is empty.
-            CBTCP.ID_COND_PAGO = -1;
-        }
-        items_.ResetQueue(classlib::kResetDone);
-    }
-
-    datos::ViewManager view_{CBTES_COND_PAGO_ITEMS};
-    classlib::BrowseQueue rows_;
-    classlib::BrowseClass items_;
-    classlib::StepLocatorClass locator_;
-    bool opened_ = false;
-    long long items_of_ = -2;
+    vouchers::ItemsList items_{*kItems};
 };
 
 }  // namespace

@@ -129,6 +129,7 @@ struct Cajas_Mov_Record : datos::Record {
     datos::Short ITEM{this, "ITEM"};
     MOLTRA_DATE_TIME(FECHA);
     datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
+    datos::Short ID_ESTADO_MOV_CAJA{this, "ID_ESTADO_MOV_CAJA"};   // follows its voucher's state
 };
 MOLTRA_DECLARE_TABLE(Cajas_Mov, CAJM, Cajas_Mov_Record)
 extern const datos::Key CAJM_PORID;

@@ -111,6 +111,7 @@ struct Cbtes_Record : datos::Record {
     datos::Long ID_LOCALIDAD{this, "ID_LOCALIDAD"};
     datos::CString PERSONA_RECIBE{this, "PERSONA_RECIBE", 101};
     datos::Long ID_TRANSPORTISTA{this, "ID_TRANSPORTISTA"};
+    datos::CString RESPONSABLE{this, "RESPONSABLE", 101};   // who answers for the delivery
     datos::CString PATENTE_TRANSPORTE{this, "PATENTE_TRANSPORTE", 8};
     datos::CString PATENTE_TRANSPORTE_ACOPLADO{this, "PATENTE_TRANSPORTE_ACOPLADO", 8};
     datos::Long ID_TRANS_ORIGEN{this, "ID_TRANS_ORIGEN"};
@@ -127,7 +128,7 @@ MOLTRA_DECLARE_ALIAS(CBTES2, CBT2, Cbtes_Record)
 MOLTRA_DECLARE_ALIAS(CBTES3, CBT3, Cbtes_Record)
 extern const datos::Key CBT_PORCOD, CBT_PORCLIENTE, CBT_PORTIPO_SUC_NRO, CBT_PORFECHA, CBT_PORCONTRATO, CBT_PORLOTE,
     CBT_PORTRANSPORTISTA;
-extern const datos::Key CBT2_PORCOD, CBT3_PORCOD, CBT3_PORCLIENTE;
+extern const datos::Key CBT2_PORCOD, CBT3_PORCOD, CBT3_PORCLIENTE, CBT3_PORTIPO_SUC_NRO;
 
 // One item of a voucher. Its client is the voucher's, unless an item was sold to another client.
 struct Cbtes_Items_Record : datos::Record {

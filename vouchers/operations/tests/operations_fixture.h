@@ -113,7 +113,8 @@ protected:
                 b.find("IMPORTE")->set(rt::Value(money("10.00")));
             }
             if (t == &Valores_Mov) b.find("RENGLON_NRO_CAJA")->set(rt::Value(std::int64_t{7}));
-            if (datos::Field* f = b.find("ID_ESTADO_CBTE")) f->set(rt::Value(std::int64_t{v.state}));
+            for (const char* state : {"ID_ESTADO_CBTE", "ID_ESTADO_MOV_CAJA"})
+                if (datos::Field* f = b.find(state)) f->set(rt::Value(std::int64_t{v.state}));
             if (t == &Transacciones) b.find("DESCRIPCION")->set(rt::Value(std::string("Factura")));
             ASSERT_EQ(fm.Insert(), 0) << t->name() << ": " << fm.LastError().file_text;
             fm.Close();

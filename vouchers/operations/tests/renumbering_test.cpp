@@ -65,6 +65,14 @@ TEST_F(Renumbering, UnattendedWithATransactionRenumbersAndClosesWithoutAQuestion
     EXPECT_EQ(text_of("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = ?", 500), "8000");
 }
 
+TEST_F(Renumbering, F10ChangesAndF3OpensTheCalendarOfTheDateInFocus) {
+    const Outcome r = cambiar(500, 0, 7000, "type ?CBT:PERIODO_D \"05/03/2024\"\nkey F3\nsnapshot\nclose\nkey F10\nanswer \"Yes\"");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(titles(r), (Shots{"Cambiar la Numeración / Fechas de un Comprobante", "Calendario"}));
+    EXPECT_EQ(messages(r).back(), "Modificación Satisfactoria");
+    EXPECT_EQ(text_of("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = ?", 500), "7000");
+}
+
 TEST_F(Renumbering, TheQuestionsOnDisagreeingDates) {
     execute("UPDATE Cbtes SET PERIODO = ?, FECHA_VENC = ? WHERE ID_TRANS = 500",
             {db::DateTimeParam{rt::date_of(2024, 4, 1), 0}, db::DateTimeParam{rt::date_of(2024, 2, 1), 0}});
@@ -77,6 +85,54 @@ TEST_F(Renumbering, TheQuestionsOnDisagreeingDates) {
     ASSERT_EQ(b.failure, "");
     EXPECT_EQ(messages(b).back(), "Modificación Satisfactoria");
     EXPECT_EQ(day_of("SELECT FECHA_VENC FROM Cbtes WHERE ID_TRANS = ?", 500), "2024-03-01");
+}
+
+TEST_F(Renumbering, PeriodsOutsideTheFiscalYearOfALedgerAccountAreAskedAbout) {
+    execute("UPDATE Cbtes_Ctas_Contables SET ID_CTA_CONTABLE = 9 WHERE ID_TRANS = 500");
+    execute("INSERT INTO PLAN_CTAS_CUENTAS_CONTABLES (ID_CTA_CONTABLE, ID_PLAN_CTAS, ID_ALIAS, DESCRIPCION) "
+            "VALUES (9, 2, 411, 'Caja')");
+    execute("INSERT INTO PLAN_CTAS_EJERCICIOS (ID_EJERCICIO, DESCRIPCION, FECHA_DESDE, FECHA_HASTA) VALUES (24, '2024', ?, ?)",
+            {db::DateParam{rt::date_of(2024, 1, 1)}, db::DateParam{rt::date_of(2024, 12, 31)}});
+    const std::string confirm = "Esta seguro que desea actualizar este comprobante?";
+    const std::string iva = "La nueva fecha del período de iva esta fuera del ejercicio contable original.||"
+                            "Desea efectuar igualmente la operación ?";
+    const std::string contable = "La nueva fecha del período contable esta fuera del ejercicio contable original.||"
+                                 "Desea efectuar igualmente la operación ?";
+    const struct {
+        int year;              // the chart's fiscal year; 99 is none
+        const char* period;    // both periods
+        const char* answers;   // after the confirmation
+        Shots expected;        // after the confirmation
+        bool written;
+    } cases[] = {
+        {24, "01/01/2024", "", {"Modificación Satisfactoria"}, true},   // both bounds are in the year
+        {24, "31/12/2024", "", {"Modificación Satisfactoria"}, true},
+        {24, "31/12/2023", "answer \"No\"\n", {iva}, false},
+        {24, "01/01/2025", "answer \"Yes\"\nanswer \"Yes\"\n", {iva, contable, "Modificación Satisfactoria"}, true},
+        {24, "01/01/2025", "answer \"Yes\"\nanswer \"No\"\n", {iva, contable}, false},
+        {99, "01/01/2025", "", {"Modificación Satisfactoria"}, true},   // a missing year asks nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " " + c.answers);
+        execute("DELETE FROM PLAN_CTAS");
+        execute("INSERT INTO PLAN_CTAS (ID_PLAN_CTAS, DESCRIPCION, ID_EJERCICIO) VALUES (2, 'Plan', ?)", {std::int64_t{c.year}});
+        execute("UPDATE Cbtes SET COMPROBANTE_NRO = 5000 WHERE ID_TRANS = 500");
+        const std::string period = c.period;
+        const Outcome r = cambiar(500, 0, 7000, "type ?CBT:PERIODO_IVA_D \"" + period + "\"\ntype ?CBT:PERIODO_D \"" + period +
+                                                    "\"\npress ?CAMBIAR\nanswer \"Yes\"\n" + c.answers +
+                                                    (c.written ? "" : "press ?CLOSE"));   // a change closes it
+        ASSERT_EQ(r.failure, "");
+        Shots expected{confirm};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(messages(r), expected);
+        EXPECT_EQ(text_of("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = ?", 500), c.written ? "7000" : "5000");
+    }
+    // Unattended, nothing is asked.
+    execute("UPDATE PLAN_CTAS SET ID_EJERCICIO = 24");
+    const Outcome r = cambiar(500, 1, 8000, "");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_TRUE(messages(r).empty());
+    EXPECT_EQ(text_of("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = ?", 500), "8000");
 }
 
 TEST_F(Renumbering, AFailureAtEachWriteLeavesEveryTableAsItWas) {

@@ -15,11 +15,12 @@ using scripted::Outcome;
 class StateChange : public OperationsTest {
 protected:
     static Outcome cambiar(std::string_view argument, std::string_view script) { return run_on(Cbte_CambiarEstado, argument, script); }
-    // The state of the voucher's rows in the four tables, "|"-joined.
+    // The state of the voucher's rows in the five tables, "|"-joined.
     std::string states(std::int32_t id) {
         std::string out;
         for (const char* sql : {"SELECT ID_ESTADO_CBTE FROM Clientes_CtaCte WHERE ID_TRANS = ?",
                                 "SELECT ID_ESTADO_CBTE FROM Proveedores_CtaCte WHERE ID_TRANS = ?",
+                                "SELECT ID_ESTADO_MOV_CAJA FROM Cajas_Mov WHERE ID_TRANS = ?",
                                 "SELECT ID_ESTADO_CBTE FROM Cbtes_Items WHERE ID_TRANS = ?",
                                 "SELECT ID_ESTADO_CBTE FROM Cbtes WHERE ID_TRANS = ?"})
             out += (out.empty() ? "" : "|") + text_of(sql, id);
@@ -34,7 +35,7 @@ TEST_F(StateChange, OneVoucherGetsTheNewStateEverywhereAndItsObservationSaysWhat
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(messages(r), (Shots{"Esta seguro que desea cambiar el estado del/los comprobante/s?", "Cambio Satisfactorio"}));
     EXPECT_EQ(result_line(r), "Transacción 500 cambiada satisfactoriamente");
-    EXPECT_EQ(states(500), "2|2|2|2");
+    EXPECT_EQ(states(500), "2|2|2|2|2");
     EXPECT_TRUE(std::regex_match(
         text_of("SELECT OBSERVACION FROM Cbtes WHERE ID_TRANS = ?", 500),
         std::regex("Entregado\r\nEstado Anterior: Pendiente Operador: -1 Fecha: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")))
@@ -69,7 +70,7 @@ TEST_F(StateChange, TheChecksOfOneVoucher) {
             EXPECT_EQ(dump(), before);
         } else {
             EXPECT_EQ(messages(r).back(), "Cambio Satisfactorio");
-            EXPECT_EQ(states(500), "4|4|4|4");
+            EXPECT_EQ(states(500), "4|4|4|4|4");
         }
     }
 }
@@ -86,10 +87,10 @@ TEST_F(StateChange, TheMarkedVouchersChangeAndThoseRefusedStayMarked) {
     EXPECT_EQ(messages(r), (Shots{"Esta seguro que desea cambiar el estado del/los comprobante/s?",
                                   "Error: No esta permitido cambiar estado los comprobantes anulados.",
                                   "Proceso realizado con errores.|Verifique los comprobantes que quedaron marcados."}));
-    EXPECT_EQ(states(500), "2|2|2|2");
-    EXPECT_EQ(states(600), "3|3|3|3");
-    EXPECT_EQ(states(700), "2|2|2|2");
-    EXPECT_EQ(states(800), "1|1|1|1") << "the marks decide, not the argument";
+    EXPECT_EQ(states(500), "2|2|2|2|2");
+    EXPECT_EQ(states(600), "3|3|3|3|3");
+    EXPECT_EQ(states(700), "2|2|2|2|2");
+    EXPECT_EQ(states(800), "1|1|1|1|1") << "the marks decide, not the argument";
     EXPECT_EQ(CNTTAG_PTRM(300), 2);
     EXPECT_EQ(GETTAG_PTRM(300, 600), 1);
     EXPECT_EQ(GETTAG_PTRM(300, 900), 1) << "a voucher that cannot be read is skipped and stays marked";
@@ -99,7 +100,7 @@ TEST_F(StateChange, AFailureAtEachWriteLeavesEveryTableAsItWas) {
     add_voucher({.id = 500, .state = 1});
     add_voucher({.id = 600, .state = 1});
     const auto before = dump();
-    for (int nth = 1; nth <= 4; ++nth) {
+    for (int nth = 1; nth <= 5; ++nth) {
         SCOPED_TRACE(nth);
         FailingWrite failing(nth);
         const vouchers::OperationResult r = vouchers::change_state(500, 2, "ana", "05/03/2024 14:07:09");
@@ -110,13 +111,13 @@ TEST_F(StateChange, AFailureAtEachWriteLeavesEveryTableAsItWas) {
     SETTAG_PTRM(300, 500);
     SETTAG_PTRM(300, 600);
     {
-        FailingWrite failing(4);   // the first voucher's own row
+        FailingWrite failing(5);   // the first voucher's own row
         const Outcome r = cambiar("", "type ?LOC:ID_ESTADO_CBTE \"2\"\npress ?CAMBIAR\nanswer \"Yes\"\npress ?CLOSE");
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(messages(r).back(), "Proceso realizado con errores.|Verifique los comprobantes que quedaron marcados.");
     }
-    EXPECT_EQ(states(500), "1|1|1|1") << "all of the failed voucher came back";
-    EXPECT_EQ(states(600), "2|2|2|2");
+    EXPECT_EQ(states(500), "1|1|1|1|1") << "all of the failed voucher came back";
+    EXPECT_EQ(states(600), "2|2|2|2|2");
     EXPECT_EQ(GETTAG_PTRM(300, 500), 1);
     EXPECT_EQ(GETTAG_PTRM(300, 600), 0);
 }

@@ -159,3 +159,40 @@ void sf_produc_descrip(sqlite3_context* ctx, int, sqlite3_value** argv) {
      "END"});
 
 }  // namespace
+
+namespace {
+
+// The price of a contract product for a billing date. The real function splits it by the
+// installation's rules; the stand-in answers the price itself, and nothing (NULL) for a contract
+// it does not know, as a split that cannot be made.
+void contrato_fraccionar_precio(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT 1 FROM Contratos WHERE ID_CONTRATO = ?1", -1, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_bind_int64(st, 1, sqlite3_value_int64(argv[0]));
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_ROW) sqlite3_result_value(ctx, argv[1]);
+    else if (step == SQLITE_DONE) sqlite3_result_null(ctx);
+    else sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
+    sqlite3_finalize(st);
+}
+
+[[maybe_unused]] const bool registered_split =
+    db::server::add_function({"Contrato_Fraccionar_Precio", 3, &contrato_fraccionar_precio});
+
+[[maybe_unused]] const bool registered_split_psql = db::server::add_psql_routine(
+    {"CONTRATO_FRACCIONAR_PRECIO",
+     "CREATE OR ALTER FUNCTION CONTRATO_FRACCIONAR_PRECIO (CONTRATO BIGINT, PRECIO NUMERIC(18, 5), FECHA TIMESTAMP) "
+     "RETURNS NUMERIC(18, 5) AS\n"
+     "DECLARE N INTEGER;\n"
+     "BEGIN\n"
+     "  EXECUTE STATEMENT ('SELECT COUNT(*) FROM CONTRATOS WHERE ID_CONTRATO = :C') (C := CONTRATO) INTO :N;\n"
+     "  IF (N = 0) THEN RETURN NULL;\n"
+     "  RETURN PRECIO;\n"
+     "END"});
+
+}  // namespace

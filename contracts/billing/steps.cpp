@@ -1,0 +1,154 @@
+#include "contracts/billing/steps.h"
+
+#include <exception>
+
+#include "core/services/parameters.h"
+#include "core/services/trace.h"
+#include "core/services/zorvo_file.h"
+#include "outside/db/connection.h"
+#include "outside/kits/security.h"
+#include "outside/runtime/errors.h"
+#include "outside/runtime/text.h"
+
+namespace contracts::billing::detail {
+
+void trace(std::string_view routine, std::string_view text) {
+    Dbg_Traza("APP: MOLTRA.APP. Proc: Contrato:Facturar. Embed: " + std::string(routine) + ". " + std::string(text));
+}
+
+void status(Run& run, std::string_view text) {
+    if (run.progress) run.progress(text);
+}
+
+std::string table_error() {
+    const rt::ErrorState& e = rt::error_state();
+    return " - " + std::string(rt::clip(e.file_text)) + " - " + std::string(rt::clip(e.text));
+}
+
+std::string num(long long value) { return std::to_string(value); }
+
+std::string num(const rt::Decimal& value) { return value.to_string(); }
+
+namespace {
+
+void set_failure(const std::exception& e, const datos::TableDef* table) {
+    const auto* dbe = dynamic_cast<const db::Error*>(&e);
+    rt::set_error(rt::kFileSystemError, dbe ? dbe->native_code() : std::string(), e.what(),
+                  table ? table->name() : std::string());
+    rt::error_state().text = rt::error_text_of(rt::kFileSystemError);
+}
+
+void load(const datos::TableDef& table, datos::Record& into, db::Cursor& cur) {
+    const auto& stored = table.stored_fields();
+    const std::size_t n = std::min(stored.size(), static_cast<std::size_t>(cur.column_count()));
+    for (std::size_t i = 0; i < n; ++i) into.field(stored[i]).load(cur.column(static_cast<int>(i)));
+}
+
+std::string statement(const datos::TableDef& table, std::string_view where, std::string_view order) {
+    std::string sql = "SELECT " + core::ZorvoFile::column_list(table.prototype()) + " FROM " + table.sql_name() +
+                      " WHERE " + std::string(where);
+    if (!order.empty()) sql += " ORDER BY " + std::string(order);
+    return sql;
+}
+
+}  // namespace
+
+bool select_each(const datos::TableDef& table, std::string_view where, const db::Params& params, std::string_view order,
+                 const std::function<datos::Record&()>& row) {
+    try {
+        auto cur = db::thread_connection().query(statement(table, where, order), params);
+        while (cur->next()) load(table, row(), *cur);
+    } catch (const std::exception& e) {
+        set_failure(e, &table);
+        return false;
+    }
+    return true;
+}
+
+bool select_one(const datos::TableDef& table, datos::Record& into, std::string_view where, const db::Params& params) {
+    try {
+        auto cur = db::thread_connection().query(statement(table, where, {}), params);
+        if (!cur->next()) {
+            rt::set_error(rt::kRecordNotFound, {}, {}, table.name());
+            return false;
+        }
+        into.clear();
+        load(table, into, *cur);
+    } catch (const std::exception& e) {
+        set_failure(e, &table);
+        return false;
+    }
+    return true;
+}
+
+std::optional<db::Cell> value_of(std::string_view sql, const db::Params& params) {
+    try {
+        auto cur = db::thread_connection().query(sql, params);
+        if (!cur->next()) return std::nullopt;
+        return cur->column(0);
+    } catch (const std::exception& e) {
+        set_failure(e, nullptr);
+        return std::nullopt;
+    }
+}
+
+std::string text_parameter(std::string_view name) { return std::string(rt::clip(XPARAM.Get(name).text())); }
+
+rt::Decimal number_parameter(std::string_view name) {
+    const rt::Value v = XPARAM.Get(name);
+    return rt::Decimal::parse(rt::clip(v.text())).value_or(rt::Decimal());
+}
+
+long long whole_parameter(std::string_view name) { return number_parameter(name).to_integer(); }
+
+rt::Date first_of_month(rt::Date day) {
+    const rt::Ymd d = rt::ymd_of(day);
+    return rt::date_of(d.year, d.month, 1);
+}
+
+rt::Date last_of_month(rt::Date day) {
+    const rt::Ymd d = rt::ymd_of(day);
+    return rt::date_of(d.year, d.month, rt::days_in_month(d.year, d.month));
+}
+
+bool read_product(Run& run, std::string_view code, std::string_view failure) {
+    if (select_one(Productos, run.product, "ID_PRODUCTO = ?", {std::string(rt::clip(code))})) return true;
+    run.fail(std::string(failure) + std::string(rt::clip(code)) + table_error());
+    return false;
+}
+
+bool read_rate(Run& run, std::string_view failure) {
+    if (select_one(PRODUCTOS_TASAIVA, run.rate, "ID_IVA = ?", {std::string(rt::clip(std::string_view(run.product.ID_IVA)))}))
+        return true;
+    run.fail(std::string(failure) + table_error().substr(3));
+    return false;
+}
+
+void common_item_fields(Run& run) {
+    run.item.ID_TRANS = static_cast<std::int32_t>(run.trans.ID_TRANS);
+    run.item.LOTE = run.LOC.Lote;
+    run.item.FLAG_QA = "A";
+    run.item.FECHA_QA_D = first_of_month(run.LOC.FechaItems);
+    run.item.FECHA_QA_T = 1;
+    run.item.ID_CLIENTE = static_cast<std::int32_t>(run.contract.ID_CLIENTE);
+}
+
+void append_item(Run& run) {
+    // A number the voucher holds already (a month split, an offset item past a long voucher) takes
+    // the next one after the voucher's highest.
+    const std::int32_t local = run.item.ID_TRANS;
+    std::int16_t highest = 0;
+    bool taken = false;
+    for (const Cbtes_Items_Record* row : run.Q_Cbtes_Items.of(local)) {
+        taken = taken || row->ITEM == run.item.ITEM;
+        highest = std::max<std::int16_t>(highest, row->ITEM);
+    }
+    if (taken) run.item.ITEM = static_cast<std::int16_t>(highest + 1);
+    run.Q_Cbtes_Items.append(run.item);
+}
+
+bool per_item(const Run& run) { return run.type.FLAG_CBTE_X_PROD != 0; }
+
+std::int16_t current_user() { return static_cast<std::int16_t>(Security_.CurrentUser(1)); }
+
+}  // namespace contracts::billing::detail

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/exports/exports.h"
+#include "products/forms/code_reader_window.h"
 #include "products/forms/formula_editor.h"
 #include "products/pickers/families.h"
 #include "products/pickers/presentations.h"
@@ -35,6 +36,12 @@ std::optional<rt::Value> formula_editor(std::vector<rt::Value>& args) {
     return std::nullopt;
 }
 
+// The product to trace and the maximum, both omittable.
+std::optional<rt::Value> code_reader(std::vector<rt::Value>& args) {
+    DataMatrix_LeerCom(args.empty() ? std::string() : args[0].text(), args.size() < 2 ? rt::Decimal() : args[1].decimal());
+    return std::nullopt;
+}
+
 [[maybe_unused]] const core::ExportTable registered([] { return std::array{
     core::register_export({"PRODUCTOS:ELEGIR@F", plain<Productos_Elegir>, "products", "Elegir un Producto"}),
     core::register_export({"PRODUCTOS2:ELEGIR@F", plain<Productos2_Elegir>, "products", "Elegir un Producto"}),
@@ -48,6 +55,7 @@ std::optional<rt::Value> formula_editor(std::vector<rt::Value>& args) {
     core::register_export({"PROD_FAMILIAS:ELEGIR@F", plain<Prod_Familias_Elegir>, "products", "Elegir una Familia de Producto"}),
     core::register_export({"PROD_FAMILIAS_SALAS:ELEGIR@Flsb", rooms, "products"}),
     core::register_export({"PRECIO:FORMULADOR@FRsc", formula_editor, "products"}),
+    core::register_export({"DATAMATRIX:LEERCOM@FOsbOd", code_reader, "products"}),
     core::register_export({"PROVEEDORES:ELEGIR@F", plain<Proveedores_Elegir>, "products", "Elegir un Proveedor"}),
     core::register_export({"PROVEEDORES2:ELEGIR@F", plain<Proveedores2_Elegir>, "products", "Elegir un Proveedor"}),
     core::register_export({"PROVEEDORES_TIPOS:ELEGIR@F", plain<Proveedores_Tipos_Elegir>, "products", "Elegir Tipos de Proveedores"}),

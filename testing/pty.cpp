@@ -30,3 +30,8 @@ std::string Pty::received() const {
 void Pty::send(std::string_view bytes) const {
     EXPECT_EQ(::write(device_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
+
+void Pty::hang_up() {
+    if (device_ >= 0) ::close(device_);
+    device_ = -1;
+}

@@ -17,6 +17,8 @@ public:
     std::string received() const;
     // Sends bytes as the device; a short write fails the test.
     void send(std::string_view bytes) const;
+    // The device goes away: its side closes, and the port's reads fail from then on.
+    void hang_up();
 
 private:
     int device_ = -1, port_ = -1;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@ struct Timeouts {
 struct Port {
     long handle;
     Timeouts timeouts;
+    int wake = -1;                 // an event descriptor that an aborting purge signals
+    unsigned long aborts = 0;      // purges that aborted the reads so far
 };
 
 // The handles in the order they were opened.
@@ -49,14 +52,26 @@ int fail(int code) {
     return code;
 }
 
-// The port's time-outs when the handle is listed; the handle is then a descriptor of ours.
-std::optional<Timeouts> listed(long handle) {
+// The port as it stands when the handle is listed; the handle is then a descriptor of ours.
+std::optional<Port> listed_port(long handle) {
     auto& list = port_list();
     std::lock_guard lock(list.mutex);
     for (const Port& p : list.ports)
-        if (p.handle == handle) return p.timeouts;
+        if (p.handle == handle) return p;
     fail(EBADF);
     return std::nullopt;
+}
+
+std::optional<Timeouts> listed(long handle) {
+    auto p = listed_port(handle);
+    if (!p) return std::nullopt;
+    return p->timeouts;
+}
+
+// True when a purge aborted the reads of the handle since `aborts` was taken.
+bool aborted_since(long handle, unsigned long aborts) {
+    auto p = listed_port(handle);
+    return !p || p->aborts != aborts;
 }
 
 constexpr unsigned long kForever = std::numeric_limits<std::uint32_t>::max();
@@ -339,32 +354,51 @@ std::string serial_device_path(std::string_view name) {
     return "/dev/" + std::string(n);
 }
 
-std::string Com_Leer(long handle, std::size_t max) {
-    auto t = listed(handle);
-    if (!t) return {};
+std::string Com_Leer(long handle, std::size_t max, int* error) {
+    if (error) *error = 0;
+    auto port = listed_port(handle);
+    if (!port) {
+        if (error) *error = EBADF;
+        return {};
+    }
+    const Timeouts* t = &port->timeouts;
     const int fd = static_cast<int>(handle);
     std::string out;
     // An interval of "forever" with no total time-out answers what has come, at once.
     const bool at_once = t->interval == kForever && t->multiplier == 0 && t->constant == 0;
     auto deadline = at_once ? std::optional(Clock::now()) : deadline_of(t->multiplier, t->constant, max);
     const bool uses_interval = t->interval != 0 && t->interval != kForever;
+    auto failed = [&](int code) {
+        fail(code);
+        if (error) *error = code;
+    };
     char buffer[4096];
     while (out.size() < max) {
         int wait = left_ms(deadline);
         if (uses_interval && !out.empty())
             wait = wait < 0 ? static_cast<int>(t->interval) : std::min(wait, static_cast<int>(t->interval));
-        pollfd p{static_cast<int>(fd), POLLIN, 0};
-        int ready = ::poll(&p, 1, wait);
+        pollfd p[2] = {{fd, POLLIN, 0}, {port->wake, POLLIN, 0}};
+        int ready = ::poll(p, port->wake >= 0 ? 2 : 1, wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
-            fail(errno);
+            failed(errno);
             break;
         }
         if (ready == 0) break;
+        if (p[1].revents & POLLIN) {
+            std::uint64_t signalled = 0;
+            (void)!::read(port->wake, &signalled, sizeof signalled);
+            // A purge from before this read began must not end it.
+            if (aborted_since(handle, port->aborts)) {
+                failed(ECANCELED);
+                break;
+            }
+            if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        }
         ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, max - out.size()));
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
-            fail(n < 0 ? errno : EIO);
+            failed(n < 0 ? errno : EIO);
             break;
         }
         out.append(buffer, static_cast<std::size_t>(n));
@@ -397,9 +431,15 @@ long Com_Abrir(std::string_view name) {
         fail(why);
         return -1;
     }
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        fail(errno);
+        ::close(fd);
+        return -1;
+    }
     auto& list = port_list();
     std::lock_guard lock(list.mutex);
-    list.ports.push_back({fd, {}});
+    list.ports.push_back({fd, {}, wake, 0});
     return fd;
 }
 
@@ -407,7 +447,10 @@ int Com_Cerrar(long handle, std::uint8_t all) {
     auto& list = port_list();
     std::lock_guard lock(list.mutex);
     if (all == 1) {
-        for (const Port& p : list.ports) ::close(static_cast<int>(p.handle));
+        for (const Port& p : list.ports) {
+            ::close(static_cast<int>(p.handle));
+            ::close(p.wake);
+        }
         list.ports.clear();
         return 1;
     }
@@ -420,6 +463,7 @@ int Com_Cerrar(long handle, std::uint8_t all) {
         fail(errno);
         return 0;
     }
+    ::close(it->wake);
     list.ports.erase(it);
     return 1;
 }
@@ -479,6 +523,16 @@ long Com_Escribir(long handle, std::string_view data, std::uint8_t line_end, lon
 
 void Com_Purgar(long handle, unsigned flags) {
     if (!listed(handle)) return;
+    if (flags & 0x2) {
+        auto& list = port_list();
+        std::lock_guard lock(list.mutex);
+        for (Port& p : list.ports)
+            if (p.handle == handle) {
+                ++p.aborts;
+                const std::uint64_t one = 1;
+                (void)!::write(p.wake, &one, sizeof one);
+            }
+    }
     const bool output = flags & 0x4, input = flags & 0x8;
     if (output || input) ::tcflush(static_cast<int>(handle), output && input ? TCIOFLUSH : output ? TCOFLUSH : TCIFLUSH);
 }

@@ -25,8 +25,10 @@ std::optional<std::string> line_settings(std::string_view text);
 
 // Reads up to `max` bytes as the port's time-outs say (the read the port's reader makes): with
 // no total time-out it waits for the first byte; the read interval ends it once bytes have come.
-// The bytes read, or an empty text with the last error set when reading failed.
-std::string Com_Leer(long handle, std::size_t max);
+// The bytes read, or an empty text with the last error set when reading failed. A purge that
+// aborts reads (flag 2) ends a read that waits, with ECANCELED. `error` (when given) gets 0 when
+// the read ended by its time-outs, else the error's code.
+std::string Com_Leer(long handle, std::size_t max, int* error = nullptr);
 
 // Every handle still open (the library's unload closes them).
 std::size_t serial_open_count();

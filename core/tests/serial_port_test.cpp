@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "testing/pty.h"
 
@@ -160,6 +161,38 @@ TEST_F(SerialPort, PurgingDropsWhatWasReceived) {
     EXPECT_EQ(core::Com_Leer(handle, 10), "");
     pty.send("7791234");
     EXPECT_EQ(core::Com_Leer(handle, 7), "7791234");
+}
+
+TEST_F(SerialPort, AnAbortingPurgeEndsAWaitingReadAndOnlyThatOne) {
+    using namespace std::chrono;
+    ASSERT_EQ(Com_Estado(handle, 0, "9600,N,8,1"), "9600,N,8,1");
+    Com_Timeouts(handle, 0, "50,150,150,250,250");   // an idle read of 4096 bytes waits ten minutes
+    Com_Purgar(handle, 0x2);                          // before the read: it must not end it
+    int error = -1;
+    std::string read;
+    std::thread reader([&] { read = core::Com_Leer(handle, 4096, &error); });
+    ::usleep(100000);
+    pty.send("0107791234567898");
+    ::usleep(150000);
+    const auto start = steady_clock::now();
+    Com_Purgar(handle, 0x2);
+    reader.join();
+    EXPECT_EQ(read, "0107791234567898");
+    EXPECT_EQ(error, 0) << "the interval ended that read";
+    std::thread waiting([&] { read = core::Com_Leer(handle, 4096, &error); });
+    ::usleep(100000);
+    Com_Purgar(handle, 0x2);
+    waiting.join();
+    EXPECT_LT(steady_clock::now() - start, seconds(5));
+    EXPECT_EQ(read, "");
+    EXPECT_EQ(error, ECANCELED);
+}
+
+TEST_F(SerialPort, AReadOfAPortThatWentAwayFails) {
+    pty.hang_up();
+    int error = 0;
+    EXPECT_EQ(core::Com_Leer(handle, 10, &error), "");
+    EXPECT_NE(error, 0);
 }
 
 TEST_F(SerialPort, NamesThatAreNoTerminalAreRefusedAndNothingIsCreated) {

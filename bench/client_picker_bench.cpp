@@ -56,16 +56,6 @@ private:
 
 // ---- The benchmarks ----
 
-// The statements of the picker's last run, with their bound values, on stderr.
-void print_statements() {
-    std::fprintf(stderr, "--\n");
-    for (const db::LoggedStatement& st : db::thread_statement_log()) {
-        std::string params;
-        for (const std::string& p : st.params) params += " [" + p + "]";
-        std::fprintf(stderr, "%s%s\n", db::translate_to_sqlite(st.sql).sql.c_str(), params.c_str());
-    }
-}
-
 struct Step {
     bench::PickerStep picker;
     std::function<int(Bare&, const std::string& unit)> bare;
@@ -83,7 +73,7 @@ void run_step(benchmark::State& state, const Step& step) {
     const bool show = std::getenv("MOLTRA_BENCH_SQL") != nullptr;
     bench::time_picker_step(state, step.picker, [&] { return step.bare(bare, unit); }, [show] {
         Clientes_Elegir_Tabs();
-        if (show) print_statements();
+        if (show) bench::print_statements();
     }, true, kClientPageRows);
 }
 

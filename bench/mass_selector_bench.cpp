@@ -23,34 +23,22 @@
 #include <string>
 #include <variant>
 
+#include "bench/support/mass_selector.h"
 #include "bench/support/tables.h"
-#include "bench/support/timed_display.h"
-#include "client_selection/mass/criteria.h"
-#include "client_selection/mass/selector.h"
 #include "client_selection/mass/text_marking.h"
-#include "client_selection/multi_selects/client_multi_select.h"
-#include "core/services/parameters.h"
-#include "outside/datos/globals.h"
 #include "outside/datos/tags.h"
 #include "outside/db/connection.h"
 #include "outside/db/value.h"
 #include "outside/runtime/date_time.h"
-#include "testing/data_generator.h"
 
 namespace {
 
 using client_selection::Criteria;
-constexpr std::int32_t kSet = client_selection::kClientsSet;
+constexpr std::int32_t kSet = bench::kMassSet;
 
-// Clients only: a third in zone Z1, nine in ten with an e-mail, all active and of unit U1.
 std::string clients(long n) {
-    return bench::generated_database("mass_clients_" + std::to_string(n) + ".db", [n](db::Connection& c) {
-        testing_data::generate(c, testing_data::Volume{n, 0, 0, 0});
-        c.begin();
-        c.execute("UPDATE Clientes SET ID_ZONA = CASE WHEN ID_CLIENTE % 3 = 0 THEN 'Z1' ELSE 'Z2' END, "
-                  "EMAIL = CASE WHEN ID_CLIENTE % 10 < 9 THEN 'socio@correo.com' ELSE '' END, ID_UNID_NEGOCIO = 'U1'");
-        c.commit();
-    });
+    return bench::generated_database("mass_clients_" + std::to_string(n) + ".db",
+                                     [n](db::Connection& c) { bench::fill_mass_clients(c, n); });
 }
 
 // The full demo proportions of 10⁵ clients: 10⁶ vouchers of type FB (which commits billing) and
@@ -68,9 +56,7 @@ void open(const std::string& path) {
     s.sqlite_path = path;
     db::configure(s);
     db::close_thread_connection();
-    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila", "Vend_Filtrar_Cli"})
-        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
-    GLO.ID_UNID_NEGOCIO = "U1";
+    bench::set_up_mass_selector();
 }
 
 // The criteria's statement as SQLite runs it, its values bound.
@@ -90,76 +76,31 @@ sqlite3_stmt* prepare(sqlite3* db, std::string sql, const db::Params& params) {
     return st;
 }
 
-void exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-}
+using bench::exec;
 
 // The ids the statement returns, each inserted by a prepared statement into an in-memory table,
 // in one transaction: the bare counterpart of the memory store.
-long step_into_memory(sqlite3* memory, sqlite3_stmt* query) {
-    exec(memory, "DELETE FROM marks");
-    exec(memory, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(memory, "INSERT OR IGNORE INTO marks (k) VALUES (?)", -1, &insert, nullptr);
+long step_into_memory(bench::MemoryMarks& memory, sqlite3_stmt* query) {
+    memory.begin();
     long n = 0;
     while (sqlite3_step(query) == SQLITE_ROW) {
-        sqlite3_bind_int64(insert, 1, sqlite3_column_int64(query, 0));
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        memory.add(sqlite3_column_int64(query, 0));
         ++n;
     }
     sqlite3_reset(query);
-    sqlite3_finalize(insert);
-    exec(memory, "COMMIT");
+    memory.commit();
     return n;
-}
-
-sqlite3* memory_table() {
-    sqlite3* m = nullptr;
-    sqlite3_open(":memory:", &m);
-    exec(m, "CREATE TABLE marks (k INTEGER PRIMARY KEY)");
-    return m;
-}
-
-// "&Marcar" pressed in the window with the criteria as its remembered values; the seconds from the
-// press to the window waiting again after its result box.
-double press_marcar(bool memory, const Criteria& c, benchmark::State& state) {
-    const char* procedure = memory ? "Clientes:Seleccionador" : "Clientes:Seleccionador_TagFile";
-    client_selection::save_preset(procedure, 0, c);
-    bench::TimedDisplay display({{rt::Input::Press, "?Marcar", {}, 0}, {rt::Input::Press, "?Salir", {}, 0}});
-    GlobalRequest = 0;
-    memory ? Clientes_Seleccionador() : Clientes_Seleccionador_TagFile();
-    if (display.messages != 1) state.SkipWithError("the run did not end with its one result box");
-    const double t = bench::seconds(display.answered.at(0), display.waits.at(1));
-    state.SetIterationTime(t);
-    return t;
-}
-
-Criteria thirty_percent() {
-    Criteria c;
-    c.tipo = "C";
-    c.filtrar_zona = true;
-    c.id_zona = "Z1";
-    c.marcar_act = true;
-    c.activos = "A";
-    c.email = true;
-    return c;
-}
-
-void report(benchmark::State& state, double system, double bare) {
-    state.counters["bare_ms"] = benchmark::Counter(bare * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = bare > 0 ? system / bare : 0;
 }
 
 // "&Marcar" of the memory window beside the bare statement stepped into an in-memory table; closes
 // the bare handle.
 void mark_in_memory(benchmark::State& state, const Criteria& c, sqlite3* bare, const std::string& sql, const db::Params& params) {
-    sqlite3* memory = memory_table();
+    bench::MemoryMarks memory;
     sqlite3_stmt* query = prepare(bare, sql, params);
     double system = 0, bare_total = 0;
     for (auto _ : state) {
         NEWTAG_PTRM(kSet);
-        system += press_marcar(true, c, state);
+        system += bench::press_marcar(true, c, state);
         const auto start = bench::Clock::now();
         const long n = step_into_memory(memory, query);
         bare_total += bench::seconds(start, bench::Clock::now());
@@ -168,22 +109,21 @@ void mark_in_memory(benchmark::State& state, const Criteria& c, sqlite3* bare, c
     }
     NEWTAG_PTRM(kSet);
     sqlite3_finalize(query);
-    sqlite3_close(memory);
     sqlite3_close(bare);
-    report(state, system, bare_total);
+    bench::report_mass(state, system, bare_total);
 }
 
 void BM_MarkTable(benchmark::State& state) {
     const std::string path = clients(state.range(0));
     open(path);
-    const Criteria c = thirty_percent();
+    const Criteria c = bench::thirty_percent();
     const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, false);
     sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READWRITE);
     const std::string user = std::to_string(datos::current_user());
     double system = 0, bare_total = 0;
     for (auto _ : state) {
         NEWTAG_(kSet);
-        system += press_marcar(false, c, state);
+        system += bench::press_marcar(false, c, state);
         const long marked = CNTTAG_(kSet);
         NEWTAG_(kSet);
         exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
@@ -201,13 +141,13 @@ void BM_MarkTable(benchmark::State& state) {
     }
     exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
     sqlite3_close(bare);
-    report(state, system, bare_total);
+    bench::report_mass(state, system, bare_total);
 }
 
 void BM_MarkMemory(benchmark::State& state) {
     const std::string path = clients(state.range(0));
     open(path);
-    const Criteria c = thirty_percent();
+    const Criteria c = bench::thirty_percent();
     const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, true);
     sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READONLY);
     mark_in_memory(state, c, bare, client_selection::base_statement(false) + b.where.text, b.where.params);
@@ -259,15 +199,7 @@ void BM_TextFile(benchmark::State& state) {
                        &insert, nullptr);
     double system = 0, bare_total = 0;
     for (auto _ : state) {
-        NEWTAG_(kSet);
-        const auto start = bench::Clock::now();
-        const client_selection::FileMarking m =
-            client_selection::mark_clients_from_file(file, client_selection::LineKey::Id, datos::TagStore::File, true);
-        const double t = bench::seconds(start, bench::Clock::now());
-        state.SetIterationTime(t);
-        system += t;
-        if (m.rc != 0 || m.counted != 100'000) state.SkipWithError("not every line was marked");
-        NEWTAG_(kSet);
+        system += bench::time_file_marking(state, file, 100'000);
         exec(bare, "DELETE FROM TAGFILE_ WHERE NRO_TAG = 90400");
         const auto bare_start = bench::Clock::now();
         exec(bare, "BEGIN");
@@ -293,7 +225,7 @@ void BM_TextFile(benchmark::State& state) {
     sqlite3_finalize(look);
     sqlite3_finalize(insert);
     sqlite3_close(bare);
-    report(state, system, bare_total);
+    bench::report_mass(state, system, bare_total);
 }
 
 BENCHMARK(BM_MarkTable)->Arg(100'000)->Arg(1'000'000)->ArgName("clients")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

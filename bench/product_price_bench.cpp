@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "bench/support/priced_products.h"
 #include "bench/support/tables.h"
 #include "core/services/parameters.h"
 #include "outside/db/connection.h"
@@ -21,26 +22,11 @@
 
 namespace {
 
-constexpr long kLines = 100000;
+constexpr long kLines = bench::kPricedLines;
 
 std::string priced_products() {
-    return bench::generated_database("product_prices_" + std::to_string(kLines) + ".db", [](db::Connection& c) {
-        c.begin();
-        c.execute("INSERT INTO PRODUCTOS_TASAIVA (ID_IVA, DESCRIPCION, PORC, PORC1) VALUES ('5', 'IVA 21', 21, 21)");
-        c.execute("INSERT INTO VALORES_MONEDAS (ID_MONEDA, COTIZACION) VALUES ('PES', 1)");
-        c.execute("INSERT INTO PROD_LISTAS_PRECIOS (ID_LISTA_PRECIO, DESCRIPCION, ACTIVO, FLAG_PERMITIR_USU, CANT_CUOTAS)"
-                  " VALUES (1, 'Lista', 1, 2, 3)");
-        for (long n = 1; n <= kLines; ++n) {
-            const std::string code = bench::code(n);
-            c.execute("INSERT INTO Productos (ID_PRODUCTO, DESCRIPCION, ID_IVA, PRECIO_FINAL, ID_MONEDA_P, ACTIVO)"
-                      " VALUES (?, ?, '5', 121, 'PES', 1)",
-                      {code, bench::description(n)});
-            c.execute("INSERT INTO Prod_Listas_Precios_Items (ID_LISTA_PRECIO, ID_PRODUCTO, ID_MONEDA, PRECIO)"
-                      " VALUES (1, ?, 'PES', ?)",
-                      {code, rt::Decimal(n % 1000 + 1)});
-        }
-        c.commit();
-    });
+    return bench::generated_database("product_prices_" + std::to_string(kLines) + ".db",
+                                     [](db::Connection& c) { bench::fill_priced_products(c, kLines); });
 }
 
 void BM_PriceOneHundredThousandLines(benchmark::State& state) {
@@ -55,16 +41,8 @@ void BM_PriceOneHundredThousandLines(benchmark::State& state) {
     sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READONLY);
     sqlite3_stmt* product = nullptr;
     sqlite3_stmt* item = nullptr;
-    sqlite3_prepare_v2(bare,
-                       "SELECT P.PRECIO_GRAVADO, P.PRECIO_FINAL, P.PRECIO_EXENTO, P.ID_MONEDA_P, T.PORC1 FROM Productos P"
-                       " LEFT JOIN PRODUCTOS_TASAIVA T ON T.ID_IVA = P.ID_IVA WHERE P.ID_PRODUCTO = ?",
-                       -1, &product, nullptr);
-    sqlite3_prepare_v2(bare,
-                       "SELECT I.PRECIO, I.ID_MONEDA, L.CANT_CUOTAS FROM Prod_Listas_Precios_Items I"
-                       " LEFT JOIN PROD_LISTAS_PRECIOS L ON L.ID_LISTA_PRECIO = I.ID_LISTA_PRECIO"
-                       " WHERE I.ID_LISTA_PRECIO = 1 AND I.ID_PRODUCTO = ?"
-                       " AND (I.FECHA_DESDE IS NULL OR I.FECHA_DESDE < ?) AND (I.FECHA_HASTA IS NULL OR I.FECHA_HASTA >= ?)",
-                       -1, &item, nullptr);
+    sqlite3_prepare_v2(bare, bench::kBareProductSql, -1, &product, nullptr);
+    sqlite3_prepare_v2(bare, bench::kBareItemSql, -1, &item, nullptr);
     const std::string next = rt::date_to_iso(day + 1), today = rt::date_to_iso(day);
     auto step_once = [](sqlite3_stmt* st) {
         if (sqlite3_step(st) == SQLITE_ROW)
@@ -86,11 +64,7 @@ void BM_PriceOneHundredThousandLines(benchmark::State& state) {
     double bare_us = 0;
     long priced = 0;
     for (auto _ : state) {
-        for (long n = 1; n <= kLines; ++n) {
-            rt::Decimal bonification, price;
-            if (PRODUC_PRECIO(bench::code(n), 0, 1, 0, day, "PES", bonification, price) == products::kPriced) ++priced;
-            benchmark::DoNotOptimize(price);
-        }
+        priced += bench::price_lines(kLines, day);
         state.PauseTiming();
         const auto from = std::chrono::steady_clock::now();
         bare_lines();

@@ -81,8 +81,10 @@ public:
         Statement& operator=(const Statement&) = delete;
 
         // Binds the texts, runs it in the bare side's transaction and fetches every row a select
-        // gives; answers the rows read, and keeps the last one's cells in `last` when asked.
-        int run(const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr) {
+        // gives; answers the rows read, keeps the last one's cells in `last` when asked, and
+        // hands each row to `each` as it comes.
+        int run(const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr,
+                const std::function<void(const Statement&)>& each = {}) {
             if (open_) bare_.check(isc_dsql_free_statement(bare_.status_, &st_, DSQL_close));
             open_ = false;
             if (!in_ || in_->sqln < static_cast<short>(texts.size())) {
@@ -105,6 +107,7 @@ public:
             while ((rc = isc_dsql_fetch(bare_.status_, &st_, SQL_DIALECT_V6, out_.get())) == 0) {
                 benchmark::DoNotOptimize(cells_[0].data());
                 ++rows;
+                if (each) each(*this);
                 if (last) {
                     last->clear();
                     for (int i = 0; i < out_->sqld; ++i) last->push_back(text(out_->sqlvar[i]));
@@ -113,6 +116,9 @@ public:
             if (rc != 100) bare_.check(1);
             return rows;
         }
+
+        // A column of the row just fetched, as text.
+        std::string cell(int i) const { return text(out_->sqlvar[i]); }
 
     private:
         FirebirdBare& bare_;

@@ -3,11 +3,14 @@
 // bare query that shows the same page; shared by the picker benchmarks of each backend.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "outside/datos/globals.h"
 #include "outside/db/connection.h"
+#include "outside/db/translator.h"
 #include "reference/pickers/telephones.h"
 
 #include "bench/support/timed_display.h"
@@ -50,6 +53,16 @@ inline void time_picker_step(benchmark::State& state, const PickerStep& step, co
     }
     state.counters["bare_us"] = benchmark::Counter(bare_total * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = bare_total > 0 ? picker_total / bare_total : 0;
+}
+
+// The statements of the picker's last run, with their bound values as SQLite takes them, on stderr.
+inline void print_statements() {
+    std::fprintf(stderr, "--\n");
+    for (const db::LoggedStatement& st : db::thread_statement_log()) {
+        std::string params;
+        for (const std::string& p : st.params) params += " [" + p + "]";
+        std::fprintf(stderr, "%s%s\n", db::translate_to_sqlite(st.sql).sql.c_str(), params.c_str());
+    }
 }
 
 inline const TimedDisplay::Answer kCancel{rt::Input::Press, "?Cancelar", {}, 0};

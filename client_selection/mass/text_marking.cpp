@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "client_selection/multi_selects/client_multi_select.h"
@@ -13,6 +14,7 @@
 #include "core/services/user_vars.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/db/connection.h"
+#include "reference/families/query_list_window.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/message.h"
@@ -74,12 +76,45 @@ FileMarking mark_clients_from_file(const std::string& path, LineKey by, datos::T
     }
     const std::string text = as_utf8(std::move(bytes));
 
-    const char* find = by == LineKey::Id ? "SELECT ID_CLIENTE, RAZON_SOCIAL FROM Clientes WHERE ID_CLIENTE = ?"
-                                         : "SELECT ID_CLIENTE, RAZON_SOCIAL FROM Clientes WHERE ID_CLIENTE_EXTERNO = ?";
+    // Ids are looked up a batch of lines at a time, and a batch's table marks go in one
+    // statement; lines keep their order, and each line still counts once, found or skipped.
+    constexpr std::size_t kBatchLines = 500;
     std::vector<std::int32_t> ids;   // the memory set takes them once the whole file is read
+    std::vector<std::int32_t> batch;
     datos::TagRun run;
     try {
         db::Connection& c = db::thread_connection();
+        auto take = [&](std::int32_t found, std::string_view name) {
+            if (progress) progress(rt::clip(name), data);
+            if (store == datos::TagStore::Ptrm) ids.push_back(found);
+            ++out.counted;
+        };
+        auto flush = [&] {
+            if (batch.empty()) return true;
+            db::Params keys;
+            keys.reserve(batch.size());
+            for (std::int32_t id : batch) keys.emplace_back(std::in_place_type<std::int64_t>, id);
+            const std::string in = " WHERE ID_CLIENTE IN (" + reference::placeholders(keys.size()) + ")";
+            std::unordered_map<std::int32_t, std::string> names;
+            auto rows = c.query("SELECT ID_CLIENTE, RAZON_SOCIAL FROM Clientes" + in, keys);
+            while (rows->next()) names.emplace(static_cast<std::int32_t>(rows->column(0).integer()), rows->column(1).text());
+            db::Params marked;
+            for (std::int32_t id : batch) {
+                const auto it = names.find(id);
+                if (it == names.end()) {
+                    ++out.skipped;
+                    continue;
+                }
+                take(id, it->second);
+                marked.emplace_back(std::in_place_type<std::int64_t>, id);
+            }
+            batch.clear();
+            if (store == datos::TagStore::Ptrm || marked.empty()) return true;
+            return datos::mark_selected(datos::TagStore::File, kClientsSet,
+                                        "SELECT ID_CLIENTE FROM Clientes WHERE ID_CLIENTE IN (" +
+                                            reference::placeholders(marked.size()) + ")",
+                                        "ID_CLIENTE", marked, mark) == 0;
+        };
         std::size_t pos = 0;
         while (pos < text.size()) {
             std::size_t end = text.find('\n', pos);
@@ -89,35 +124,33 @@ FileMarking mark_clients_from_file(const std::string& path, LineKey by, datos::T
             if (line.ends_with('\r')) line.remove_suffix(1);
             const std::string_view value = rt::clip(rt::trim_left(line));
             if (value.empty()) continue;   // a blank line names nothing: not a skipped client
-            db::Param key;
             std::int32_t id = 0;
             // A line too long for its record, or one that is no code, is never cut into another code.
             const bool fits = rt::char_count(line) <= kLineChars;
             if (by == LineKey::Id && fits && read_id(value, id)) {
-                key = std::int64_t{id};
                 if (mark) Dbg_Traza(std::to_string(id));
-            } else if (by == LineKey::ExternalCode && fits && rt::char_count(value) <= kExternalChars) {
-                key = std::string(value);
-            } else {
+                batch.push_back(id);
+                if (batch.size() == kBatchLines && !flush()) break;
+                continue;
+            }
+            if (by != LineKey::ExternalCode || !fits || rt::char_count(value) > kExternalChars) {
                 ++out.skipped;
                 continue;
             }
-            auto row = c.query(find, {key});
+            // External codes compare as the server's collation does: looked up one by one.
+            auto row = c.query("SELECT ID_CLIENTE, RAZON_SOCIAL FROM Clientes WHERE ID_CLIENTE_EXTERNO = ?",
+                               {std::string(value)});
             if (!row->next()) {
                 ++out.skipped;
                 continue;
             }
             const auto found = static_cast<std::int32_t>(row->column(0).integer());
-            if (progress) progress(rt::clip(row->column(1).text()), data);
-            if (store == datos::TagStore::Ptrm) {
-                ids.push_back(found);
-            } else if (mark) {
-                SETTAG_(kClientsSet, found, std::to_string(found));
-            } else {
-                CLRTAG_(kClientsSet, found);
-            }
-            ++out.counted;
+            take(found, row->column(1).text());
+            if (store == datos::TagStore::Ptrm) continue;
+            if (mark) SETTAG_(kClientsSet, found, std::to_string(found));
+            else CLRTAG_(kClientsSet, found);
         }
+        flush();
     } catch (const std::exception& e) {
         out.rc = 1;
         out.error = std::string("No se pudieron leer los clientes: ") + e.what();

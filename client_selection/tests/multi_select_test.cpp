@@ -212,10 +212,14 @@ TEST_F(ClientMultiSelectTest, FilesThatCannotBeReadOrMarkedAreToldAndChangeNothi
     EXPECT_NE(missing.rc, 0);
     EXPECT_TRUE(missing.error.starts_with("No se pudo leer el archivo")) << missing.error;
     {
-        FailAt fault("INSERT INTO TAGFILE_", 2);   // the second mark fails
-        EXPECT_NE(client_selection::mark_clients_from_file(path, LineKey::Id, datos::TagStore::File, true).rc, 0);
+        // Lines are marked a batch of 500 at a time: the second batch's statement fails.
+        std::string lines;
+        for (int i = 0; i < 300; ++i) lines += "1\n2\n";
+        const std::string many = file("many.txt", lines);
+        FailAt fault("INSERT INTO TAGFILE_", 2);
+        EXPECT_NE(client_selection::mark_clients_from_file(many, LineKey::Id, datos::TagStore::File, true).rc, 0);
     }
-    EXPECT_EQ(walk(true), "") << "the first mark went with the second";
+    EXPECT_EQ(walk(true), "") << "the first batch's marks went with the second's";
 }
 
 TEST_F(ClientMultiSelectTest, TheFileWindowsSayHowManyWereMarkedAndKeepTheChosenFormat) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
@@ -141,6 +142,8 @@ protected:
             Prod_Listas_Precios_Elegir();
             Reset(false);
         }
+        // Applying a filter reads the stock afresh.
+        if (label == "?APLICARFILTRO" || label == "?APLICARFILTRO2" || label == "?LIMPIARFILTRO") kept_stock_.clear();
         if (label == "?ELEGIRFAMILIA" || label == "?ELEGIRLISTA" || label == "?APLICARFILTRO" || label == "?APLICARFILTRO2") {
             Update();
             rebuild_filter();
@@ -174,9 +177,14 @@ protected:
         const rt::Date today = rt::today();
         const std::string code = pro.ID_PRODUCTO.get().text();
         const bool branch = !set_.second && GLO.ID_SUCURSAL.get() != 0;
-        const products::StockFigures f = products::stock_figures(code, today, today - 365, today + 90, branch,
-                                                                 SUC.ID_DEP_FISICO.get().text(),
-                                                                 SUC.ID_DEP_LOGICO.get().text());
+        auto kept = kept_stock_.find(code);
+        if (kept == kept_stock_.end())
+            kept = kept_stock_
+                       .emplace(code, products::stock_figures(code, today, today - 365, today + 90, branch,
+                                                              SUC.ID_DEP_FISICO.get().text(),
+                                                              SUC.ID_DEP_LOGICO.get().text()))
+                       .first;
+        const products::StockFigures& f = kept->second;
         pending_ = f.pending.rounded(2);
         ordered_ = f.ordered.rounded(2);
         stock_total_ = rt::Value(branch ? f.stock - pending_ : f.stock);
@@ -236,6 +244,9 @@ private:
 
     const ProductSet& set_;
     int last_tab_ = 0;
+    // The stock figures of the products listed so far, by code: a row listed again (the
+    // opening's second fill, a page seen before) reads none again.
+    std::unordered_map<std::string, products::StockFigures> kept_stock_;
     rt::Value stock_total_{std::string()};
     rt::Decimal pending_, ordered_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/services/user_vars.h"
+
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/company.h"
 #include "outside/datos/tables/products.h"
@@ -104,6 +106,20 @@ TEST_F(ProductPicker, StockColumnsFollowTheTickTheBranchAndTheProductsOwnFlag) {
     EXPECT_EQ(with_branch.at(4), ">0.00|0.00|0.00|0.00");
     EXPECT_EQ(stock(0).at(0).substr(0, 7), ">15.00|") << "without a branch: the stock itself; the boxes start unticked "
                                                          "from the values kept at the last closing";
+}
+
+TEST_F(ProductPicker, AProductsStockIsReadOnceUntilAFilterIsApplied) {
+    UsuarioVar_Grabar(1, 0, "Productos:Elegir", "Loc:CalcularStock", "1");
+    const Outcome r = run(Productos_Elegir, SelectRecord,
+                          "tab ?CurrentTab 4\ntab ?CurrentTab 1\nsnapshot\npress ?AplicarFiltro\nsnapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    std::vector<int> reads{0};   // stock statements before each snapshot
+    for (const Json& e : r.events) {
+        if (e["kind"] == "snapshot") reads.push_back(0);
+        if (e["kind"] == "sql" && e["text"].get<std::string>().starts_with("SELECT SUM(CASE WHEN TIPO")) ++reads.back();
+    }
+    EXPECT_EQ(reads.at(0), 1) << "the opening's fills and both tabs list P1, the one product that keeps stock";
+    EXPECT_EQ(reads.at(1), 1) << "applying the filter reads it afresh";
 }
 
 TEST_F(ProductPicker, ChoosingLeavesTheProductAndItsFamilyInTheBuffers) {

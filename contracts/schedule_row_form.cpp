@@ -89,9 +89,16 @@ const rt::Lazy<reference::RecordFormDesc> kDesc([] { return reference::RecordFor
     .confirm_cancel = true,
 }; });
 
+// The same form for a caller that writes the rows in its own save.
+const rt::Lazy<reference::RecordFormDesc> kBufferDesc([] {
+    reference::RecordFormDesc d = *kDesc;
+    d.buffer_only = true;
+    return d;
+});
+
 class ScheduleRow : public reference::RecordForm {
 public:
-    ScheduleRow() : RecordForm(*kDesc) {}
+    explicit ScheduleRow(const reference::RecordFormDesc& desc) : RecordForm(desc) {}
 
 protected:
     // The caller's programme outlives the clearing of a new row.
@@ -110,16 +117,9 @@ protected:
     // The next item of the programme, read inside the save so that the item read is the one written.
     int BeforeWrite(int request) override {
         if (request != InsertRecord) return 0;
-        try {
-            const db::Row row = db::thread_connection().first_row(
-                "SELECT MAX(Item) FROM Contratos_Prod_Programas_Hor Where Id_Cpp = ?", {std::int64_t{static_cast<std::int32_t>(CPH.ID_CPP)}});
-            CPH.ITEM = static_cast<std::int16_t>((row.empty() ? 0 : row[0].integer()) + 1);
-        } catch (const std::exception& e) {
-            datos::set_db_error(e, "Contratos_Prod_Programas_Hor");
-            TRANS_ERROR(1, std::string("No se pudo obtener el número del nuevo horario: ") + e.what());
-            return 1;
-        }
-        return 0;
+        return contracts::take_next_item(CPH.ITEM, "SELECT MAX(Item) FROM Contratos_Prod_Programas_Hor Where Id_Cpp = ?",
+                                         {std::int64_t{static_cast<std::int32_t>(CPH.ID_CPP)}}, "Contratos_Prod_Programas_Hor",
+                                         "horario");
     }
 
 private:
@@ -134,4 +134,22 @@ using core::adapt::plain;
 
 }  // namespace
 
-void Contratos_Programas_Horarios_Ficha() { core::run_window_procedure<ScheduleRow>(); }
+void Contratos_Programas_Horarios_Ficha() { core::run_window_procedure<ScheduleRow>(*kDesc); }
+
+namespace contracts {
+
+int take_next_item(datos::Field& item, std::string_view sql, const db::Params& params, std::string_view table,
+                   std::string_view what) {
+    try {
+        const db::Row row = db::thread_connection().first_row(sql, params);
+        item.set(rt::Value((row.empty() ? 0 : row[0].integer()) + 1));
+    } catch (const std::exception& e) {
+        datos::set_db_error(e, table);
+        TRANS_ERROR(1, "No se pudo obtener el número del nuevo " + std::string(what) + ": " + e.what());
+        return 1;
+    }
+    return 0;
+}
+
+void edit_schedule_row() { core::run_window_procedure<ScheduleRow>(*kBufferDesc); }
+}  // namespace contracts

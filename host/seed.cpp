@@ -80,6 +80,7 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"1", "Generar_CRM_Turnos", "Reservar turnos desde los contratos (0: no)", "INTEGER", "0", ""},
       {"1", "Contrato_Cuota_Agui", "Tipo de contrato de la cuota aguinaldo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "Moneda_Nacional", "Moneda nacional", "STRING", "0", "PES"},
+      {"1", "Incl_Iva_Cons_Pcios", "Incluir el IVA en los precios de la consulta de productos (0: no)", "INTEGER", "0", ""},
       {"1", "Id_Email_Cli_Alta", "Correo de bienvenida del cliente nuevo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""},
       // … and what its message and portal buttons read.

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -30,7 +32,10 @@ ShellRun run_moltra(const std::vector<std::string>& words) {
     const std::string bin = moltra_program();
     if (bin.empty()) return r;
     namespace fs = std::filesystem;
-    const fs::path err_path = fs::temp_directory_path() / ("moltra_stderr_" + std::to_string(getpid()) + ".txt");
+    // One file per run: runs may go at once from several threads.
+    static std::atomic<int> runs{0};
+    const fs::path err_path = fs::temp_directory_path() /
+                              ("moltra_stderr_" + std::to_string(getpid()) + "_" + std::to_string(++runs) + ".txt");
     std::string command = quoted(bin);
     for (const std::string& w : words) command += " " + quoted(w);
     command += " 2>" + quoted(err_path.string());
@@ -44,4 +49,12 @@ ShellRun run_moltra(const std::vector<std::string>& words) {
     r.err.assign(std::istreambuf_iterator<char>(err_file), std::istreambuf_iterator<char>());
     fs::remove(err_path);
     return r;
+}
+
+std::vector<ShellRun> run_moltra_together(const std::vector<std::vector<std::string>>& calls) {
+    std::vector<ShellRun> runs(calls.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < calls.size(); ++i) threads.emplace_back([&, i] { runs[i] = run_moltra(calls[i]); });
+    for (std::thread& t : threads) t.join();
+    return runs;
 }

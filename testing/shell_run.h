@@ -12,3 +12,5 @@ struct ShellRun {
 std::string moltra_program();
 // Runs it with the words, each passed as one argument.
 ShellRun run_moltra(const std::vector<std::string>& words);
+// Runs the programs at once, each with its words; their runs in the calls' order.
+std::vector<ShellRun> run_moltra_together(const std::vector<std::vector<std::string>>& calls);

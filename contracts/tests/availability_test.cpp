@@ -21,15 +21,11 @@ class Availability : public ContractsTest {
 protected:
     void SetUp() override {
         ContractsTest::SetUp();
-        std::vector<std::vector<std::string>> places;
-        for (int n = 1; n <= 10; ++n) {
-            const std::string code = std::string(n < 10 ? "P0" : "P") + std::to_string(n);
-            places.push_back({code, "Platea " + std::to_string(n), "5", "A", std::to_string(n), "1", "L"});
-        }
+        std::vector<std::vector<std::string>> places = sector_places();
         places.push_back({"Q01", "Otro sector", "6", "A", "1", "1", "L"});
         places.push_back({"P11", "Dada de baja", "5", "A", "11", "0", "L"});
         places.push_back({"BONO", "Bono contribución", "5", "", "", "1", "S"});
-        insert("Productos", {"ID_PRODUCTO", "DESCRIPCION_RESUMIDA", "CALLE", "FILA", "COLUMNA", "ACTIVO", "TIPO"}, places);
+        insert("Productos", kPlaceColumns, places);
         insert("Cbtes", {"ID_TRANS", "ID_ESTADO_CBTE"}, {{"1", "1"}, {"2", ""}, {"3", "3"}});
         // Periods as the billing writes them, the start with a time of day.
         insert("Cbtes_Items", {"ID_TRANS", "ITEM", "ID_PRODUCTO", "FECHA_QA", "FECHA_VENC"},

@@ -36,6 +36,17 @@ protected:
                {{"1", "Cuota", "1"}, {"2", "Curso", "1"}, {"3", "Pileta", "1"}, {"4", "Viejo", "0"}, {"5", "Antiguo", "0"}});
         insert("CONTRATOS_TIPOS_USERS", {"ID_TIPO_CON", "ID_USUARIO"}, {{"2", "7"}, {"2", "8"}, {"3", "8"}, {"5", "8"}});
     }
+    // Places P01 to P10 of sector 5 ("Platea 1" …, row A, seats 1 to 10, active), as the columns
+    // ID_PRODUCTO, DESCRIPCION_RESUMIDA, CALLE, FILA, COLUMNA, ACTIVO, TIPO of Productos.
+    static std::vector<std::vector<std::string>> sector_places() {
+        std::vector<std::vector<std::string>> places;
+        for (int n = 1; n <= 10; ++n)
+            places.push_back({std::string(n < 10 ? "P0" : "P") + std::to_string(n), "Platea " + std::to_string(n), "5", "A",
+                              std::to_string(n), "1", "L"});
+        return places;
+    }
+    static inline const std::vector<std::string> kPlaceColumns{"ID_PRODUCTO", "DESCRIPCION_RESUMIDA", "CALLE", "FILA",
+                                                               "COLUMNA",     "ACTIVO",               "TIPO"};
     // The procedure opened with the request, the statement log cleared first.
     static scripted::Outcome run(std::uint8_t request, std::string_view script, const std::function<void()>& procedure) {
         db::thread_statement_log().clear();

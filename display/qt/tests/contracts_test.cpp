@@ -13,6 +13,8 @@
 #include "contracts/payment_means.h"
 #include "contracts/period_change.h"
 #include "contracts/pickers.h"
+#include "contracts/price_picker.h"
+#include "contracts/programme_form.h"
 #include "contracts/schedule_row_form.h"
 #include "contracts/slot_tags.h"
 #include "core/exports/exports.h"
@@ -27,7 +29,8 @@ namespace {
 class ContractsOnTheDesktop : public deskwin::DemoPickersTest {
 protected:
     // The window the procedure opens on a thread of its own, shot and closed with "Cancelar".
-    void shoot_and_cancel(std::function<void()> procedure, const char* title, const char* shot) {
+    void shoot_and_cancel(std::function<void()> procedure, const char* title, const char* shot,
+                          const char* cancel = "?Cancelar") {
         auto done = std::make_shared<std::atomic<int>>(-1);
         rt::start([done, procedure] {
             procedure();
@@ -37,7 +40,7 @@ protected:
         ASSERT_NE(v, nullptr);
         EXPECT_FALSE(deskwin::save_screenshot(v->top(), shot).empty());
         std::string why;
-        ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + cancel, why)) << why;
         ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
         EXPECT_EQ(done->load(), RequestCancelled);
     }
@@ -167,6 +170,32 @@ TEST_F(ContractsOnTheDesktop, TheSlotMultiSelectOpensOnTheSlotsOfEveryFamily) {
         GlobalRequest = SelectRecord;
         Prod_Familias_Horarios_ElegirConTag("");
     }, "Selección de Horarios", "multi-select-time-slots");
+}
+
+TEST_F(ContractsOnTheDesktop, TheProgrammeFormOpensOnAProgrammeWithItsLines) {
+    insert_rows(db.connection(), "Contratos_Prod_Programas", {"ID_CPP", "ID_CONTRATO", "ID_PRODUCTO", "ITEM", "TIPO", "DURACION"},
+                {{"1", "1", "AJE", "1", "S", "60"}}, true);
+    insert_rows(db.connection(), "Contratos_Prod_Programas_Hor",
+                {"ID_CPP", "ITEM", "LUNES", "MIERCOLES", "DESDE", "HASTA", "ID_VENDEDOR", "ID_MES_TRAMO", "NOTA"},
+                {{"1", "1", "1", "1", "2026-01-01 09:00:00", "2026-12-31 10:00:00", "V01", "1", "Clase de la mañana"},
+                 {"1", "2", "0", "1", "2026-01-01 18:00:00", "2026-12-31 19:30:00", "V02", "2", "Clase de la tarde"}},
+                true);
+    shoot_and_cancel([] {
+        CONPP.clear();
+        CONPP.ID_CPP = 1;
+        Access_Contratos_Prod_Programas.Open();
+        Access_Contratos_Prod_Programas.TryFetch(CONPP_PORID);
+        Access_Contratos_Prod_Programas.Close();
+        GlobalRequest = ChangeRecord;
+        Contratos_Horarios_Asignar(1);
+    }, "Ficha de Tipos de Agenda", "form-contract-product-programme", "?CANCEL");
+}
+
+TEST_F(ContractsOnTheDesktop, TheProductAndPricePickerOpensOnTheDemoProducts) {
+    shoot_and_cancel([] {
+        GlobalRequest = SelectRecord;
+        Precios_Contratos_Elegir();
+    }, "Elegir un Producto", "picker-contract-products-and-prices", "?CLOSE");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ std::uint8_t line_item(Run& run, Contratos_Prod_Record& line) {
         if (const std::uint8_t stop = Item_Cab(run)) return stop;
         if (run.failed()) return 0;
     }
-    if (!detail::read_product(run, code, "Error al leer el producto")) return 0;
+    if (!detail::read_product(run, code, "Error al leer el producto ")) return 0;
     Revisar_Item_Fac(run);
     if (run.billed_already != 0) return 0;
     if (!detail::read_rate(run, "Error al leer la tasa de iva. - ")) return 0;

@@ -94,6 +94,23 @@ TEST_F(BillingTest, TheContractsDiscountsBecomeDiscountItemsOrLowerThePrice) {
     }
 }
 
+TEST_F(BillingTest, ARunAfterAFailedOneStartsFromTheStoredContractAndBillsItsDiscount) {
+    lines({{"CUOTA", "1", "1000"}});
+    execute("UPDATE Contratos SET PORC_BONIF = 10");
+    ASSERT_EQ(core::set_parameter("Lote_Bonif_Prod", "BONIF"), "");
+    Run run;
+    prepare(run);
+    run.LOC.Id_Tipo_Cbte2 = "XX";   // fails after the discount was moved off the contract
+    build(run);
+    ASSERT_TRUE(run.failed());
+    run.LOC.Id_Tipo_Cbte2 = "FC";
+    build(run);
+    ASSERT_FALSE(run.failed()) << run.TransError;
+    EXPECT_EQ(items(run), (Shots{"1|CUOTA|1.0000|1000.00000|1000.00|210.00|1210.00|21.00",
+                                 "112|BONIF|1.0000|-82.64463|-82.64|-17.36|-100.00|21.00"}));
+    EXPECT_EQ(run.Q_Trans[0].ID_TRANS, 2);   // numbered after the failed run's transaction
+}
+
 TEST_F(BillingTest, AContractDiscountedByAHundredPercentIsBilledOnlyWhenZeroTotalsAre) {
     lines({{"CUOTA", "1", "1000"}});
     execute("UPDATE Contratos SET PORC_BONIF = 100 WHERE ID_CONTRATO = 100");
@@ -288,6 +305,35 @@ TEST_F(BillingTest, TheRoundingItemBringsTheTotalToTheStep) {
         }
         EXPECT_EQ(run.Q_Cbtes[0].IMP_TOTAL.value().to_string(), c.total);
         expect_sound(run);
+    }
+}
+
+TEST_F(BillingTest, AReadThatFailsStopsTheRunWithItsOwnMessage) {
+    lines({{"CUOTA", "1", "100"}});
+    const struct Case {
+        const char* change;   // what breaks the read
+        const char* message;  // how the run's failure starts
+    } cases[] = {
+        {"UPDATE Contratos_Prod SET ID_PRODUCTO = 'NOPE'", "Error al leer el producto NOPE - "},
+        {"UPDATE Productos SET ID_IVA = '9' WHERE ID_PRODUCTO = 'CUOTA'", "Error al leer la tasa de iva. - "},
+        {"UPDATE Contratos SET ID_TIPO_CBTE = 'XX'", "Error al leer el tipo de Cbte del contrato: 100 - "},
+        {"UPDATE Clientes SET ID_COND_PAGO = 9 WHERE ID_CLIENTE = 10", "Error al leer la condicion de pago del contrato: 100 - "},
+        {"UPDATE Clientes SET ID_IVA = 'ZZ' WHERE ID_CLIENTE = 10", "Error al leer el iva del cliente: 10 - "},
+        {"UPDATE Contratos SET ID_TIPO_CON = 9", "Error al leer el tipo de contrato del contrato: 100 - "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(TRANS_ABRIR(), 0);
+        execute(c.change);
+        Run run;
+        prepare(run);
+        run.LOC.Id_Tipo_Cbte2 = std::string(c.change).find("'XX'") != std::string::npos ? "XX" : "FC";
+        run.begin();
+        contracts::billing::Cargar(run);
+        TRANS_CERRAR(1);
+        ASSERT_TRUE(run.failed());
+        EXPECT_EQ(run.TransError.rfind(c.message, 0), 0u) << run.TransError;
+        EXPECT_TRUE(run.Q_Cbtes.empty());
     }
 }
 

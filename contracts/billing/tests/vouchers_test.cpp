@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/billing/tests/billing_fixture.h"
+#include "outside/db/server/number_cipher.h"
 
 namespace {
 
@@ -147,11 +148,14 @@ TEST_F(UnpaidVouchers, EveryUnpaidVoucherInsideTheToleranceIsAnnulledAndBilledAg
     expect_sound(run);
 }
 
-TEST_F(UnpaidVouchers, AnAutomaticDebitToleratesMorePeriods) {
+TEST_F(UnpaidVouchers, AnAutomaticDebitToleratesMorePeriodsAndShowsOnlyTheCardsLastDigits) {
     // Two more periods: the cut-off moves back to 2026-01-16 and voucher 1 is billed again too, and
     // voucher 3 no longer exceeds the tolerance.
     ASSERT_EQ(core::set_parameter("Cant_Per_Imp_Tar", "2"), "");
-    execute("UPDATE Clientes SET ID_COND_PAGO = 2, ID_TARJETA = 'VISA', TAR_NRO = 'ABC' WHERE ID_CLIENTE = 10");
+    std::string error;
+    const std::string stored = db::server::convert_number("4509123412341234", error).value_or("");
+    ASSERT_FALSE(stored.empty()) << error;
+    execute("UPDATE Clientes SET ID_COND_PAGO = 2, ID_TARJETA = 'VISA', TAR_NRO = ? WHERE ID_CLIENTE = 10", {stored});
     insert("VALORES_TARJETAS_CRED", {"ID_TARJETA", "DESCRIPCION"}, {{"VISA", "Visa"}});
     Run run;
     june_run(run);
@@ -159,6 +163,8 @@ TEST_F(UnpaidVouchers, AnAutomaticDebitToleratesMorePeriods) {
     ASSERT_FALSE(run.failed()) << run.TransError;
     EXPECT_EQ(run.Q_CA, (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_TRUE(run.Q_Cont.empty());
+    EXPECT_EQ(std::string_view(run.Q_Cbtes[0].OBSERVACION),
+              "Debito automatico Visa ****1234\r\nNota del contrato\r\nNota del titular");
 }
 
 }  // namespace

@@ -144,6 +144,7 @@ void BM_StateChangeOfMarked(benchmark::State& state) {
             c.begin();
             c.execute("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Proveedores_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
+            c.execute("UPDATE Cajas_Mov SET Id_Estado_Mov_Caja = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes SET Id_Estado_Cbte = ?, Observacion = ? WHERE Id_Trans = ?",
                       {std::int64_t{to}, std::string("Observada\r\nEstado Anterior: x Operador: bench"), id});

@@ -90,10 +90,11 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"1", "CRM_Obj_Sms", "Objetivo CRM de los mensajes", "INTEGER", "0", ""},
       {"1", "Portal_Autogestion", "Dirección del portal de autogestión de los clientes", "STRING", "0", ""},
       {"1", "Cli_Foto_Formato", "Nombre de la foto: 0 nro. de cliente, 1 documento, 2 legajo", "INTEGER", "0", ""},
-      // … and what the voucher operations check: the closing dates (empty: none closed) and the
-      // types annulled instead of unapplied (empty: none).
+      // … and what the voucher operations check: the closing dates (empty: none closed), the days
+      // of a carrier's vouchers listed and the types annulled instead of unapplied (empty: none).
       {"1", "Fecha_Cierre_Iva", "Fecha de cierre del IVA, aaaa-mm-dd (vacío: ninguna)", "STRING", "0", ""},
       {"1", "Fecha_Cierre_Cont", "Fecha de cierre contable, aaaa-mm-dd (vacío: ninguna)", "STRING", "0", ""},
+      {"1", "Filtrar_Cbtes_Ant", "Días hacia atrás de los comprobantes de un transportista (0: todos)", "INTEGER", "0", ""},
       {"1", "Cbte_Dif_Cam_Pos_Com", "Tipo de cbte. de diferencia de cambio positiva de compras", "STRING", "0", ""},
       {"1", "Cbte_Dif_Cam_Pos_Vta", "Tipo de cbte. de diferencia de cambio positiva de ventas", "STRING", "0", ""},
       {"1", "Cbte_Dif_Cam_Neg_Com", "Tipo de cbte. de diferencia de cambio negativa de compras", "STRING", "0", ""},

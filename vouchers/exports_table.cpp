@@ -107,6 +107,8 @@ std::optional<rt::Value> with_id(std::vector<rt::Value>& args) {
                            "Cambio de Estado de Comprobantes"}),
     core::register_export({"CBTE:CAMBIARCLI@F", plain<Cbte_CambiarCli>, "vouchers", "Cambiar el Cliente de un Comprobante"}),
     core::register_export({"CBTE:REGENERAR_SA@F", plain<Cbte_Regenerar_SA>, "vouchers", "Regenerar Saldo Anterior"}),
+    core::register_export({"CBTE:CAMBIARCOBRADOR@Fl", with_id<Cbte_CambiarCobrador>, "vouchers",
+                           "Cambio de Cobrador / Vendedor"}),
     core::register_export({"CBTES3:PORTRANSPORTE:ELEGIRCONTAG@Fl", with_id<Cbtes3_PorTransporte_ElegirConTag>, "vouchers",
                            "Selección de Comprobantes por Transporte"}),
     core::register_export({"CBTE:DESAPLICAR@FOsb", with_condition<Cbte_Desaplicar>, "vouchers", "Desaplicación de Comprobantes"}),

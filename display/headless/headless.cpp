@@ -450,6 +450,7 @@ rt::Input HeadlessDisplay::next_input(rt::Window& w) {
             rt::Input in;
             if (s.kind == Step::Answer) why = "no message box is showing; " + window_name(w) + " waits for input";
             else if (s.kind == Step::File) why = "no file dialog is showing; " + window_name(w) + " waits for input";
+            else if (s.kind == Step::Printer) why = "no printer dialog is showing; " + window_name(w) + " waits for input";
             else in = input_for(s, w, why);
             if (!why.empty()) {
                 core::Json about = about_window(w);
@@ -509,7 +510,25 @@ bool HeadlessDisplay::open_address(const std::string& address) {
     core::Transcript::record(core::Json{{"kind", "open_address"}, {"address", address}});
     return true;
 }
-bool HeadlessDisplay::printer_dialog(std::string&) { return false; }
+bool HeadlessDisplay::printer_dialog(std::string& printer) {
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> chosen;
+    if (!stopped_ && next_ < steps_.size() && steps_[next_].kind == Step::Printer) {
+        if (!steps_[next_].text.empty()) chosen = steps_[next_].text;
+        ++next_;
+    }
+    core::Transcript::record(core::Json{{"kind", "printer_dialog"}, {"printer", chosen ? core::Json(*chosen) : core::Json()}});
+    if (chosen) printer = *chosen;
+    return chosen.has_value();
+}
+
+bool HeadlessDisplay::print(const std::string& printer, const rt::PrintedPage& page, std::string&) {
+    core::Json lines = core::Json::array();
+    for (const rt::PrintedLine& l : page.lines) lines.push_back(l.rule ? core::Json("----") : core::Json(l.text));
+    core::Transcript::record(core::Json{{"kind", "print"}, {"printer", printer}, {"title", page.title},
+                                        {"image", page.image}, {"lines", std::move(lines)}});
+    return true;
+}
 int HeadlessDisplay::popup(rt::Window&, const std::vector<std::string>&) { return 0; }
 
 }  // namespace headless

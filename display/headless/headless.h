@@ -53,8 +53,12 @@ public:
     // A "file" step answers the file dialog that comes up while it is next; without one the
     // dialog is cancelled. Either way a "file_dialog" event records it.
     std::optional<std::string> file_dialog(const rt::FileDialog& d) override;
-    // Printer dialogs are cancelled and popups dismissed: no step answers them.
+    // A "printer" step answers the printer dialog that comes up while it is next; without one the
+    // dialog is cancelled. Either way a "printer_dialog" event records it.
     bool printer_dialog(std::string& printer) override;
+    // Prints nothing: a "print" event records the printer and the page.
+    bool print(const std::string& printer, const rt::PrintedPage& page, std::string& error) override;
+    // Popups are dismissed: no step answers them.
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
     // A beep is a "beep" event of the transcript.
     void beep() override;

@@ -80,6 +80,7 @@ constexpr Verb kVerbs[] = {
     {"choose", Step::Choose, 2}, {"tab", Step::Tab, 2},    {"key", Step::Key, 1},
     {"answer", Step::Answer, 1}, {"snapshot", Step::Snapshot, 0}, {"close", Step::Close, 0},
     {"click", Step::Click, 3},  {"file", Step::File, 1},   {"header", Step::Header, 2},
+    {"printer", Step::Printer, 1},
 };
 
 // One step from its words; empty error when it reads.
@@ -98,7 +99,7 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
         static const char* const kUsage[] = {
             "type CONTROL \"text\"", "press CONTROL", "select CONTROL ROW", "choose CONTROL ROW",
             "tab CONTROL TAB",       "key NAME",      "answer \"Button\" or answer N", "snapshot",
-            "close", "click CONTROL ROW COLUMN", "file \"path\"", "header CONTROL COLUMN"};
+            "close", "click CONTROL ROW COLUMN", "file \"path\"", "header CONTROL COLUMN", "printer \"name\""};
         error = std::string(verb->name) + " takes " + std::to_string(verb->args) +
                 (verb->args == 1 ? " argument" : " arguments") + ": " + kUsage[verb->kind];
         return s;
@@ -157,6 +158,10 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
         case Step::File:
             if (words[1].quoted) s.text = words[1].text;
             else error = "file takes the chosen file's path in quotes (\"\" cancels the dialog)";
+            break;
+        case Step::Printer:
+            if (words[1].quoted) s.text = words[1].text;
+            else error = "printer takes the chosen printer's name in quotes (\"\" cancels the dialog)";
             break;
         case Step::Snapshot:
         case Step::Close:

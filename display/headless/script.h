@@ -7,6 +7,7 @@
 //   key Ctrl+Shift+Right
 //   answer "Sí"
 //   file "clientes/alta.xml"
+//   printer "Oficina"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,11 +16,12 @@
 namespace headless {
 
 struct Step {
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File, Header } kind = Press;
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File, Header, Printer } kind = Press;
     // The control as rt::Window::find takes it: "?TTEL:DESCRIPCION", "\"&Elegir\"" (the text in
     // its quotes), "#3". Empty for key, answer, snapshot and close.
     std::string control;
-    std::string text;     // type: the text; answer: the button's text (empty when by number); file: the path (empty: cancel)
+    std::string text;     // type: the text; answer: the button's text (empty when by number); file: the path, printer:
+                          // the printer (empty: cancel)
     int number = 0;       // select, choose, click: the row; tab: the tab; answer: the Nth button; key: its code
     int column = 0;       // click: the list column the mouse is on (from 1)
     int line = 0;

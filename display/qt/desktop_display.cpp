@@ -487,6 +487,16 @@ bool DesktopDisplay::printer_dialog(std::string& printer) {
     return true;
 }
 
+bool DesktopDisplay::print(const std::string& printer, const rt::PrintedPage& page, std::string& error) {
+    if (impl_->on_gui()) return print_page(printer, page, error);
+    // Copies: a display that stops gives up waiting before the GUI thread may have run it.
+    auto why = std::make_shared<std::string>();
+    const bool printed = impl_->ask<bool>(
+        [printer, page, why](std::function<void(bool)> give) { give(print_page(printer, page, *why)); }, false);
+    if (!printed) error = why->empty() ? "la impresión no llegó a hacerse" : *why;
+    return printed;
+}
+
 int DesktopDisplay::popup(rt::Window& w, const std::vector<std::string>& items) {
     Impl& d = *impl_;
     auto slot = d.slot_of(w);

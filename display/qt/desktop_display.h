@@ -41,6 +41,7 @@ public:
     int message(const rt::Message& m) override;
     std::optional<std::string> file_dialog(const rt::FileDialog& d) override;
     bool printer_dialog(std::string& printer) override;
+    bool print(const std::string& printer, const rt::PrintedPage& page, std::string& error) override;
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
     void beep() override;
     bool open_address(const std::string& address) override;

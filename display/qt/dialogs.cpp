@@ -9,6 +9,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -110,6 +113,39 @@ void show_printer_dialog(const std::string& printer, QWidget* parent,
         else answer(std::nullopt);
     });
     dialog->open();
+}
+
+bool print_page(const std::string& printer, const rt::PrintedPage& page, std::string& error) {
+    QPrinter device;
+    device.setPrinterName(qt(printer));
+    device.setDocName(qt(page.title));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        error = "no se pudo abrir la impresora \"" + printer + "\"";
+        return false;
+    }
+    const int inch = device.resolution();
+    int y = 0;
+    if (!page.image.empty()) {
+        // About an inch square at the top left, the text under it.
+        const QImage image(qt(page.image));
+        if (!image.isNull()) painter.drawImage(QRect(0, 0, inch, inch), image);
+        y = inch + inch / 8;
+    }
+    const QFont font("Arial", 10);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &device);
+    const int width = painter.viewport().width();
+    for (const rt::PrintedLine& line : page.lines) {
+        if (line.rule) painter.drawLine(0, y + metrics.lineSpacing() / 2, width, y + metrics.lineSpacing() / 2);
+        else painter.drawText(0, y + metrics.ascent(), qt(line.text));
+        y += metrics.lineSpacing();
+    }
+    if (!painter.end()) {
+        error = "la impresora \"" + printer + "\" no recibió la página";
+        return false;
+    }
+    return true;
 }
 
 void show_popup(const std::vector<std::string>& items, QWidget* parent, std::function<void(int)> answer) {

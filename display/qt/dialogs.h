@@ -22,6 +22,8 @@ void show_file_dialog(const rt::FileDialog& d, QWidget* parent,
 // Answers the printer chosen, or nothing when the dialog was cancelled.
 void show_printer_dialog(const std::string& printer, QWidget* parent,
                          std::function<void(std::optional<std::string>)> answer);
+// Prints the page on that printer (GUI thread); false with why when the printer cannot be opened.
+bool print_page(const std::string& printer, const rt::PrintedPage& page, std::string& error);
 // Items as rt::Display::popup takes them; answers the item's number from 1, or 0.
 void show_popup(const std::vector<std::string>& items, QWidget* parent, std::function<void(int)> answer);
 

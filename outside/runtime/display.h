@@ -18,6 +18,18 @@ struct FileDialog {
     bool save = false;
 };
 
+// One page printed straight to a printer: a picture at its top left (a file; empty for none),
+// then its lines from the top, a rule drawn across the page where a line says so.
+struct PrintedLine {
+    std::string text;
+    bool rule = false;
+};
+struct PrintedPage {
+    std::string title;   // the job's name
+    std::string image;
+    std::vector<PrintedLine> lines;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -30,6 +42,13 @@ public:
     virtual int message(const Message& m) = 0;
     virtual std::optional<std::string> file_dialog(const FileDialog& d) = 0;
     virtual bool printer_dialog(std::string& printer) = 0;
+    // Prints the page on the printer the printer dialog named; false, with why in `error`, when
+    // it could not.
+    virtual bool print(const std::string& printer, const PrintedPage& page, std::string& error) {
+        (void)printer, (void)page;
+        error = "this display prints nothing";
+        return false;
+    }
     // A popup menu at the mouse: the items ("-" a separator, "~" prefix disabled); answers the
     // chosen item's number from 1, or 0 when dismissed.
     virtual int popup(Window& w, const std::vector<std::string>& items) = 0;

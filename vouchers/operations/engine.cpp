@@ -277,6 +277,21 @@ OperationResult change_client(std::int32_t id, std::int32_t client, std::string_
     return result;
 }
 
+OperationResult change_collector(std::int32_t id, std::string_view seller, std::string_view collector) {
+    OperationResult result;
+    Unit unit(result);
+    read_again(unit, id);
+    // Only the two codes: the rest of the row stays as whoever wrote it last left it.
+    unit.run("UPDATE Cbtes SET Id_Vendedor = ?, Id_Cobrador = ? WHERE Id_Trans = ?",
+             {std::string(rt::first_chars(seller, 10)), std::string(rt::first_chars(collector, 10)), std::int64_t{id}});
+    unit.close();
+    if (result.done) {
+        CBT.ID_VENDEDOR = std::string(rt::first_chars(seller, 10));
+        CBT.ID_COBRADOR = std::string(rt::first_chars(collector, 10));
+    }
+    return result;
+}
+
 OperationResult regenerate_previous_balance(std::int32_t id) {
     OperationResult result;
     Unit unit(result);

@@ -53,6 +53,10 @@ OperationResult change_state(std::int32_t id, std::int16_t state, std::string_vi
 // client, the voucher's description becoming `name`. Its applications stay as they are.
 OperationResult change_client(std::int32_t id, std::int32_t client, std::string_view name);
 
+// Gives the voucher of the transaction the seller and the collector (codes of up to 10
+// characters); nothing else of its row changes.
+OperationResult change_collector(std::int32_t id, std::string_view seller, std::string_view collector);
+
 // Recomputes the previous balance of the voucher of the transaction (CBTE:SALDO_ANTERIOR) and reads
 // the voucher again into the Cbtes buffer, both inside the transaction.
 OperationResult regenerate_previous_balance(std::int32_t id);

@@ -9,6 +9,8 @@ void Cbte_Borrar(std::string_view id_trans = {});
 void Cbte_CambiarEstado(std::string_view id_trans = {});
 // Moves one voucher, its current-account rows and its items to another client.
 void Cbte_CambiarCli();
+// Gives one voucher another seller and collector, and offers to print a receipt of the change.
+void Cbte_CambiarCobrador(std::int32_t id_trans = 0);
 // Recomputes one voucher's previous balance.
 void Cbte_Regenerar_SA();
 // Undoes the applications of one voucher, annulling its exchange-difference vouchers.

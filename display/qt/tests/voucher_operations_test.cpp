@@ -72,4 +72,32 @@ TEST_F(VoucherOperationsOnTheDesktop, EachOperationOpensOnADemoVoucherAndCloses)
     EXPECT_EQ(db.connection().first_row("SELECT COUNT(*) FROM Cbtes WHERE ID_TRANS = ?", {std::int64_t{std::stoll(id)}})[0].integer(), 1);
 }
 
+TEST_F(VoucherOperationsOnTheDesktop, TheCollectorChangeAndTheCarriersVouchersOpenAndClose) {
+    NEWTAG_PTRM(300);
+    const std::string id = db.connection().first_row("SELECT MIN(ID_TRANS) FROM Cbtes")[0].text();
+    ASSERT_FALSE(id.empty());
+    const struct {
+        const char* export_name;
+        const char* title;
+        const char* shot;
+        const char* close;
+    } windows[] = {
+        {"CBTE:CAMBIARCOBRADOR@Fl", "Cambio de Cobrador / Vendedor", "operation-voucher-collector", "?CANCELBUTTON"},
+        {"CBTES3:PORTRANSPORTE:ELEGIRCONTAG@Fl", "Selección de Comprobantes por Transporte", "operation-voucher-carrier",
+         "?Cancelar"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.export_name);
+        const core::ExportEntry* e = core::find_export(w.export_name);
+        ASSERT_NE(e, nullptr);
+        auto done = open_on(*e, id, true);
+        desktop::WindowView* v = view(w.title);
+        ASSERT_NE(v, nullptr);
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), w.shot).empty());
+        std::string why;
+        ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + w.close, why)) << why;
+        ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+    }
+}
+
 }  // namespace

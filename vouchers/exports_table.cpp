@@ -13,6 +13,7 @@
 #include "vouchers/pickers/conditions_states.h"
 #include "vouchers/pickers/payment_conditions.h"
 #include "vouchers/pickers/voucher_types.h"
+#include "vouchers/windows/windows.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ std::optional<rt::Value> cbtes_tipos_elegir(std::vector<rt::Value>& args) {
     Cbtes_Tipos_Elegir(text(args, 0), static_cast<std::int16_t>(number(args, 1)), static_cast<std::int16_t>(number(args, 2)),
                        text(args, 3), static_cast<std::uint8_t>(number(args, 4)));
     return std::nullopt;
+}
+
+// The export: (transaction id as text, a text taken and unused), each omittable.
+std::optional<rt::Value> cbte_exportar(std::vector<rt::Value>& args) {
+    Cbte_Exportar(text(args, 0), text(args, 1));
+    return std::nullopt;
+}
+
+// The attached documents: (transaction id, the no-change flag, omittable).
+std::optional<rt::Value> cbtes_doc(std::vector<rt::Value>& args) {
+    Cbtes_Doc(static_cast<std::int32_t>(number(args, 0)), static_cast<std::uint8_t>(number(args, 1)));
+    return std::nullopt;
+}
+
+// The pending vouchers: (days); answers the count.
+std::optional<rt::Value> usuarios_cbtes_pendientes(std::vector<rt::Value>& args) {
+    return rt::Value(static_cast<long long>(Usuarios_Cbtes_Pendientes(static_cast<std::int16_t>(number(args, 0)))));
 }
 
 // The renumbering: (transaction id, unattended flag, proposed number), each omittable.
@@ -111,6 +129,16 @@ std::optional<rt::Value> with_id(std::vector<rt::Value>& args) {
                            "Cambio de Cobrador / Vendedor"}),
     core::register_export({"CBTES3:PORTRANSPORTE:ELEGIRCONTAG@Fl", with_id<Cbtes3_PorTransporte_ElegirConTag>, "vouchers",
                            "Selección de Comprobantes por Transporte"}),
+    core::register_export({"CBTE:EXPORTAR@FOsbOsb", cbte_exportar, "vouchers", "Exportar Comprobante"}),
+    core::register_export({"SELECCION_ITEMS_CANTIDAD:CAMBIAR@F", plain<Seleccion_Items_Cantidad_Cambiar>, "vouchers",
+                           "Ingreso de Cantidad"}),
+    core::register_export({"CBTE:APLICACIONES@Fl", with_id<Cbte_Aplicaciones>, "vouchers", "Aplicaciones"}),
+    core::register_export({"DETALLE_ITEMS_PAGO@Fl", with_id<Detalle_Items_Pago>, "vouchers", "Detalle del Pago"}),
+    core::register_export({"CBTES_DOC@FlOUc", cbtes_doc, "vouchers", "Documentos Adjuntos de Cbtes"}),
+    core::register_export({"TAB_ADJUNTOS_TIPOS:ELEGIR@F", plain<Tab_Adjuntos_Tipos_Elegir>, "vouchers",
+                           "Elegir un Tipos de Documentos Adjuntos"}),
+    core::register_export({"USUARIOS:CBTES_PENDIENTES@Fs", usuarios_cbtes_pendientes, "vouchers",
+                           "Comprobantes Pendientes "}),
     core::register_export({"CBTE:DESAPLICAR@FOsb", with_condition<Cbte_Desaplicar>, "vouchers", "Desaplicación de Comprobantes"}),
 }; });
 

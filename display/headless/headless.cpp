@@ -179,6 +179,8 @@ std::string without_ampersands(std::string_view text) {
 
 std::string offered(const rt::Message& m) {
     std::string out;
+    for (const std::string& t : m.texts) out += (out.empty() ? "" : ", ") + without_ampersands(t);
+    if (!m.texts.empty()) return out;
     for (int b = rt::kButtonOk; b <= rt::kButtonHelp; b <<= 1)
         if (m.buttons & b) out += (out.empty() ? "" : ", ") + std::string(rt::button_name(b));
     return out;
@@ -193,6 +195,9 @@ int button_for(const Step& s, const rt::Message& m) {
         return 0;
     }
     std::string wanted = without_ampersands(s.text);
+    for (std::size_t i = 0; i < m.texts.size(); ++i)
+        if (rt::compare_nocase(wanted, without_ampersands(m.texts[i])) == 0) return 1 << i;
+    if (!m.texts.empty()) return 0;
     for (const ButtonName& b : kButtonNames)
         for (const char* name : b.names)
             if (name && rt::compare_nocase(wanted, name) == 0) return (m.buttons & b.button) ? b.button : 0;
@@ -202,6 +207,7 @@ int button_for(const Step& s, const rt::Message& m) {
 // What a box answers when the run ends at it: the least harmful button it offers. A stop box's
 // Ignore goes on, where its Abort would end the program.
 int safest(const rt::Message& m) {
+    if (!m.texts.empty()) return m.default_button;   // a box's own buttons: its default is the careful one
     for (int b : {rt::kButtonCancel, rt::kButtonNo, rt::kButtonIgnore, rt::kButtonAbort})
         if (m.buttons & b) return b;
     return m.default_button;

@@ -72,8 +72,13 @@ void show_message(const rt::Message& m, QWidget* parent, std::function<void(int)
     box->setText(qt(m.text).replace('|', '\n'));
     box->setIcon(box_icon(m.icon));
     auto buttons = std::make_shared<std::map<QAbstractButton*, int>>();
+    for (std::size_t i = 0; i < m.texts.size(); ++i) {
+        QAbstractButton* button = box->addButton(qt(m.texts[i]), QMessageBox::ActionRole);
+        (*buttons)[button] = 1 << i;
+        if ((1 << i) == m.default_button) box->setDefaultButton(static_cast<QPushButton*>(button));
+    }
     for (const BoxButton& b : kBoxButtons) {
-        if (!(m.buttons & b.button)) continue;
+        if (!m.texts.empty() || !(m.buttons & b.button)) continue;
         QAbstractButton* button = box->addButton(b.standard);
         button->setText(QString::fromUtf8(b.text));
         (*buttons)[button] = b.button;

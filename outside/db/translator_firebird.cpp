@@ -286,6 +286,15 @@ void firebird_selects(Tokens& t, std::string_view sql) {
     const auto outer = enclosing(t);
     Editor ed(t);
     bool edited = false;
+    // The server's common table expressions call themselves without a word for it; Firebird's
+    // must say RECURSIVE (which it takes for any of them).
+    if (const std::size_t with = sig_after(t, npos); with < t.size() && is_word(t[with], "WITH")) {
+        const std::size_t next = sig_after(t, with);
+        if (next < t.size()) {
+            ed.insert_before(next, "RECURSIVE ");
+            edited = true;
+        }
+    }
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (!is_word(t[i], "SELECT")) continue;
         const std::size_t open = outer[i];

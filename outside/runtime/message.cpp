@@ -40,6 +40,25 @@ int message(std::string_view text, std::string_view caption, Icon icon, int butt
     return answer;
 }
 
+int choose(std::string_view text, std::string_view caption, Icon icon, std::string_view buttons,
+           int default_number) {
+    Message m{std::string(text), std::string(caption), icon, 0, 0};
+    for (std::size_t start = 0; m.texts.size() < 8;) {
+        const std::size_t bar = buttons.find('|', start);
+        m.texts.emplace_back(buttons.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    const int n = static_cast<int>(m.texts.size());
+    m.buttons = (1 << n) - 1;
+    m.default_button = 1 << (default_number >= 1 && default_number <= n ? default_number - 1 : 0);
+    const int answer = display().message(m);
+    listeners().notify(m, answer);
+    for (int i = 0; i < n; ++i)
+        if (answer == 1 << i) return i + 1;
+    return default_number >= 1 && default_number <= n ? default_number : 1;
+}
+
 int stop(std::string_view text) {
     const int answer = message(text, {}, Icon::Stop, kButtonAbort | kButtonIgnore, kButtonIgnore);
     if (answer != kButtonAbort) return answer;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -26,6 +27,9 @@ struct Message {
     Icon icon = Icon::None;
     int buttons = kButtonOk;
     int default_button = kButtonOk;
+    // Buttons of the box's own ("&Abrir Archivo"), one for each button bit offered, lowest first;
+    // empty: the standard buttons.
+    std::vector<std::string> texts = {};
 };
 
 // Shows the box on the display in force (rt::display()) and returns the button chosen; without a
@@ -33,6 +37,11 @@ struct Message {
 // buttons means the first of them.
 int message(std::string_view text, std::string_view caption = {}, Icon icon = Icon::None,
             int buttons = kButtonOk, int default_button = 0);
+
+// A box with buttons of its own ("&Abrir|Ca&ncelar", "|" between them); answers the number (from 1)
+// of the button chosen. `default_number` 0 is the first.
+int choose(std::string_view text, std::string_view caption, Icon icon, std::string_view buttons,
+           int default_number = 0);
 
 // The runtime's stop box: the text with the stop icon, Abort and Ignore (Ignore the default).
 // Abort runs the program-end handler, which ends the program as its host does (it may not come

@@ -36,11 +36,15 @@ bool open_web_address(std::string_view address) {
     return true;
 }
 
-bool open_own_file(std::string_view path) {
+namespace {
+
+// Hands an existing file or folder to the display as a file:// address.
+bool open_own_path(std::string_view path, bool folder) {
     std::error_code ec;
     const std::filesystem::path p{std::string(path)};
-    if (!p.is_absolute() || !std::filesystem::is_regular_file(p, ec)) {
-        set_error(kFileNotFound, {}, "No se encontró el archivo " + std::string(path));
+    const bool there = folder ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec);
+    if (!p.is_absolute() || !there) {
+        set_error(kFileNotFound, {}, (folder ? "No se encontró la carpeta " : "No se encontró el archivo ") + std::string(path));
         return false;
     }
     // Every byte but the unreserved ones and the separators is escaped, so the address names the
@@ -62,6 +66,12 @@ bool open_own_file(std::string_view path) {
     clear_error();
     return true;
 }
+
+}  // namespace
+
+bool open_own_file(std::string_view path) { return open_own_path(path, false); }
+
+bool open_own_folder(std::string_view path) { return open_own_path(path, true); }
 
 bool open_mail_address(std::string_view address) {
     const std::size_t at = address.find('@');

@@ -21,6 +21,10 @@ bool open_web_address(std::string_view address);
 // opens it with its viewer. False, with the error state saying why, otherwise.
 bool open_own_file(std::string_view path);
 
+// The same for one of the system's own folders (an absolute path to an existing folder), which
+// the desktop shows in its file manager.
+bool open_own_folder(std::string_view path);
+
 // A new message to the address ("mailto:" and the address): a single address with one at sign,
 // no blanks, control characters or "?", so that data adds no subject, body or other recipient.
 // False, with the runtime error state saying why, as open_web_address.

@@ -325,6 +325,13 @@ int SelectBrowseList::Next() {
     return BrowseClass::Next();
 }
 
+int SelectBrowseList::PrimeRecord(bool suppress_clear) {
+    const int rc = BrowseClass::PrimeRecord(suppress_clear);
+    const auto& eip = owner_.desc_.edit_in_place;
+    if (eip && eip->prime) eip->prime(owner_);
+    return rc;
+}
+
 int SelectBrowseList::ValidateRecord() {
     const int verdict = BrowseClass::ValidateRecord();
     if (verdict == datos::kRecordOK && owner_.row_check_on_) return owner_.description().row_check.verdict(owner_);

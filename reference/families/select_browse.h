@@ -174,6 +174,8 @@ struct EditInPlaceUpdates {
     std::string_view insert = "?Agregar";
     std::string_view change = "?Cambiar";
     std::string_view remove = "?Borrar";
+    // Fields of a new row after the table's own priming (a key part the list's filter holds).
+    std::function<void(SelectBrowse&)> prime{};
 };
 
 // A local kept per user (UsuarioVar) and known by its name to the filter expressions; the
@@ -238,6 +240,7 @@ public:
     void ApplyFilter() override;
     int Open() override;
     int Next() override;
+    int PrimeRecord(bool suppress_clear = false) override;
     int ValidateRecord() override;
     void SetQueueRecord() override;
     void UpdateWindow() override;

@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/db/value.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 
 namespace vouchers {
+
+class ExportarCsv;
 
 // What one operation came to.
 struct OperationResult {
@@ -86,5 +89,18 @@ struct LinkedVoucher {
 // application that is no longer there refuses the whole.
 OperationResult unapply(std::int32_t id, const std::vector<LinkedVoucher>& unapply,
                         const std::vector<LinkedVoucher>& annul, bool all);
+
+// The voucher export's 24 columns, bound to this thread's buffers of Cbtes, Cbtes_Tipos,
+// Empresas_Suc and Cbtes_Items and to `description` (the voucher's, as the window shows it).
+void add_export_columns(ExportarCsv& w, const std::string& description);
+
+struct ExportResult {
+    bool done = false;
+    std::size_t lines = 0;
+    std::string error;   // why the items could not be read or written; empty when done
+};
+// One line for each item of Cbtes_Items the condition selects, read into its buffer in the order
+// the server answers; the voucher's columns as their buffers hold them.
+ExportResult export_items(ExportarCsv& w, std::string_view condition, const db::Params& params);
 
 }  // namespace vouchers

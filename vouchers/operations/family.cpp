@@ -217,7 +217,8 @@ void VoucherOperationWindow::Succeed(std::string_view text, std::string_view lin
         Response = RequestCompleted;
         procedure_window().response = RequestCompleted;
     }
-    rt::message(Translator.Translate(text), Translator.Translate("Resultado de la Operación"), rt::Icon::Information);
+    if (!text.empty())
+        rt::message(Translator.Translate(text), Translator.Translate("Resultado de la Operación"), rt::Icon::Information);
     msg_ = std::string(rt::first_chars("Transacción " + std::to_string(id_trans_) + std::string(line), msg_chars_));
     procedure_window().display();
     if (has_argument_) procedure_window().close();

@@ -61,8 +61,8 @@ protected:
     void Refuse(std::string_view text, std::string_view line);
     // A failure of the operation's writes: the box with why, the result line, nothing kept.
     void TellFailure(std::string_view why);
-    // The success protocol: the box with `text`, the result line "Transacción N" + `line`, and the
-    // window's response 1 (when `completes`); with an argument the window closes.
+    // The success protocol: the box with `text` (none when empty), the result line "Transacción N"
+    // + `line`, and the window's response 1 (when `completes`); with an argument the window closes.
     void Succeed(std::string_view text, std::string_view line, bool completes = true);
     // The key presses the button wherever the focus is in the window (F10 for the change); with
     // `entry`, only while the focus is on that entry (F3 for its calendar).

@@ -17,3 +17,6 @@ void Cbte_Regenerar_SA();
 void Cbte_Desaplicar(std::string_view id_trans = {});
 // Renumbers and redates one voucher; with `unattended` no question, no check and no success box.
 void Cbte_CambiarNro(std::int32_t id_trans = 0, std::uint8_t unattended = 0, std::int32_t proposed = 0);
+// Writes the items of one voucher, or of each voucher typed in turn, to the export file and offers
+// to open it at closing; the second argument is taken and changes nothing.
+void Cbte_Exportar(std::string_view id_trans = {}, std::string_view unused = {});

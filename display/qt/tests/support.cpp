@@ -272,6 +272,16 @@ bool Player::act(const headless::Step& s, std::string& why) {
                     return true;
                 }
             }
+        // A box with buttons of its own: by their texts or their numbers, as they were added.
+        n = 0;
+        for (QAbstractButton* button : box->buttons()) {
+            const std::string text = desktop::without_mnemonic(desktop::std_text(button->text()));
+            ++n;
+            if (s.text.empty() ? n == s.number : rt::compare_nocase(text, s.text) == 0) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
         return fail("the box has no such button");
     }
     auto views = display_.views();

@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 8;
-constexpr const char* kRecordedDigest = "1395a8c1ac266abe";
+constexpr int kRecordedGeneration = 9;
+constexpr const char* kRecordedDigest = "9ceb692ee23252d8";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

@@ -147,29 +147,36 @@ Timetable timetable_of(const db::Row& row) {
 ContractForm::ContractForm() : MasterDetailForm(*kDesc) {
     EnterAsTabOn = true;
     bind_locals();
+    Data.window = &procedure_window();
+    Data.age_accepted = [this] {
+        compute_age();
+        return check_age();
+    };
+    Data.quota_refused = [this] { return check_quota(); };
+    Data.lines_changed = [this] { compute_totals(); };
+}
+
+void ContractForm::keep_requests() {
+    Data.request = Request;
+    Data.original_request = OriginalRequest;
 }
 
 ContractForm::~ContractForm() = default;
 
 void ContractForm::bind_locals() {
-    auto bind = [&](std::string_view name, auto& variable) {
-        using T = std::remove_reference_t<decltype(variable)>;
-        locals_.push_back(std::make_unique<rt::VarUse<T>>(variable));
-        procedure_window().bind(name, locals_.back().get());
-    };
-    bind("LOC:ID_PRODUCTO", ID_PRODUCTO);
-    bind("LOC:PRODUCTO_DESCRIPCION", PRODUCTO_DESCRIPCION);
-    bind("LOC:ID_PROD_FAMILIA_SALA", ID_PROD_FAMILIA_SALA);
-    bind("LOC:SALADESCRIPCION", SALADESCRIPCION);
-    bind("LOC:OBSERVA_FACT", OBSERVA_FACT);
-    bind("LOC:PRECIOCONIVA", PRECIOCONIVA);
-    bind("LOC:PRECIO", PRECIO);
-    bind("LOC:CANT_HORARIOS", CANT_HORARIOS);
-    bind("LOC:PRECIO_DIGITADO", PRECIO_DIGITADO);
-    bind("LOC:EDAD", EDAD);
-    bind("LOC:HORARIOS_OPCIONAL", HORARIOS_OPCIONAL);
-    bind("LOC:TOTALCONIVA", TOTALCONIVA);
-    bind("LOC:TOTALCONDESC", TOTALCONDESC);
+    bind_local("LOC:ID_PRODUCTO", ID_PRODUCTO);
+    bind_local("LOC:PRODUCTO_DESCRIPCION", PRODUCTO_DESCRIPCION);
+    bind_local("LOC:ID_PROD_FAMILIA_SALA", ID_PROD_FAMILIA_SALA);
+    bind_local("LOC:SALADESCRIPCION", SALADESCRIPCION);
+    bind_local("LOC:OBSERVA_FACT", OBSERVA_FACT);
+    bind_local("LOC:PRECIOCONIVA", PRECIOCONIVA);
+    bind_local("LOC:PRECIO", PRECIO);
+    bind_local("LOC:CANT_HORARIOS", CANT_HORARIOS);
+    bind_local("LOC:PRECIO_DIGITADO", PRECIO_DIGITADO);
+    bind_local("LOC:EDAD", EDAD);
+    bind_local("LOC:HORARIOS_OPCIONAL", HORARIOS_OPCIONAL);
+    bind_local("LOC:TOTALCONIVA", TOTALCONIVA);
+    bind_local("LOC:TOTALCONDESC", TOTALCONDESC);
 }
 
 int ContractForm::control(std::string_view label) {
@@ -197,6 +204,8 @@ int ContractForm::OwnInit() {
     FORMULAS_BINDEAR();
     bound_ = true;
     OriginalRequest = static_cast<std::uint8_t>(Request);
+    CurrentUser = Security_.CurrentUser();
+    keep_requests();
     trace("Init(4)", "Ingreso a procedimiento");
     return MasterDetailForm::OwnInit();
 }
@@ -214,15 +223,43 @@ void ContractForm::PrimeFields() {
 
 int ContractForm::PrepareRecord() {
     lines().currency = std::string(rt::clip(XPARAM.Get("Moneda_Nacional").text()));
+    Data.lines = &lines();
     return MasterDetailForm::PrepareRecord();
 }
 
-int ContractForm::OpeningChecks() { return kLevelBenign; }
-
-// The caller of an add finds the new contract by its id.
-void ContractForm::AfterCommit(int request) {
-    if (request == InsertRecord) GLO.ID_CONTRATO = id32(CONT.ID_CONTRATO);
+// A new contract of a client who owes needs the supervisor's word, or the form closes.
+int ContractForm::OpeningChecks() {
+    keep_requests();
+    if (Request == InsertRecord && !contracts::client_debt_allows(Data)) return kLevelNotify;
+    return kLevelBenign;
 }
+
+// ---- The save (contracts/contract_save.h) ----
+
+int ContractForm::SaveChecks() {
+    Update();
+    keep_requests();
+    if (contracts::run_checks(Data).level != 0) return kLevelNotify;
+    return contracts::prepare_save(Data) ? 0 : kLevelNotify;
+}
+
+int ContractForm::DeleteAction() {
+    keep_requests();
+    if (contracts::run_checks(Data).level != 0) return kLevelNotify;
+    return MasterDetailForm::DeleteAction();
+}
+
+int ContractForm::BeforeWrite(int request) { return contracts::write_before_header(Data, request); }
+
+// A delete's lines went before the header; the lines of an add or a change after it.
+int ContractForm::SaveMore(int request) {
+    int rc = contracts::write_after_header(Data, request);
+    if (rc == 0 && request != DeleteRecord) rc = MasterDetailForm::SaveMore(request);
+    if (rc == 0) rc = contracts::write_after_lines(Data, request);
+    return rc;
+}
+
+void ContractForm::AfterCommit(int request) { contracts::after_commit(Data, request); }
 
 void ContractForm::BeforeRegistration() {
     MasterDetailForm::BeforeRegistration();
@@ -233,7 +270,6 @@ void ContractForm::BeforeRegistration() {
 
 void ContractForm::opening_steps() {
     rt::Window& w = procedure_window();
-    CurrentUser = Security_.CurrentUser();
     if (Request == InsertRecord) {
         CONT.FECHA_HASTA_D = 0;
         CONT.FECHA_HASTA_T = 0;
@@ -637,7 +673,6 @@ void ContractForm::change_programmes(int request) {
     load_programmes();
 }
 
-// The programme and its rows go together or not at all.
 void ContractForm::delete_programme() {
     rt::Control* list = control_of("?ListProgramas");
     if (!list || list->selected < 1 || list->selected > static_cast<int>(programme_ids_.size())) return;
@@ -645,19 +680,7 @@ void ContractForm::delete_programme() {
     if (rt::message("Esta seguro que desea anular el horario seleccionado", "Confirmación de Operación", rt::Icon::Question,
                     rt::kButtonYes | rt::kButtonNo, rt::kButtonNo) != rt::kButtonYes)
         return;
-    db::Connection& c = db::thread_connection();
-    bool open = false;
-    try {
-        c.begin();
-        open = true;
-        c.execute("DELETE Contratos_Prod_Programas_Hor WHERE Id_cpp = ?", {id});
-        c.execute("DELETE Contratos_Prod_Programas WHERE Id_cpp = ?", {id});
-        open = false;
-        c.commit();
-    } catch (const db::Error& e) {
-        if (open) c.rollback();
-        rt::message(std::string("No se pudo anular el horario.|") + e.what(), "Error", rt::Icon::Stop);
-    }
+    contracts::delete_programme(static_cast<std::int32_t>(id));
     load_programmes();
 }
 

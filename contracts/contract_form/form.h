@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contracts/contract_save.h"
 #include "outside/db/value.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
@@ -27,14 +28,7 @@ inline constexpr std::string_view kProcedure = "Contratos:Ficha";
 inline constexpr std::int16_t kEventOneProduct = 67;
 
 // A chosen activity timetable (a row of ?HORARIOS).
-struct Timetable {
-    std::int32_t ID_PROD_FAMILIA_HORARIO = 0;
-    std::int16_t DIA = 0;                 // 0 Sunday to 6 Saturday
-    std::string DESCRIPCION;              // the day's name
-    rt::Time HORA_DESDE = 0, HORA_HASTA = 0;
-    std::int16_t CUPO = 0;
-    std::string DESCRIPCIONHORARIO;
-};
+using Timetable = contracts::ContractTimetable;
 
 // The day's name of a timetable; empty for a number that is no day.
 std::string day_name(int day);
@@ -69,7 +63,6 @@ public:
     void show(std::string_view label, bool shown);
     void enable(std::string_view label, bool enabled);
     int request() const { return Request; }
-    int original_request() const { return OriginalRequest; }
     bool adding() const { return Request == InsertRecord || OriginalRequest == InsertRecord; }
     LinesList& lines() const;
     void trace(std::string_view embed, std::string_view text) const;
@@ -89,23 +82,26 @@ public:
     void show_timetables();
 
     // ---- The form's locals ----
-    std::string ID_PRODUCTO;                 // LOC:ID_PRODUCTO
+    // What the save stands on, kept for the form's life; the names below are its fields.
+    contracts::ContractForm Data;
+    std::string& ID_PRODUCTO = Data.ID_PRODUCTO;                 // LOC:ID_PRODUCTO
+    std::int32_t& ID_PROD_FAMILIA_SALA = Data.ID_PROD_FAMILIA_SALA;
+    std::int32_t& Id_Familia = Data.ID_FAMILIA;                  // Loc:Id_Familia
+    std::int16_t& CANT_HORARIOS = Data.CANT_HORARIOS;
+    std::uint8_t& HORARIOS_OPCIONAL = Data.HORARIOS_OPCIONAL;
+    std::string& OBSERVA_FACT = Data.OBSERVA_FACT;               // LOC:OBSERVA_FACT
+    rt::Decimal& PRECIO_DIGITADO = Data.PRECIO_DIGITADO;         // LOC:PRECIO_DIGITADO (11,2)
+    std::int32_t& EDAD = Data.EDAD;
+    rt::Decimal& TOTALCONIVA = Data.TOTALCONIVA;                 // (13,2)
+    rt::Decimal& TOTALCONDESC = Data.TOTALCONDESC;
+    std::int32_t& CurrentUser = Data.current_user;
+    std::vector<Timetable>& Horarios = Data.timetables;
     std::string PRODUCTO_DESCRIPCION;
-    std::int32_t ID_PROD_FAMILIA_SALA = 0;
-    std::int32_t Id_Familia = 0;             // Loc:Id_Familia
     std::string SALADESCRIPCION;
-    std::int16_t CANT_HORARIOS = 0;
-    std::uint8_t HORARIOS_OPCIONAL = 0;
-    std::string OBSERVA_FACT;                // LOC:OBSERVA_FACT
-    rt::Decimal PRECIO_DIGITADO;             // LOC:PRECIO_DIGITADO (11,2)
     rt::Decimal PRECIO, PRECIOCONIVA;        // (13,4)
     rt::Decimal PrecioProducto;              // the single product's own price
-    std::int32_t EDAD = 0;
-    rt::Decimal TOTALCONIVA, TOTALCONDESC;   // (13,2)
-    std::int32_t CurrentUser = 0;
     bool EdadAceptada = true;                // the last age check
     bool CupoRechazado = false;              // the last quota check
-    std::vector<Timetable> Horarios;
     std::uint8_t OriginalRequest = 0;
 
 protected:
@@ -113,10 +109,15 @@ protected:
     int PrepareRecord() override;
     void BeforeRegistration() override;
     int OpeningChecks() override;
+    int DeleteAction() override;
+    int SaveChecks() override;
+    int BeforeWrite(int request) override;
+    int SaveMore(int request) override;
     void AfterCommit(int request) override;
 
 private:
     void bind_locals();
+    void keep_requests();
     void opening_steps();
     void load_timetables();
     void load_single_product();
@@ -138,7 +139,6 @@ private:
     void change_programmes(int request);
     void bank_account_number();
 
-    std::vector<std::unique_ptr<rt::Use>> locals_;
     std::vector<std::int64_t> programme_ids_;   // of the programme list's rows
     bool bound_ = false;                     // FORMULAS:BINDEAR ran
 };

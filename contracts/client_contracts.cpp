@@ -12,6 +12,7 @@
 #include "contracts/client_contracts_window.h"
 #include "contracts/pickers.h"
 #include "contracts/period_change.h"
+#include "contracts/contract_form/form.h"
 #include "contracts/placeholders.h"
 #include "core/services/calendar.h"
 #include "core/services/parameters.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contracts/pricing.h"
 #include "outside/datos/tables/clients.h"
 #include "outside/runtime/decimal.h"
 #include "outside/runtime/value.h"
@@ -103,8 +104,5 @@ private:
     std::int32_t lines_of_ = -1;          // the contract the lines were read for
     std::vector<QueueRow> summary_;
 };
-
-// The price a product has for a client on a price list today, in the currency given.
-rt::Decimal product_price(std::string_view product, std::int32_t client, std::int32_t list, std::string_view currency);
 
 }  // namespace contracts

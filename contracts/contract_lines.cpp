@@ -95,8 +95,7 @@ void ClientContracts::load_lines() {
         r[line::PRECIO_IVA] = rt::Value(with_vat);
         total = (total + with_vat * decimal_of(r[line::CANTIDAD])).rounded(2);
     }
-    const rt::Decimal discount = CONT.PORC_BONIF.value();
-    const rt::Decimal net = ((rt::Decimal(1) - discount / hundred) * total - CONT.IMP_BONIF.value()).rounded(2);
+    const rt::Decimal net = discounted_total(total, CONT.PORC_BONIF.value(), CONT.IMP_BONIF.value());
     set_value("LOC:TOTAL", rt::Value(total));
     set_value("LOC:TOTALCDESC", rt::Value(net));
     std::stable_sort(lines_.begin(), lines_.end(), [](const QueueRow& a, const QueueRow& b) {

@@ -2,7 +2,6 @@
 
 #include "clients/placeholders.h"
 
-void Contratos_Ficha() { clients::not_available("Contratos:Ficha"); }
 void Contrato_Facturar(std::int32_t, std::uint8_t, std::uint8_t, std::string_view) {
     clients::not_available("Contrato:Facturar");
 }

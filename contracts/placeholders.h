@@ -7,8 +7,6 @@
 
 #include "outside/runtime/value.h"
 
-// The contract record form on the contract in the Contratos buffer, with GlobalRequest 1, 2, 3 or 6.
-void Contratos_Ficha();
 // Bills one contract now.
 void Contrato_Facturar(std::int32_t contract, std::uint8_t, std::uint8_t, std::string_view);
 // Prints the contract in the Contratos buffer.

@@ -81,6 +81,9 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"1", "Contrato_Cuota_Agui", "Tipo de contrato de la cuota aguinaldo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "Moneda_Nacional", "Moneda nacional", "STRING", "0", "PES"},
       {"1", "Incl_Iva_Cons_Pcios", "Incluir el IVA en los precios de la consulta de productos (0: no)", "INTEGER", "0", ""},
+      // … and what the contract form reads.
+      {"1", "Calc_Edad_Func", "Edad del cliente calculada por el servidor (1: sí)", "INTEGER", "0", ""},
+      {"1", "Iva_RI", "Categoría de IVA de los responsables inscriptos", "STRING", "0", "RI"},
       {"1", "Id_Email_Cli_Alta", "Correo de bienvenida del cliente nuevo (0: ninguno)", "INTEGER", "0", ""},
       {"1", "CP_Web", "Página de búsqueda de códigos postales", "STRING", "0", ""},
       // … and what its message and portal buttons read.

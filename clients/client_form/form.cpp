@@ -40,13 +40,8 @@ ClientForm::~ClientForm() = default;
 
 // The window's locals (LOC:…) are the form's own variables.
 void ClientForm::bind_locals() {
-    auto bind = [&](std::string_view name, auto& variable) {
-        using T = std::remove_reference_t<decltype(variable)>;
-        locals_.push_back(std::make_unique<rt::VarUse<T>>(variable));
-        procedure_window().bind(name, locals_.back().get());
-    };
-    bind("LOC:EDAD", Edad);
-    bind("LOC:LOCATOR", Locator);
+    bind_local("LOC:EDAD", Edad);
+    bind_local("LOC:LOCATOR", Locator);
 }
 
 int ClientForm::control(std::string_view label) {

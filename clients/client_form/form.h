@@ -175,7 +175,6 @@ private:
     std::vector<Bound> handlers_;
     // A required place entry the person entered: leaving it runs its look-up even untyped.
     int touched_ = 0;
-    std::vector<std::unique_ptr<rt::Use>> locals_;
 };
 
 // The identity tab of CLI:Tipo_Persona shown, the other three hidden.

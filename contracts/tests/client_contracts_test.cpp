@@ -171,11 +171,16 @@ TEST_F(ClientContracts, AnInactiveClientTakesNoNewContractsWhenTheParametersSayS
 
 TEST_F(ClientContracts, AUserWithoutRight278SeesNoUpdateButtonsButMayViewAContract) {
     SSEC::set_current_user(7);
-    Outcome r = open(10, "snapshot\npress ?Ver\nanswer 1\npress ?Salir");
+    Outcome r = open(10, "snapshot\npress ?Ver\nsnapshot\npress ?Aceptar\npress ?Salir");
     ASSERT_EQ(r.failure, "");
-    for (const char* b : {"?Agregar", "?Cambiar", "?Borrar"}) EXPECT_TRUE(shown(r, b)["hidden"].get<bool>()) << b;
-    EXPECT_FALSE(shown(r, "?Ver")["hidden"].get<bool>());
-    EXPECT_EQ(messages(r), Shots{"Procedimiento no disponible: Contratos:Ficha"});
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 2u);
+    for (const char* b : {"?Agregar", "?Cambiar", "?Borrar"}) EXPECT_TRUE(scripted::control(shots[0], b)["hidden"].get<bool>()) << b;
+    EXPECT_FALSE(scripted::control(shots[0], "?Ver")["hidden"].get<bool>());
+    // The contract form shows the highlighted contract, nothing of it editable.
+    EXPECT_EQ(shots[1]["title"].get<std::string>(), "Ficha del Contrato");
+    EXPECT_TRUE(scripted::control(shots[1], "?CONT:ID_TIPO_CON").value("read_only", false));
+    EXPECT_EQ(messages(r), Shots{}) << "no box";
 }
 
 TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
@@ -188,14 +193,21 @@ TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
     const struct {
         const char* button;
         const char* procedure;
-    } calls[] = {{"?Facturar", "Contrato:Facturar"}, {"?Imprimir", "Contrato:Rpt"}, {"?Agregar", "Contratos:Ficha"}};
+    } calls[] = {{"?Facturar", "Contrato:Facturar"}, {"?Imprimir", "Contrato:Rpt"}};
     for (const auto& c : calls) {
         SCOPED_TRACE(c.button);
         Outcome r = open(10, std::string("press ") + c.button + "\nanswer 1\npress ?Salir");
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(messages(r), Shots{std::string("Procedimiento no disponible: ") + c.procedure});
     }
+    // "Agregar" opens the contract form on a new contract of the client.
+    Outcome added = open(10, "press ?Agregar\nsnapshot\npress ?Cancelar\npress ?Salir");
+    ASSERT_EQ(added.failure, "");
     EXPECT_EQ(GLO.ID_CLIENTE.get(), 10) << "the new contract's client";
+    const auto shots = scripted::of_kind(added.events, "snapshot");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(rt::Value(scripted::control(shots[0], "?CONT:ID_CLIENTE")["text"].get<std::string>()).integer(), 10);
+    EXPECT_TRUE(scripted::control(shots[0], "?Group:Cliente")["disabled"].get<bool>());
 }
 
 TEST_F(ClientContracts, TheTypeAndDescriptionTabsNarrowTheList) {

@@ -7,6 +7,7 @@
 //   void Tab_Tel_Tipos_Elegir() { core::run_window_procedure<core::ProcedureFrame>(kTelTipos); }
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,12 @@ public:
     void MostrarNombreCampo();
 
     std::string_view procedure() const { return frame_desc_.procedure; }
+    // A local of the procedure (LOC:…) as the variable its window's controls use.
+    template <typename T>
+    void bind_local(std::string_view name, T& variable) {
+        locals_.push_back(std::make_unique<rt::VarUse<T>>(variable));
+        window_.bind(name, locals_.back().get());
+    }
     // The procedure's window, built at entry and bound to its variables when it opens.
     rt::Window& procedure_window() { return window_; }
     // The list of a list window; 0 in other windows.
@@ -102,6 +109,7 @@ private:
     void start_overlay();
 
     FrameDesc frame_desc_;
+    std::vector<std::unique_ptr<rt::Use>> locals_;
     int list_ = 0;
     bool opened_ = false;                     // Init opened the window; Kill undoes it
     bool registered_ = false;                 // the window is registered and audited

@@ -46,6 +46,10 @@ Translation translate_to_firebird(std::string_view sql);
 // reserved words that the server's dialect leaves free (ADMIN, VARIABLE, POSITION, VALUE, …).
 std::string firebird_name(std::string_view name);
 
+// A routine's name as a Firebird 3 database holds it: its first 31 characters, in capitals (the
+// server's names may be longer).
+std::string firebird_routine_name(std::string_view name);
+
 // The server's LIKE pattern ([%] [_] [[] match the character) as Firebird's with ESCAPE '\'.
 std::string firebird_like_pattern(std::string_view pattern);
 

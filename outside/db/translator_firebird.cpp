@@ -38,6 +38,11 @@ std::string firebird_name(std::string_view name) {
     return firebird_reserved(name) ? "\"" + sql::upper_ascii(name) + "\"" : std::string(name);
 }
 
+std::string firebird_routine_name(std::string_view name) {
+    constexpr std::size_t kLongest = 31;
+    return sql::upper_ascii(name.substr(0, std::min(name.size(), kLongest)));
+}
+
 namespace sql {
 
 // One past the last token of the expression that begins at i.
@@ -92,7 +97,9 @@ void names_and_functions(Tokens& t, std::string_view sql) {
         std::size_t before = sig_before(t, i);
         if (before != npos && is_punct(t[before], ".")) continue;   // someone's own qualified function
         const std::size_t close = p[open];
-        if (is_word(t[i], "ISNULL")) {
+        if (t[i].text.size() > 31) {
+            ed.replace(i, firebird_routine_name(t[i].text));
+        } else if (is_word(t[i], "ISNULL")) {
             ed.replace(i, "COALESCE");
         } else if (is_word(t[i], "LEN")) {
             ed.replace(i, "CHAR_LENGTH");   // LEN does not count trailing blanks

@@ -107,7 +107,11 @@ ChildList::ChildList(MasterDetailForm& form, const ChildListDesc& desc) : form_(
 
 ChildList::~ChildList() { Kill(); }
 
-datos::Field& ChildList::field(std::string_view label) const { return field_by_label(label, form_.procedure()); }
+datos::Field& ChildList::field(std::string_view label) const {
+    if (desc_.locals)
+        if (datos::Field* f = desc_.locals().find(label)) return *f;
+    return field_by_label(label, form_.procedure());
+}
 
 int ChildList::ColumnNumber(std::string_view name) const {
     for (std::size_t i = 0; i < desc_.columns.size(); ++i)
@@ -126,7 +130,10 @@ int ChildList::Register(int list, rt::Window& window) {
         AddRange(c, p, p);
     }
     AddSortOrder(desc_.order ? *desc_.order : *desc_.table->primary_key());
-    for (const ChildColumnDesc& col : desc_.columns) AddField(field(col.field));
+    for (const ChildColumnDesc& col : desc_.columns) {
+        AddField(field(col.field));
+        if (!col.icon.empty()) AddField(field(col.icon));
+    }
     for (std::string_view hidden : desc_.hidden) AddField(field(hidden));
     if (desc_.new_line_key) SetNewLineKey(field(desc_.new_line_key->field), std::string(desc_.new_line_key->query));
     for (std::size_t i = 0; i < desc_.columns.size(); ++i) {

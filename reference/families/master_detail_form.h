@@ -61,6 +61,9 @@ struct ChildColumnDesc {
     std::string_view field;                        // "CLIEMAIL:EMAIL"
     Editor editor = Editor::Entry;
     std::optional<CellLookupDesc> lookup{};        // Editor::Lookup
+    // The row field after the column's own that holds its icon, for a column the format shows as
+    // an icon ("I"); empty for none.
+    std::string_view icon{};
 };
 
 inline ChildColumnDesc column(std::string_view field, ChildColumnDesc::Editor editor = ChildColumnDesc::Editor::Entry) {
@@ -68,6 +71,10 @@ inline ChildColumnDesc column(std::string_view field, ChildColumnDesc::Editor ed
 }
 inline ChildColumnDesc lookup_column(std::string_view field, CellLookupDesc lookup) {
     return {field, ChildColumnDesc::Editor::Lookup, std::move(lookup)};
+}
+inline ChildColumnDesc icon_column(std::string_view field, std::string_view icon,
+                                   ChildColumnDesc::Editor editor = ChildColumnDesc::Editor::Entry) {
+    return {field, editor, std::nullopt, icon};
 }
 
 class ChildList;
@@ -81,6 +88,9 @@ struct ChildListDesc {
     // The columns in the list format's order (the row's first fields), then the hidden fields.
     std::vector<ChildColumnDesc> columns{};
     std::vector<std::string_view> hidden{};
+    // The member's own row fields that are in no table (worked-out prices, icons), named by
+    // their labels in columns and hidden: the calling thread's record of them.
+    datos::Record& (*locals)() = nullptr;
     std::string_view insert = "?Agregar";
     std::string_view change = "?Cambiar";
     std::string_view remove = "?Borrar";

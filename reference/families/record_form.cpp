@@ -238,6 +238,7 @@ void RecordForm::Ask() {
         case ViewRecord: action_ = desc_.actions.view; break;
         case InsertRecord: action_ = desc_.actions.insert; break;
         case ChangeRecord: action_ = desc_.actions.change; break;
+        case DeleteRecord: action_ = desc_.actions.remove; break;
         default: action_.clear(); break;
     }
     procedure_window().status[desc_.actions.zone] = action_;

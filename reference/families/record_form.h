@@ -105,6 +105,7 @@ struct ActionTexts {
     std::string_view view = "View Record";
     std::string_view insert = "Agregando un Registro";
     std::string_view change = "Cambiando un Registro";
+    std::string_view remove{};
     int zone = 1;
 };
 

@@ -9,6 +9,7 @@
 
 #include "contracts/card_batches.h"
 #include "contracts/client_contracts.h"
+#include "contracts/contract_form/form.h"
 #include "contracts/lookup_pickers.h"
 #include "contracts/payment_means.h"
 #include "contracts/period_change.h"
@@ -196,6 +197,38 @@ TEST_F(ContractsOnTheDesktop, TheProductAndPricePickerOpensOnTheDemoProducts) {
         GlobalRequest = SelectRecord;
         Precios_Contratos_Elegir();
     }, "Elegir un Producto", "picker-contract-products-and-prices", "?CLOSE");
+}
+
+// The contract form on a demo contract: each tab it shows, and the activity tab once a
+// single-product type is chosen.
+TEST_F(ContractsOnTheDesktop, TheContractFormShowsEachOfItsTabs) {
+    insert_rows(db.connection(), "Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FLAG_MONOPRODUCTO"},
+                {{"90", "Natación", "1", "1"}}, true);
+    auto done = std::make_shared<std::atomic<int>>(-1);
+    rt::start([done] {
+        CONT.clear();
+        CONT.ID_CONTRATO = 1;
+        Access_Contratos.Open();
+        Access_Contratos.Fetch(CONT_PORID);
+        Access_Contratos.Close();
+        GlobalRequest = ChangeRecord;
+        Contratos_Ficha();
+        *done = GlobalResponse;
+    });
+    desktop::WindowView* v = view("Ficha del Contrato");
+    ASSERT_NE(v, nullptr);
+    std::string why;
+    for (int tab : {1, 2, 4, 5, 7}) {
+        ASSERT_TRUE(deskwin::Player(*display).play("tab ?CurrentTab " + std::to_string(tab), why)) << why;
+        EXPECT_FALSE(deskwin::save_screenshot(v->top(), "contract-form-tab-" + std::to_string(tab)).empty()) << tab;
+    }
+    ASSERT_TRUE(deskwin::Player(*display).play("tab ?CurrentTab 1\ntype ?CONT:ID_TIPO_CON \"90\"\ntab ?CurrentTab 3", why)) << why;
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "contract-form-tab-3").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([] { return deskwin::shown_box() != nullptr; }));
+    ASSERT_TRUE(deskwin::Player(*display).play("answer 1", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
+    EXPECT_EQ(done->load(), RequestCancelled);
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ struct Contratos_Tipos_Record : datos::Record {
     datos::Short CANT_PER_IMPAGOS{this, "CANT_PER_IMPAGOS"};
     datos::CString PROC_PREVIO{this, "PROC_PREVIO", 101};
     datos::CString ID_TIPO_CBTE_REM{this, "ID_TIPO_CBTE_REM", 5};
+    // The voucher type a contract of the type bills with: for VAT-registered clients, for the others.
+    datos::CString ID_TIPO_CBTE_RI{this, "ID_TIPO_CBTE_RI", 5};
+    datos::CString ID_TIPO_CBTE_NO_RI{this, "ID_TIPO_CBTE_NO_RI", 5};
 };
 MOLTRA_DECLARE_TABLE(Contratos_Tipos, CONTIP, Contratos_Tipos_Record)
 extern const datos::Key CONTIP_PORID, CONTIP_PORDES;

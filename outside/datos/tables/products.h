@@ -48,6 +48,13 @@ struct Productos_Record : datos::Record {
     datos::CString FOTO_GRANDE{this, "FOTO_GRANDE", 256};
     // "L": a place of a site's sector, CALLE holding the sector's code, FILA its row, COLUMNA its number.
     datos::CString TIPO{this, "TIPO", 2};
+    // An activity: how many weekly timetables a contract of it takes, and whether fewer will do.
+    datos::Short CANT_HORARIOS{this, "CANT_HORARIOS"};
+    datos::Byte FLAG_HORARIOS_OPCIONAL{this, "FLAG_HORARIOS_OPCIONAL"};
+    // "F": the product runs over a fixed period of its own, which a contract of it takes.
+    datos::CString TIPO_PERIODO{this, "TIPO_PERIODO", 2};
+    MOLTRA_DATE_TIME(PERIODO_DESDE);
+    MOLTRA_DATE_TIME(PERIODO_HASTA);
 };
 MOLTRA_DECLARE_TABLE(Productos, PRO, Productos_Record)
 MOLTRA_DECLARE_ALIAS(PRODUCTOS2, PRO2, Productos_Record)
@@ -81,7 +88,10 @@ struct Prod_Familias_Record : datos::Record {
     datos::Byte FLAG_TODAS_SALAS{this, "FLAG_TODAS_SALAS"};
     datos::Byte FLAG_HORARIOS{this, "FLAG_HORARIOS"};
     datos::Byte FLAG_HORARIOS_COMUNES{this, "FLAG_HORARIOS_COMUNES"};
+    // 0 no quota; 2, 4, 5 or 6 a quota per timetable; any other value one for the whole family.
     datos::Byte FLAG_VALIDA_CUPO{this, "FLAG_VALIDA_CUPO"};
+    MOLTRA_DATE_TIME(PERIODO_DESDE);   // the period contracts of the family take, when set
+    MOLTRA_DATE_TIME(PERIODO_HASTA);
 };
 MOLTRA_DECLARE_TABLE(Prod_Familias, PROFAM, Prod_Familias_Record)
 MOLTRA_DECLARE_ALIAS(PROD_FAMILIAS2, PROFAM2, Prod_Familias_Record)
@@ -98,6 +108,8 @@ struct PROD_FAMILIAS_SALAS_Record : datos::Record {
     datos::Byte EDAD_MIN{this, "EDAD_MIN"};
     datos::Byte EDAD_MAX{this, "EDAD_MAX"};
     datos::CString SEXO{this, "SEXO", 2};   // N or empty: any
+    // The ages are school ages: counted at the end of June of the current year.
+    datos::Byte FLAG_EDAD_ESCOLAR{this, "FLAG_EDAD_ESCOLAR"};
 };
 MOLTRA_DECLARE_TABLE(PROD_FAMILIAS_SALAS, PFSAL, PROD_FAMILIAS_SALAS_Record)
 extern const datos::Key PFSAL_PORID, PFSAL_PORID_FAMILIA;

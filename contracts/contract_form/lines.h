@@ -1,0 +1,41 @@
+#pragma once
+// The contract's lines (tab "&2) Productos"): each line priced every time it is shown.
+#include <string>
+#include <string_view>
+
+#include "contracts/contract_form/form.h"
+
+namespace contracts::form {
+
+// The form's pickers by number (its Run).
+inline constexpr int kPickLineProduct = 30;
+
+const reference::ChildListDesc& lines_desc();
+
+class LinesList : public reference::ChildList {
+public:
+    LinesList(reference::MasterDetailForm& form, const reference::ChildListDesc& desc);
+
+    void PrimeFields() override;
+    void FetchSecondary() override;
+    void SetQueueRecord(SINV::Row& row) override;
+    int TakeEvent(const rt::Event& e) override;
+
+    // Every line priced again from the buffers as they are now (the type or client changed).
+    void reprice();
+    // A first line of the product, with a quantity of 1.
+    void add_line_of(std::string_view product);
+    // The line's invoice note and formula edited in Contratos_Prod:Formula.
+    void edit_formula(bool view_only);
+    // The totals over the billable lines: with VAT.
+    rt::Decimal total_with_vat() const;
+    // Nothing of the lines can change any more.
+    void lock();
+
+    std::string currency;   // the parameter "Moneda_Nacional", read at opening
+
+private:
+    void retake(SINV::Row& row);
+};
+
+}  // namespace contracts::form

@@ -1,0 +1,302 @@
+// The contract record form on small fixtures: how each line is priced, the first line a caller
+// asks for and its repricing, the activity's age, sex and quota, and a system record.
+#include "contracts/contract_form/form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clients/calls.h"
+#include "contracts/tests/contracts_fixture.h"
+#include "core/tests/rows_text.h"
+#include "outside/datos/globals.h"
+#include "outside/datos/tables/contracts.h"
+#include "outside/datos/xresp.h"
+#include "outside/db/connection.h"
+#include "outside/runtime/picture.h"
+
+namespace {
+
+using scripted::Outcome;
+
+// Client 10 (male, no list), 11 (female, list 1, VAT-registered); types 1 Cuota (lines) and
+// 2 Natación (one activity); products at 100 (VAT 21 %), 40 and one priced by its formula;
+// family 5 (activity Natación) with room 3 (girls, 4 to 5 years, quota 2) and timetables 31, 32.
+class ContractForm : public ContractsTest {
+protected:
+    void SetUp() override {
+        ContractsTest::SetUp();
+        contract_parameters();
+        insert("VALORES_MONEDAS", {"ID_MONEDA", "COTIZACION"}, {{"PES", "1"}});
+        insert("PRODUCTOS_TASAIVA", {"ID_IVA", "DESCRIPCION", "PORC", "PORC1"}, {{"21", "IVA 21", "21", "21"}, {"0", "Exento", "0", "0"}});
+        insert("Clientes", {"ID_CLIENTE", "RAZON_SOCIAL", "FECHA_NAC", "SEXO", "ID_IVA", "ID_LISTA_PRECIO", "ACTIVO"},
+               {{"10", "Pérez Juan", "2021-03-10", "M", "CF", "0", "1"}, {"11", "Gómez Ana", "2015-08-01", "F", "RI", "1", "1"}});
+        insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FLAG_MONOPRODUCTO", "FLAG_FACT_TITULAR",
+                                   "ID_TIPO_CBTE_RI", "ID_TIPO_CBTE_NO_RI"},
+               {{"1", "Cuota", "1", "0", "1", "FA", "FB"}, {"2", "Natación", "1", "1", "0", "FA", "FB"}});
+        insert("Productos", {"ID_PRODUCTO", "DESCRIPCION", "DESCRIPCION_DETALLADA", "ID_IVA", "PRECIO_GRAVADO", "ID_MONEDA_P",
+                             "FLAG_PRECIO_FOR", "PRECIO_FORMULA", "ID_FAMILIA", "CANT_HORARIOS", "ACTIVO"},
+               {{"CIEN", "Cien", "Producto de cien", "21", "100", "PES", "0", "", "", "0", "1"},
+                {"CUARENTA", "Cuarenta", "Producto de cuarenta", "0", "40", "PES", "0", "", "", "0", "1"},
+                {"FORMULA", "Fórmula", "Producto por fórmula", "21", "999", "PES", "1", "50 + 25", "", "0", "1"},
+                {"NATA", "Natación", "Natación infantil", "21", "200", "PES", "0", "", "5", "0", "1"}});
+        insert("PROD_LISTAS_PRECIOS", {"ID_LISTA_PRECIO", "DESCRIPCION", "ACTIVO", "FLAG_PERMITIR_USU", "CANT_CUOTAS"},
+               {{"1", "Socios", "1", "2", "1"}});
+        insert("Prod_Listas_Precios_Items", {"ID_LISTA_PRECIO", "ID_PRODUCTO", "ID_MONEDA", "PRECIO"}, {{"1", "CIEN", "PES", "80"}});
+        insert("Prod_Familias", {"ID_FAMILIA", "DESCRIPCION", "ACTIVO", "FLAG_VALIDA_CUPO"}, {{"5", "Natación", "1", "1"}});
+        insert("PROD_FAMILIAS_SALAS", {"ID_PROD_FAMILIA_SALA", "ACTIVO", "ID_FAMILIA", "DESCRIPCION", "CUPO", "EDAD_MIN",
+                                       "EDAD_MAX", "SEXO", "FLAG_EDAD_ESCOLAR"},
+               {{"3", "1", "5", "Sala Chicas", "2", "4", "5", "F", "0"}, {"4", "1", "5", "Sala Libre", "1", "0", "0", "N", "0"}});
+        insert("Prod_Familias_Horarios", {"ID_PROD_FAMILIA_HORARIO", "ID_FAMILIA", "DESCRIPCION", "ACTIVO", "DIA", "CUPO"},
+               {{"31", "5", "Mañana", "1", "1", "1"}, {"32", "5", "Tarde", "1", "3", "5"}});
+        GLO.EVENTO = 0;
+        GLO.ID_PRODUCTO = std::string();
+        GLO.ID_CLIENTE = 0;
+    }
+    void TearDown() override {
+        clients::set_call_hook({});
+        GLO.EVENTO = 0;
+        GLO.ID_PRODUCTO = std::string();
+        ContractsTest::TearDown();
+    }
+    // A stored contract of the client and type, from today for a year.
+    void contract(int id, int client, int type, const std::string& flags = "0") {
+        insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "ACTIVO", "FECHA_ALTA", "FECHA_DESDE", "FECHA_HASTA",
+                             "FLAG_SISTEMA", "PORC_BONIF", "IMP_BONIF"},
+               {{std::to_string(id), std::to_string(client), std::to_string(type), "1", "2026-01-01", "2026-01-01",
+                 "2027-01-01", flags, "0", "0"}});
+    }
+    static void fetch_contract(int id) {
+        CONT.clear();
+        CONT.ID_CONTRATO = id;
+        ASSERT_EQ(Access_Contratos.Open(), 0);
+        ASSERT_EQ(Access_Contratos.Fetch(CONT_PORID), 0);
+        Access_Contratos.Close();
+    }
+    static Outcome open(std::uint8_t request, const std::string& script) { return run(request, script, Contratos_Ficha); }
+    // What the control shows, without the blanks its picture pads it with.
+    static std::string value(const scripted::Outcome& r, std::string_view label) { return text_of(shown(r, label)); }
+    static std::string text_of(const core::Json& control) {
+        const std::string text = control["text"].get<std::string>();
+        const std::size_t from = text.find_first_not_of(' ');
+        return from == std::string::npos ? std::string() : std::string(rt::clip(text.substr(from)));
+    }
+    static long long number(const scripted::Outcome& r, std::string_view label) { return rt::Value(value(r, label)).integer(); }
+};
+
+TEST_F(ContractForm, EachLineIsPricedByItsTypedPriceItsFormulaOrItsProductAndTheTotalsFollow) {
+    contract(50, 10, 1);
+    execute("UPDATE Contratos SET PORC_BONIF = 10, IMP_BONIF = 5 WHERE ID_CONTRATO = 50");
+    // product, item, typed price, line formula, billable
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "PRECIO_FORMULA", "FLAG_FACTURABLE"},
+           {{"50", "1", "CIEN", "1", "70", "10", "1"},      // typed wins over the formula
+            {"50", "2", "CIEN", "1", "0", "2 * 30", "1"},   // the line's formula
+            {"50", "3", "FORMULA", "2", "0", "", "1"},      // the product's formula, not its price
+            {"50", "4", "CIEN", "1", "0", "", "1"},         // the product's own price
+            {"50", "5", "CUARENTA", "3", "0", "", "0"}});   // not billable: in no total
+    fetch_contract(50);
+    Outcome r = open(ChangeRecord, "snapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(listed(r, 8, "?CHILDLIST"), Shots{">100.0000|100.0000|75.0000|100.0000|40.0000"}) << "del Producto";
+    EXPECT_EQ(listed(r, 10, "?CHILDLIST"), Shots{">70.0000|60.0000|75.0000|100.0000|40.0000"}) << "Asignado";
+    EXPECT_EQ(listed(r, 11, "?CHILDLIST"), Shots{">84.7000|72.6000|90.7500|121.0000|40.0000"}) << "Precio C/Iva";
+    // 84.70 + 72.60 + 2 × 90.75 + 121 = 459.80; less 10 % and 5: 408.82
+    EXPECT_EQ(value(r, "?LOC:TOTALCONIVA"), "459.80");
+    EXPECT_EQ(value(r, "?LOC:TOTALCONDESC"), "408.82");
+    EXPECT_TRUE(messages(r).empty());
+}
+
+TEST_F(ContractForm, AFailingFormulaIsToldWithItsTextAndPricesTheLineAtZero) {
+    contract(51, 10, 1);
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "PRECIO_FORMULA", "FLAG_FACTURABLE"},
+           {{"51", "1", "CIEN", "1", "0", "NoExiste(1)", "1"}});
+    fetch_contract(51);
+    Outcome r = open(ChangeRecord, "snapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    ASSERT_EQ(messages(r).size(), 1u);
+    EXPECT_TRUE(messages(r)[0].starts_with("Ocurrió un error al calcular la el precio.|")) << messages(r)[0];
+    EXPECT_TRUE(messages(r)[0].ends_with("||NoExiste(1)")) << messages(r)[0];
+    EXPECT_EQ(listed(r, 10, "?CHILDLIST"), Shots{">0.0000"});
+}
+
+// A caller's event 67 starts the new contract with one line of its product, which the type and
+// the client price again.
+TEST_F(ContractForm, AnEvent67ContractStartsWithOneLineRepricedWhenTheClientChanges) {
+    GLO.EVENTO = 67;
+    for (const char* product : {"", "CIEN"}) {
+        SCOPED_TRACE(product);
+        GLO.ID_PRODUCTO = std::string(product);
+        CONT.clear();
+        Outcome r = open(InsertRecord, "snapshot\ntype ?CONT:ID_TIPO_CON \"1\"\ntype ?CONT:ID_CLIENTE \"11\"\nsnapshot\n"
+                                       "press ?Cancelar\nanswer 1");
+        ASSERT_EQ(r.failure, "");
+        if (*product == '\0') {
+            EXPECT_EQ(listed(r, 0, "?CHILDLIST"), (Shots{"", ""}));
+            continue;
+        }
+        EXPECT_EQ(listed(r, 0, "?CHILDLIST"), (Shots{">CIEN", ">CIEN"}));
+        EXPECT_EQ(listed(r, 6, "?CHILDLIST"), (Shots{">1.0000", ">1.0000"})) << "a quantity of 1";
+        // Client 11 brings its price list, where the product costs 80.
+        EXPECT_EQ(listed(r, 10, "?CHILDLIST"), (Shots{">100.0000", ">80.0000"}));
+        EXPECT_EQ(number(r, "?CONT:ID_LISTA_PRECIO"), 1);
+        EXPECT_EQ(value(r, "?CONT:ID_TIPO_CBTE"), "FA") << "the VAT-registered client's voucher type";
+        EXPECT_EQ(value(r, "?LOC:TOTALCONIVA"), "96.80");
+    }
+}
+
+// School ages counted in 2024 for a room of 4 to 5 years.
+TEST(ContractAge, SchoolAgesCountTheBirthDateByTheSchoolYear) {
+    const struct {
+        rt::Date birth;
+        int age, minimum, maximum;
+        bool school, server;
+        bool accepted;
+    } cases[] = {
+        {rt::date_of(2018, 6, 30), 6, 4, 5, true, false, false},
+        {rt::date_of(2018, 7, 1), 6, 4, 5, true, false, true},    // six in July: still in the room's year
+        {rt::date_of(2020, 6, 30), 4, 4, 5, true, false, true},
+        {rt::date_of(2020, 7, 1), 4, 4, 5, true, false, false},   // four in 2024, but after June
+        {rt::date_of(2020, 7, 1), 4, 4, 5, true, true, true},     // the server's age decides
+        {rt::date_of(2020, 7, 1), 3, 4, 5, false, false, false},
+        {rt::date_of(2020, 7, 1), 5, 4, 5, false, false, true},
+        {rt::date_of(2000, 1, 1), 24, 0, 0, false, false, true},  // no limits
+        {0, 0, 4, 5, false, false, true},                         // no age
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(contracts::form::age_accepted(c.age, c.birth, 2024, c.minimum, c.maximum, c.school, c.server), c.accepted)
+            << rt::date_to_iso(c.birth) << " age " << c.age;
+}
+
+TEST_F(ContractForm, TheServersAgeCountsWholeYearsToTodayOrToTheEndOfJuneForSchoolAges) {
+    const rt::Ymd now = rt::ymd_of(rt::today());
+    auto born = [&](int years_ago, int month, int day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d%02d%02d", now.year - years_ago, month, day);
+        return std::string(text);
+    };
+    const struct {
+        std::string json;
+        long long age;
+    } cases[] = {
+        {R"({"Fecha_Nac":")" + born(10, 1, 1) + R"(","Flag_Valida_Edad_Escolar":"0"})", 10},
+        {R"({"Fecha_Nac":")" + born(5, 6, 30) + R"(","Flag_Valida_Edad_Escolar":"1"})", 5},
+        {R"({"Fecha_Nac":")" + born(5, 7, 1) + R"(","Flag_Valida_Edad_Escolar":"1"})", 4},
+        {R"({"Fecha_Nac":"","Flag_Valida_Edad_Escolar":"0"})", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(XRESP("SELECT dbo.CFJ_Contrato_Cli_Edad(?)", {c.json}), 0) << c.json;
+        EXPECT_EQ(rt::Value(std::string(rt::clip(XR.COL1.get().text()))).integer(), c.age) << c.json;
+    }
+}
+
+// The occupied places of the activity over a period: active contracts of its products, the one
+// being changed left out; per timetable, only those that took it.
+TEST_F(ContractForm, TheQuotaFunctionsCountTheActivitysContractsOverThePeriod) {
+    contract(60, 10, 2);
+    contract(61, 11, 2);
+    contract(62, 11, 2);
+    execute("UPDATE Contratos SET ACTIVO = 0 WHERE ID_CONTRATO = 62");
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "ID_PROD_FAMILIA_SALA", "FLAG_FACTURABLE"},
+           {{"60", "1", "NATA", "1", "3", "1"}, {"61", "1", "NATA", "1", "3", "1"}, {"62", "1", "NATA", "1", "3", "1"}});
+    insert("Contratos_Prod_Horarios", {"ID_CONTRATO_PROD_HORARIO", "ID_CONTRATO", "ITEM", "ID_PROD_FAMILIA_HORARIO"},
+           {{"1", "60", "1", "31"}, {"2", "61", "1", "32"}});
+    const struct {
+        int timetable;
+        rt::Date from, to;
+        int left_out;
+        long long quota, taken;
+    } cases[] = {
+        {0, rt::date_of(2026, 3, 1), rt::date_of(2026, 4, 1), 0, 2, 2},
+        {0, rt::date_of(2026, 3, 1), rt::date_of(2026, 4, 1), 60, 2, 1},   // the contract being changed
+        {0, rt::date_of(2027, 2, 1), rt::date_of(2027, 3, 1), 0, 2, 0},    // after both contracts
+        {31, rt::date_of(2026, 3, 1), rt::date_of(2026, 4, 1), 0, 1, 1},
+        {32, rt::date_of(2026, 3, 1), rt::date_of(2026, 4, 1), 61, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timetable);
+        ASSERT_EQ(XRESP("SELECT dbo.CF_Prod_Familias_Cupo(?, ?, ?, ?), dbo.CF_Contratos_Cupos_Contar_Rangos(?, ?, ?, ?, ?, ?, ?)",
+                        {std::int64_t{5}, std::int64_t{3}, std::int64_t{c.timetable}, std::string("NATA"), std::int64_t{5},
+                         std::int64_t{3}, std::int64_t{c.timetable}, std::string("NATA"), db::DateParam{c.from},
+                         db::DateParam{c.to}, std::int64_t{c.left_out}}),
+                  0)
+            << rt::error_text();
+        EXPECT_EQ(rt::Value(std::string(rt::clip(XR.COL1.get().text()))).integer(), c.quota);
+        EXPECT_EQ(rt::Value(std::string(rt::clip(XR.COL2.get().text()))).integer(), c.taken);
+    }
+}
+
+// A single-product contract: the activity's product from the product-and-price picker, a room
+// for girls chosen for a boy (a warning only), and the quota of the activity's room full.
+TEST_F(ContractForm, TheActivityTabWarnsOfTheRoomsSexAndRefusesAFullQuota) {
+    contract(60, 11, 2);
+    contract(61, 11, 2);
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "ID_PROD_FAMILIA_SALA", "FLAG_FACTURABLE"},
+           {{"60", "1", "NATA", "1", "3", "1"}, {"61", "1", "NATA", "1", "3", "1"}});
+    clients::set_call_hook([](std::string_view name, std::vector<rt::Value>&) {
+        if (name != "PRECIOS_CONTRATOS:ELEGIR@F") return false;
+        GLO.ID_PRODUCTO = std::string("NATA");
+        GlobalResponse = RequestCompleted;
+        return true;
+    });
+    GLO.ID_CLIENTE = 10;
+    CONT.clear();
+    Outcome r = open(InsertRecord,
+                     "type ?CONT:ID_TIPO_CON \"2\"\ntype ?CONT:FECHA_HASTA_D \"31/12/2027\"\n"
+                     "press ?Lookup:Producto\ntype ?LOC:ID_PROD_FAMILIA_SALA \"3\"\npress ?SelectHorarios\nsnapshot\n"
+                     "press ?Cancelar\nanswer 1");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_TRUE(shown(r, "?Tab:Productos")["hidden"].get<bool>());
+    EXPECT_FALSE(shown(r, "?Tab:Producto")["hidden"].get<bool>());
+    EXPECT_EQ(value(r, "?LOC:PRODUCTO_DESCRIPCION"), "Natación infantil");
+    EXPECT_EQ(value(r, "?LOC:PRECIOCONIVA"), "242.0000");
+    EXPECT_EQ(value(r, "?LOC:SALADESCRIPCION"), "Sala Chicas") << "the room stays chosen";
+    EXPECT_EQ(messages(r), (Shots{"La sala no corresponde al sexo requerido.",
+                                  "Cupo no disponible para Natación|El cupo establecido es de 2|La ocupación actual es de 2"
+                                  "|Actividad sin cupo disponible",
+                                  "Se perderán los cambios realizados.|¿Abandona el registro?"}));
+}
+
+TEST_F(ContractForm, AnAgeOutsideTheRoomsIsRefusedAndTheFocusGoesBackToTheRoom) {
+    ASSERT_EQ(core::set_parameter("Calc_Edad_Func", "1"), "");
+    execute("UPDATE Clientes SET FECHA_NAC = ? WHERE ID_CLIENTE = 11", {db::DateTimeParam{rt::today() - 365 * 10, 0}});
+    GLO.ID_CLIENTE = 11;
+    CONT.clear();
+    Outcome r = open(InsertRecord, "type ?CONT:ID_TIPO_CON \"2\"\ntype ?LOC:ID_PRODUCTO \"NATA\"\n"
+                                   "type ?LOC:ID_PROD_FAMILIA_SALA \"3\"\nsnapshot\npress ?Cancelar\nanswer 1");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), (Shots{"Verifique la edad para la actividad seleccionada",
+                                  "Se perderán los cambios realizados.|¿Abandona el registro?"}));
+    EXPECT_EQ(number(r, "?LOC:EDAD"), 9);
+    EXPECT_EQ(sent("CFJ_Contrato_Cli_Edad"), 2) << "at opening and on the room";
+}
+
+TEST_F(ContractForm, ASystemRecordOpensOnItsAutomaticDebitAlone) {
+    contract(70, 10, 1, "1");
+    fetch_contract(70);
+    Outcome r = open(ChangeRecord, "snapshot\npress ?Cancelar");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), Shots{"Solo esta permitido modificar el débito automático y campos adicionales por ser un "
+                                 "registro de sistema."});
+    for (const char* tab : {"?Tab:General", "?Tab:Productos", "?Tab:Observaciones", "?Tab:Producto"})
+        EXPECT_TRUE(shown(r, tab).value("disabled", false)) << tab;
+    EXPECT_FALSE(shown(r, "?Tab:Debito").value("disabled", true));
+    EXPECT_FALSE(shown(r, "?Tab:Baja").value("disabled", true));
+    EXPECT_EQ(shown(r, "?CurrentTab").value("tab", 0), 5);
+}
+
+TEST_F(ContractForm, AnInactiveContractNeedsItsEndAndItsReasonAndTakesTodayAsItsEnd) {
+    contract(71, 10, 1);
+    fetch_contract(71);
+    Outcome r = open(ChangeRecord, "press ?CONT:ACTIVO\nsnapshot\npress ?CONT:ACTIVO\nsnapshot\npress ?Cancelar\nanswer 1");
+    ASSERT_EQ(r.failure, "");
+    const auto shots = scripted::of_kind(r.events, "snapshot");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(scripted::control(shots[0], "?CONT:FECHA_BAJA_D").value("required", false));
+    EXPECT_TRUE(scripted::control(shots[0], "?CONT:ID_MOTIVO_EST").value("required", false));
+    EXPECT_EQ(text_of(scripted::control(shots[0], "?CONT:FECHA_BAJA_D")),
+              text_of(core::Json{{"text", rt::format(rt::Value(static_cast<long long>(rt::today())), "@d6")}}));
+    EXPECT_FALSE(scripted::control(shots[1], "?CONT:FECHA_BAJA_D").value("required", false));
+    EXPECT_EQ(text_of(scripted::control(shots[1], "?CONT:FECHA_BAJA_D")), "");
+}
+
+}  // namespace

@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 7;
-constexpr const char* kRecordedDigest = "5ad976e09359ffbb";
+constexpr int kRecordedGeneration = 8;
+constexpr const char* kRecordedDigest = "ba052d4b9e5a773b";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

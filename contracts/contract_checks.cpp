@@ -408,29 +408,8 @@ const std::vector<ContractCheck>& contract_checks() {
 }
 
 ContractCheckOutcome run_checks(ContractForm& form) {
-    rt::Window* window = form.window;
-    for (const ContractCheck& step : contract_checks()) {
-        const Finding f = step.run(form);
-        switch (f.kind) {
-            case Finding::Pass: continue;
-            case Finding::Quiet: return {5, step.number};
-            case Finding::Post:
-                if (window)
-                    if (const rt::Control* c = window->find(f.post)) window->post(rt::event::Accepted, c->number);
-                return {5, step.number};
-            case Finding::Ask:
-                if (rt::message(f.text, f.caption, f.icon, rt::kButtonYes | rt::kButtonNo, rt::kButtonNo) ==
-                    rt::kButtonYes)
-                    continue;
-                return {5, step.number};
-            case Finding::Refuse:
-                rt::display().beep();
-                rt::message(f.text, f.caption, f.icon);
-                if (window && !f.focus.empty())
-                    if (const rt::Control* c = window->find(f.focus)) window->select(c->number);
-                return {5, step.number};
-        }
-    }
+    for (const ContractCheck& step : contract_checks())
+        if (!core::show_finding(step.run(form), form.window)) return {5, step.number};
     return {};
 }
 

@@ -2,7 +2,16 @@
 // transaction, on a small member of the master-detail family wired as the form is.
 #include "contracts/contract_save.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <thread>
 
 #include "contracts/tests/contracts_fixture.h"
 #include "core/tests/rows_text.h"
@@ -10,9 +19,12 @@
 #include "outside/datos/client_services.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/contracts.h"
+#include "outside/db/firebird_settings.h"
 #include "outside/kits/invoice.h"
 #include "outside/kits/security.h"
 #include "reference/families/master_detail_form.h"
+
+extern char** environ;
 
 namespace {
 
@@ -26,6 +38,10 @@ struct Tab {
     std::size_t quota_calls = 0;
 };
 Tab tab;
+
+void wire_hooks(ContractForm& f);
+// How the member wires the hooks of its activity tab.
+std::function<void(ContractForm&)> wiring = wire_hooks;
 
 void wire_hooks(ContractForm& f) {
     f.age_accepted = [] { return tab.age_ok; };
@@ -251,7 +267,7 @@ protected:
         form_.window = &procedure_window();
         form_.timetables = chosen;
         form_.TOTALCONDESC = rt::Decimal(1000);
-        wire_hooks(form_);
+        wiring(form_);
         XCAMPOS_CARGAR(Request, "CONTRATO", CONT.ID_CONTRATO);
     }
     int SaveChecks() override { return contracts::run_checks(form_).level != 0 ? classlib::kLevelNotify : 0; }
@@ -298,6 +314,7 @@ protected:
     }
     void TearDown() override {
         chosen.clear();
+        wiring = wire_hooks;
         ContractSave::TearDown();
     }
     // Every row the save may touch, as text.
@@ -593,6 +610,112 @@ TEST_F(ContractSave, TheDebtOfTheReferenceClientCountsWhenTheAccountsAreGrouped)
     EXPECT_TRUE(contracts::client_debt_allows(f));
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, "¡ El cliente Gómez Luis código: 6 tiene una deuda de      10.00 !");
+}
+
+// ---- Two workstations at the last free place of an activity ----
+
+// The quota as the activity tab reads it: the active contracts that hold the timetable, this one
+// left out, against the timetable's quota.
+bool timetable_full() {
+    const std::int64_t taken =
+        db::thread_connection()
+            .first_row("SELECT COUNT(*) FROM Contratos_Prod_Horarios H, Contratos C WHERE H.ID_CONTRATO = C.ID_CONTRATO "
+                       "AND C.ACTIVO = 1 AND H.ID_PROD_FAMILIA_HORARIO = 31 AND C.ID_CONTRATO <> ?",
+                       {std::int64_t{CONT.ID_CONTRATO}})
+            .at(0)
+            .integer();
+    const std::int64_t quota =
+        db::thread_connection().first_row("SELECT CUPO FROM Prod_Familias_Horarios WHERE ID_PROD_FAMILIA_HORARIO = 31").at(0).integer();
+    return taken >= quota;
+}
+
+// Run by TwoWorkstationsAtTheLastPlaceOneSavesTheOtherIsRefused in each of its processes, never on
+// its own: the checks find the place free in both before either saves.
+TEST(ContractQuotaStation, DISABLED_SavesAtTheLastPlace) {
+    const char* database = std::getenv("MOLTRA_QUOTA_DB");
+    const char* station = std::getenv("MOLTRA_QUOTA_STATION");
+    const char* folder = std::getenv("MOLTRA_QUOTA_DIR");
+    ASSERT_TRUE(database && station && folder);
+    db::Settings s;
+    if (db::is_firebird_url(database)) {
+        s = db::firebird_settings(database);
+    } else {
+        s.backend = db::Backend::Sqlite;
+        s.sqlite_path = database;
+    }
+    db::configure(s);
+    scripted::quiet_parameters();
+    const std::filesystem::path dir(folder);
+    chosen = {{31, 1, "Lunes", 0, 0, 10, "Mañana"}};
+    wiring = [&](ContractForm& f) {
+        f.quota_refused = [dir, station, first = true]() mutable {
+            if (first) {
+                first = false;
+                std::ofstream(dir / ("ready_" + std::string(station))).put('1');
+                for (int i = 0; i < 400 && !(std::filesystem::exists(dir / "ready_1") && std::filesystem::exists(dir / "ready_2")); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return timetable_full();
+        };
+    };
+    const auto r = scripted::run(InsertRecord,
+                                 "press ?Agregar\ntype ?EIP:1 \"CUOTA\"\nkey Enter\npress ?Aceptar\nanswer 1\n"
+                                 "press ?Cancelar\nanswer \"Sí\"\n",
+                                 Tst_Contrato);
+    std::string result = GlobalResponse == RequestCompleted ? "saved" : "refused";
+    for (const core::Json& m : scripted::of_kind(r.events, "message")) result += "|" + m["text"].get<std::string>();
+    std::ofstream(dir / ("result_" + std::string(station))) << result;
+}
+
+TEST_F(ContractSaveForm, TwoWorkstationsAtTheLastPlaceOneSavesTheOtherIsRefused) {
+    ASSERT_EQ(core::set_parameter("Generar_CRM_Turnos", "0"), "");
+    execute("UPDATE Prod_Familias_Horarios SET CUPO = 2 WHERE ID_PROD_FAMILIA_HORARIO = 31");   // contract 40 holds one
+    const std::string path = db.path();
+    db::close_thread_connection();
+    std::vector<std::vector<std::string>> environments;
+    for (int station = 1; station <= 2; ++station) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("MOLTRA_QUOTA_DB=" + path);
+        env.push_back("MOLTRA_QUOTA_STATION=" + std::to_string(station));
+        env.push_back("MOLTRA_QUOTA_DIR=" + db.dir());
+        environments.push_back(std::move(env));
+    }
+    std::vector<pid_t> children;
+    for (auto& env : environments) {
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe", name[] = "quota-station", all[] = "--gtest_also_run_disabled_tests",
+             filter[] = "--gtest_filter=ContractQuotaStation.DISABLED_SavesAtTheLastPlace";
+        char* argv[] = {name, all, filter, nullptr};
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(120);
+            execve(self, argv, envp.data());
+            _exit(127);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed: status " << status;
+    }
+    std::vector<std::string> results;
+    for (int station = 1; station <= 2; ++station) {
+        std::ifstream in(std::filesystem::path(db.dir()) / ("result_" + std::to_string(station)));
+        results.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto saved = std::count_if(results.begin(), results.end(), [](const std::string& r) { return r.starts_with("saved"); });
+    EXPECT_EQ(saved, 1) << testing::PrintToString(results);
+    for (const std::string& r : results) {
+        if (r.starts_with("saved")) continue;
+        EXPECT_NE(r.find("Verifique el cupo disponible para la actividad seleccionada"), std::string::npos) << r;
+    }
+    EXPECT_EQ(rows_text("SELECT COUNT(*) FROM Contratos_Prod_Horarios WHERE ID_PROD_FAMILIA_HORARIO = 31"), "2");
+    EXPECT_EQ(rows_text("SELECT COUNT(*) FROM Contratos"), "2");
 }
 
 }  // namespace

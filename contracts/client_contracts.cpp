@@ -1,4 +1,5 @@
 #include "contracts/client_contracts.h"
+#include "contracts/save_support.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,17 +53,6 @@ rt::Decimal number_parameter(std::string_view name) {
     const rt::Value v = XPARAM.Get(name);
     if (v.is_decimal()) return v.decimal();
     return rt::Decimal::parse(rt::clip(v.text())).value_or(rt::Decimal(v.integer()));
-}
-
-// A parameter as a date: a DATE parameter's day number, or a text as the entries take dates.
-rt::Date date_parameter(std::string_view name) {
-    const rt::Value v = XPARAM.Get(name);
-    const std::string text(rt::clip(v.text()));
-    if (text.empty()) return 0;
-    if (text.find_first_not_of("0123456789") == std::string::npos) return static_cast<rt::Date>(v.integer());
-    if (auto d = rt::date_from_iso(text)) return *d;
-    if (auto d = rt::deformat(text, "@d6")) return static_cast<rt::Date>(d->integer());
-    return 0;
 }
 
 bool parameter_set(std::string_view name) {

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/frame/check_findings.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 #include "outside/runtime/message.h"
@@ -97,21 +98,7 @@ struct ContractForm {
 };
 
 // What a check found.
-struct ContractFinding {
-    enum Kind {
-        Pass,     // the chain goes on
-        Refuse,   // a beep, the box, the focus; the form stays open
-        Ask,      // a Yes/No question, No the default: No stays, Yes goes on
-        Quiet,    // stays; the message was shown by what the check called
-        Post,     // stays and presses the control `post` (an accepted event)
-    };
-    Kind kind = Pass;
-    std::string text{};
-    std::string_view caption{};
-    rt::Icon icon = rt::Icon::None;
-    std::string_view focus{};
-    std::string_view post{};
-};
+using ContractFinding = core::CheckFinding;
 
 struct ContractCheck {
     int number;                          // its place in the chain, from 1

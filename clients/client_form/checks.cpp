@@ -361,29 +361,9 @@ const std::vector<CheckStep>& check_steps() {
 }
 
 CheckOutcome run_checks(const CheckInput& in, rt::Window* window) {
-    for (const CheckStep& step : check_steps()) {
-        const Finding f = step.run(in);
-        switch (f.kind) {
-            case Finding::Pass: continue;
-            case Finding::Quiet: return {5, step.number};
-            case Finding::Post:
-                if (window)
-                    if (const rt::Control* c = window->find(f.post)) window->post(rt::event::Accepted, c->number);
-                return {5, step.number};
-            case Finding::Ask:
-                rt::display().beep();
-                if (rt::message(f.text, f.caption, f.icon, rt::kButtonYes | rt::kButtonNo, rt::kButtonNo) ==
-                    rt::kButtonYes)
-                    continue;
-                return {5, step.number};
-            case Finding::Refuse:
-                rt::display().beep();
-                rt::message(f.text, f.caption, f.icon);
-                if (window && !f.focus.empty())
-                    if (const rt::Control* c = reachable(*window, f.focus)) window->select(c->number);
-                return {5, step.number};
-        }
-    }
+    const core::FindingDisplay how{.beep_before_question = true, .focus_target = reachable};
+    for (const CheckStep& step : check_steps())
+        if (!core::show_finding(step.run(in), window, how)) return {5, step.number};
     return {};
 }
 

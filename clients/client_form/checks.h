@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outside/runtime/message.h"
+#include "core/frame/check_findings.h"
 
 namespace rt {
 class Window;
@@ -22,21 +22,7 @@ struct CheckInput {
 };
 
 // What a step found.
-struct Finding {
-    enum Kind {
-        Pass,     // the save goes on
-        Refuse,   // a message and the form stays open
-        Ask,      // a Yes/No question, No the default: No stays, Yes goes on
-        Quiet,    // stays without a message of the form's own (the table's error was shown)
-        Post,     // stays and opens a window of the form by an accepted event to `post`
-    };
-    Kind kind = Pass;
-    std::string text{};
-    std::string_view caption{};
-    rt::Icon icon = rt::Icon::None;
-    std::string_view focus{};   // the control that takes the focus
-    std::string_view post{};
-};
+using Finding = core::CheckFinding;
 
 struct CheckStep {
     int number;               // its place in the order, from 1

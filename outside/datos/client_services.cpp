@@ -258,6 +258,8 @@ int XCAMPOS_GUARDAR(int request, std::string_view entity, std::int32_t id) {
         db::Connection& c = db::thread_connection();
         const std::string kind(rt::clip(entity));
         c.execute("DELETE FROM XCAMPOS_VALORES WHERE ENTIDAD = ? AND ID_ENTIDAD = ?", {kind, std::int64_t{id}});
+        // A deleted record takes its values with it.
+        if (request == 3) return 0;
         for (const datos::ExtraField& f : extra_store.fields)
             c.execute("INSERT INTO XCAMPOS_VALORES (ENTIDAD, ID_ENTIDAD, ID_CAMPO, VALOR) VALUES (?, ?, ?, ?)",
                       {kind, std::int64_t{id}, std::int64_t{f.id}, f.value});

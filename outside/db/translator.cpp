@@ -452,9 +452,18 @@ ProcedureCall parse_exec(Tokens t, const Context& cx) {
 
 void translate_statement(Tokens& t, const Context& cx, std::vector<std::size_t>& like_markers);
 
-// Firebird: "SELECT f(args)" alone, where f is a function the workstation computes itself (a
-// stand-in procedure of that name, such as the card-number conversion, whose key no server
-// holds): the arguments are read from the server and the stand-in answers.
+bool sqlite_function(const std::string& name) {
+    const std::string wanted = upper_ascii(name);
+    for (const server::Function& f : server::functions())
+        if (upper_ascii(f.name) == wanted) return true;
+    return false;
+}
+
+// "SELECT f(args)" alone, where f is a function the workstation computes itself (a stand-in
+// procedure of that name, such as the card-number conversion, whose key no server holds, or the
+// contract checks, which read the tables of the connection that asks): the arguments are read
+// from the database and the stand-in answers. On the embedded database only for a name that has
+// no SQLite function of its own.
 std::optional<ProcedureCall> workstation_function(Tokens t, const Context& cx) {
     drop_schema_prefixes(t);
     const std::size_t select = sig_after(t, npos);
@@ -467,6 +476,7 @@ std::optional<ProcedureCall> workstation_function(Tokens t, const Context& cx) {
     const std::size_t after = sig_after(t, close);
     if (close >= t.size() || (after < t.size() && !is_punct(t[after], ";"))) return std::nullopt;
     if (!server::find_procedure(t[name].text)) return std::nullopt;
+    if (!cx.firebird && sqlite_function(t[name].text)) return std::nullopt;
     ProcedureCall call{t[name].text, {}};
     if (sig_after(t, open) < close) {
         Tokens args = tokenize("SELECT " + join(t, open + 1, close));
@@ -556,7 +566,7 @@ Translation translate(std::string_view sql, bool firebird) {
             else out.procedure = parse_exec(std::move(s), cx);
             return out;
         }
-        if (cx.firebird && real == 1)
+        if (real == 1)
             if (auto call = workstation_function(s, cx)) {
                 out.procedure = std::move(call);
                 return out;

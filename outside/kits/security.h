@@ -33,6 +33,9 @@ public:
     // administrators hold every right, other active users those granted to them. `flags` are
     // taken as callers pass them and change nothing.
     virtual int CheckRight(std::int32_t right, std::int32_t flags = 0) const;
+    // The supervisor's authorisation of a right: a window asks a user and his password, never
+    // taken from the command line; non-zero when an active user holding the right signs.
+    virtual int Authorize(std::int32_t right) const;
 
     // A record form that opens with its view-only flag and its "Cancelar" control.
     virtual void PrepareViewWindow(std::uint8_t view_only, int cancel_control);
@@ -53,6 +56,11 @@ public:
 
 // Who is signed in (the host's --user N); -1 until someone is.
 void set_current_user(std::int32_t user);
+
+// A password as SEG_USUARIOS:CLAVE keeps it: a salted digest, never the text; empty when it could
+// not be made. password_matches compares a typed password with what is kept.
+std::string password_hash(std::string_view password);
+bool password_matches(std::string_view stored, std::string_view password);
 
 
 }  // namespace SSEC

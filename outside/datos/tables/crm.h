@@ -27,6 +27,21 @@ struct CRM_CONTACTOS_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(CRM_CONTACTOS, CRMC, CRM_CONTACTOS_Record)
 extern const datos::Key CRMC_PORID, CRMC_PORCLIENTE;
 
+// An appointment of the agenda: a resource booked for a timetable of a contract, from and to.
+struct CRM_TURNOS_Record : datos::Record {
+    using Record::Record;
+    datos::Long ID_TURNO{this, "ID_TURNO"};
+    datos::Long ID_CONTRATO{this, "ID_CONTRATO"};
+    datos::Long ID_CLIENTE{this, "ID_CLIENTE"};
+    datos::Long ID_RECURSO{this, "ID_RECURSO"};
+    datos::Long ID_PROD_FAMILIA_HORARIO{this, "ID_PROD_FAMILIA_HORARIO"};
+    MOLTRA_DATE_TIME(FECHA_DESDE);
+    MOLTRA_DATE_TIME(FECHA_HASTA);
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+};
+MOLTRA_DECLARE_TABLE(CRM_TURNOS, CRMT, CRM_TURNOS_Record)
+extern const datos::Key CRMT_PORID, CRMT_PORCONTRATO;
+
 // The gross-income register: per tax id, the perception or retention type that applies, its rate
 // and the multilateral coefficient.
 struct AR_PADRON_IIBB_Record : datos::Record {

@@ -156,6 +156,16 @@ struct Prod_Familias_Hor_Recursos_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Prod_Familias_Hor_Recursos, PFHR, Prod_Familias_Hor_Recursos_Record)
 extern const datos::Key PFHR_PORID;
 
+// The users who may sell the products of a family; a family without rows is sold by everyone.
+struct PROD_FAMILIAS_USUARIOS_Record : datos::Record {
+    using Record::Record;
+    datos::CString ID_FAMILIA{this, "ID_FAMILIA", 15};   // as the products name their family
+    datos::Long ID_USUARIO{this, "ID_USUARIO"};
+    datos::Byte FLAG_VENTAS{this, "FLAG_VENTAS"};
+};
+MOLTRA_DECLARE_TABLE(PROD_FAMILIAS_USUARIOS, PFUSU, PROD_FAMILIAS_USUARIOS_Record)
+extern const datos::Key PFUSU_PORID;
+
 // Presentations of products; "NO DEFINIDO" is the placeholder.
 struct PROD_PRESENT_Record : datos::Record {
     using Record::Record;

@@ -57,6 +57,7 @@ struct USER_Record : datos::Record {
     datos::Byte ADMIN{this, "ADMIN"};            // holds every right
     datos::Short ID_SUCURSAL{this, "ID_SUCURSAL"};   // the user's fixed branch, 0 when none
     datos::Byte BLOQUEAR_CBTES_PENDIENTES{this, "BLOQUEAR_CBTES_PENDIENTES"};   // 1: blocked while invoices are pending
+    datos::CString CLAVE{this, "CLAVE", 129};         // the password's salted digest (SSEC::password_hash)
 };
 MOLTRA_DECLARE_TABLE(USER, SUSER_, USER_Record)
 extern const datos::Key SUSER_NOKEY;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "outside/db/server/routines.h"
+#include "outside/runtime/date_time.h"
 
 namespace {
 
@@ -94,18 +95,63 @@ ProcedureResult procedure_two(db::Connection&, const std::vector<Cell>&) {
     return {action_row(1, 0, "El procedimiento 2 no está configurado.")};
 }
 
-// Appointments are booked by the installation's agenda; the stand-in checks what it is given and
-// answers 0 for a request that names a contract and a valid range.
+// Appointments are booked by the installation's agenda. The stand-in books, inside the caller's
+// transaction, the resource (without one, each active resource) for each day of the period that
+// falls on the week day of a timetable of the contract that the resource serves (active), one
+// appointment a timetable, resource and day, and answers 0; a request without a contract or a
+// valid period answers 1 and books none.
 ProcedureResult book_appointments(db::Connection& c, const std::vector<Cell>& args) {
     const nlohmann::json j = nlohmann::json::parse(args.empty() ? std::string() : args[0].text(), nullptr, false);
-    auto text = [&](const char* key) {
-        return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+    auto number = [&](const char* key) -> std::int64_t {
+        const std::string t = j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+        return !t.empty() && t.size() < 12 && t.find_first_not_of("0123456789") == std::string::npos ? std::stoll(t) : 0;
     };
-    const std::string from = text("Fecha_Desde"), to = text("Fecha_Hasta"), contract = text("Id_Contrato");
-    const bool valid = from.size() == 8 && to.size() == 8 && from <= to && !contract.empty() &&
-                       contract.find_first_not_of("0123456789") == std::string::npos &&
-                       c.query("SELECT ID_CONTRATO FROM Contratos WHERE ID_CONTRATO = ?", {std::stoll(contract)})->next();
-    if (!valid) return {Row{Cell(std::int64_t{1}), Cell(std::string("Pedido de turnos inválido."))}};
+    auto day = [&](const char* key) -> rt::Date {
+        const std::string t = j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+        return t.size() == 8 ? rt::date_from_iso(t).value_or(0) : 0;
+    };
+    const std::int64_t contract = number("Id_Contrato"), resource = number("Id_Recurso"), user = number("Id_Usuario");
+    const rt::Date from = day("Fecha_Desde"), to = day("Fecha_Hasta");
+    const auto invalid = [] { return ProcedureResult{Row{Cell(std::int64_t{1}), Cell(std::string("Pedido de turnos inválido."))}}; };
+    constexpr rt::Date kLongestPeriod = 3660;
+    if (contract == 0 || from == 0 || to < from || to - from > kLongestPeriod) return invalid();
+    const db::Row holder = c.first_row("SELECT ID_CLIENTE FROM Contratos WHERE ID_CONTRATO = ?", {contract});
+    if (holder.empty()) return invalid();
+    struct Slot {
+        std::int64_t timetable, resource;
+        int week_day;
+        rt::Time start, end;
+    };
+    std::vector<Slot> slots;
+    const db::Params chosen = resource != 0 ? db::Params{contract, resource} : db::Params{contract};
+    for (auto cur = c.query("SELECT H.ID_PROD_FAMILIA_HORARIO, F.DIA, F.HORA_DESDE, F.HORA_HASTA, R.ID_RECURSO "
+                            "FROM Contratos_Prod_Horarios H, Prod_Familias_Hor_Recursos R, Prod_Familias_Horarios F "
+                            "WHERE H.ID_CONTRATO = ? AND R.ID_PROD_FAMILIA_HORARIO = H.ID_PROD_FAMILIA_HORARIO "
+                            "AND F.ID_PROD_FAMILIA_HORARIO = H.ID_PROD_FAMILIA_HORARIO AND R.ACTIVO = 1" +
+                                std::string(resource != 0 ? " AND R.ID_RECURSO = ?" : ""),
+                            chosen);
+         cur->next();) {
+        rt::Date ignored = 0;
+        rt::Time start = 0, end = 0;
+        rt::datetime_from_iso(cur->column(2).text(), ignored, start);
+        rt::datetime_from_iso(cur->column(3).text(), ignored, end);
+        slots.push_back({cur->column(0).integer(), cur->column(4).integer(), static_cast<int>(cur->column(1).integer()),
+                         start, end});
+    }
+    std::int64_t next = c.first_row("SELECT ISNULL(MAX(ID_TURNO), 0) + 1 FROM CRM_Turnos").at(0).integer();
+    for (const Slot& s : slots)
+        for (rt::Date d = from; d <= to; ++d) {
+            if (rt::day_of_week(d) != s.week_day) continue;
+            if (c.query("SELECT 1 FROM CRM_Turnos WHERE ID_CONTRATO = ? AND ID_PROD_FAMILIA_HORARIO = ? AND "
+                        "ID_RECURSO = ? AND FECHA_DESDE = ?",
+                        {contract, s.timetable, s.resource, db::DateTimeParam{d, s.start}})
+                    ->next())
+                continue;
+            c.execute("INSERT INTO CRM_Turnos (ID_TURNO, ID_CONTRATO, ID_CLIENTE, ID_RECURSO, ID_PROD_FAMILIA_HORARIO, "
+                      "FECHA_DESDE, FECHA_HASTA, ID_USUARIO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      {next++, contract, holder[0].integer(), s.resource, s.timetable, db::DateTimeParam{d, s.start},
+                       db::DateTimeParam{d, s.end}, user});
+        }
     return {Row{Cell(std::int64_t{0}), Cell(std::string("OK"))}};
 }
 

@@ -75,6 +75,8 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       // … and what the contracts of a client read.
       {"1", "Filtro_Profesores", "Tipos de empleado de los profesores, como (1,2) (vacío: todos)", "STRING", "0", ""},
       {"1", "Val_Contr_Facturado", "Exigir facturar los contratos de caja antes de cerrar (0: no)", "INTEGER", "0", ""},
+      {"1", "Val_Deuda_Dias_Grac", "Días de gracia de la deuda vencida al guardar un contrato", "INTEGER", "0", ""},
+      {"1", "Cli_Ref_CtaCte_Agrup", "Deuda de los clientes referidos sumada a la del titular (0: no)", "INTEGER", "0", ""},
       {"1", "Val_Deuda_Desde", "Fecha desde la que se exige la facturación (vacío: siempre)", "STRING", "0", ""},
       {"1", "Cont_Permit_CliInac", "Permitir contratos de clientes inactivos (0: no)", "INTEGER", "1", ""},
       {"1", "Generar_CRM_Turnos", "Reservar turnos desde los contratos (0: no)", "INTEGER", "0", ""},

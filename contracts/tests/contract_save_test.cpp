@@ -56,8 +56,6 @@ protected:
     void SetUp() override {
         ContractsTest::SetUp();
         contract_parameters();
-        for (auto [name, value] : {std::pair{"Val_Deuda_Dias_Grac", "0"}, {"Cli_Ref_CtaCte_Agrup", "0"}})
-            ASSERT_EQ(core::set_parameter(name, value), "");
         tab = Tab{};
         insert("Clientes", {"ID_CLIENTE", "RAZON_SOCIAL", "ACTIVO"}, {{"5", "Pérez Ana", "1"}, {"6", "Gómez Luis", "1"}});
         insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FLAG_MONOPRODUCTO"},

@@ -22,7 +22,8 @@ protected:
         for (auto [name, value] : {std::pair{"Val_Contr_Facturado", "0"}, {"Val_Deuda_Desde", ""},
                                    {"Cont_Permit_CliInac", "1"}, {"Generar_CRM_Turnos", "0"},
                                    {"Contrato_Cuota_Agui", "0"}, {"Moneda_Nacional", "PES"},
-                                   {"Calc_Edad_Func", "0"}, {"Iva_RI", "RI"}})
+                                   {"Calc_Edad_Func", "0"}, {"Iva_RI", "RI"},
+                                   {"Val_Deuda_Dias_Grac", "0"}, {"Cli_Ref_CtaCte_Agrup", "0"}})
             ASSERT_EQ(core::set_parameter(name, value), "");
     }
     // Rows of a table by the columns given; "" stores NULL.

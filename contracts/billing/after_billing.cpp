@@ -7,7 +7,7 @@
 #include "outside/datos/transactions.h"
 #include "outside/db/connection.h"
 
-namespace billing {
+namespace contracts::billing {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool end_contracts(const std::vector<ContractToEnd>& contracts, std::int16_t rea
     db::Connection& c = db::thread_connection();
     const db::DateTimeParam stamp{day, now};
     for (const ContractToEnd& k : contracts) {
-        const std::string id = std::to_string(k.contract);
+        const std::string id = std::to_string(k.Id_Contrato);
         // Each contract in a savepoint: a failure keeps nothing of it, and the run rolls back.
         if (TRANS_ABRIR() != 0) {
             error = "Error al dar baja el contrato: " + id + " - No se pudo abrir la transacción.";
@@ -31,18 +31,18 @@ bool end_contracts(const std::vector<ContractToEnd>& contracts, std::int16_t rea
         try {
             if (c.execute("UPDATE Contratos SET Fecha_Baja = ?, Fecha_Hasta = ?, Id_Motivo_Est = ?, Activo = 0 "
                           "WHERE Id_Contrato = ?",
-                          {stamp, stamp, std::int64_t{reason}, std::int64_t{k.contract}}) != 1)
+                          {stamp, stamp, std::int64_t{reason}, std::int64_t{k.Id_Contrato}}) != 1)
                 throw std::runtime_error("no existe el contrato");
             step = "Error al actulizar el cliente para dar baja, Contrato " + id;
             const long long others =
                 c.first_row("SELECT COUNT(*) FROM Contratos WHERE Activo = 1 AND Id_Cliente = ? AND Id_Contrato <> ?",
-                            {std::int64_t{k.client}, std::int64_t{k.contract}})[0]
+                            {std::int64_t{k.Id_Cliente}, std::int64_t{k.Id_Contrato}})[0]
                     .integer();
             if (others == 0 &&
                 c.execute("UPDATE Clientes SET Fecha_Baja = ?, Activo = 0, Id_Motivo_Est = ? WHERE Id_Cliente = ?",
-                          {stamp, std::int64_t{reason}, std::int64_t{k.client}}) != 1) {
+                          {stamp, std::int64_t{reason}, std::int64_t{k.Id_Cliente}}) != 1) {
                 step = "Error al leer el cliente para dar de baja: " + id;
-                throw std::runtime_error("no existe el cliente " + std::to_string(k.client));
+                throw std::runtime_error("no existe el cliente " + std::to_string(k.Id_Cliente));
             }
         } catch (const std::exception& e) {
             TRANS_CERRAR(1);
@@ -75,4 +75,4 @@ bool settle_delivery_notes(std::vector<std::int32_t> notes, std::string& error) 
     return true;
 }
 
-}  // namespace billing
+}  // namespace contracts::billing

@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "contracts/billing/run.h"
 #include "outside/runtime/date_time.h"
 
-namespace billing {
-
-struct ContractToEnd {
-    std::int32_t contract = 0;
-    std::int32_t client = 0;
-};
+namespace contracts::billing {
 
 // Each contract in order: inactive, ended and dropped on `day` at `now` with `reason`; its client
 // the same when no other contract of it is active. Runs inside the caller's transaction; false at
@@ -25,4 +21,4 @@ bool end_contracts(const std::vector<ContractToEnd>& contracts, std::int16_t rea
 // is gone or cannot be written, with its message in `error`.
 bool settle_delivery_notes(std::vector<std::int32_t> notes, std::string& error);
 
-}  // namespace billing
+}  // namespace contracts::billing

@@ -7,12 +7,11 @@
 #include "outside/ledrano/accounts.h"
 #include "outside/runtime/text.h"
 
-namespace billing {
+namespace contracts::billing {
 
 namespace {
 
 std::string text_parameter(std::string_view name) { return std::string(rt::clip(XPARAM.Get(name).text())); }
-bool set_parameter(std::string_view name) { return XPARAM.Get(name).truth(); }
 
 // A whole number of an alias given as text ("2101"); 0 for none.
 long long alias_number(const std::string& alias) {
@@ -157,16 +156,24 @@ bool product_credits(Entry& e, const std::vector<EntryItem>& items) {
 
 }  // namespace
 
+bool parameter_set(std::string_view name) {
+    const rt::Value v = XPARAM.Get(name);
+    if (!v.is_text()) return v.truth();
+    const std::string text(rt::clip(v.text()));
+    const auto n = rt::Decimal::parse(text);
+    return n ? !n->is_zero() : !text.empty();
+}
+
 EntrySettings EntrySettings::from_parameters() {
     EntrySettings s;
-    s.debit_per_product = XPARAM.Get("ASIENTO_VTAS_PTOS").integer() != 0;
-    s.vat_per_rate = set_parameter("Desg_Iva_Deb_Fiscal");
+    s.debit_per_product = parameter_set("ASIENTO_VTAS_PTOS");
+    s.vat_per_rate = parameter_set("Desg_Iva_Deb_Fiscal");
     s.vat_account = text_parameter("Iva_Debito_Fiscal");
     s.vat_rate_accounts[0] = text_parameter("Iva_Deb_Fiscal_T1");
     s.vat_rate_accounts[1] = text_parameter("Iva_Deb_Fiscal_T2");
     s.vat_rate_accounts[2] = text_parameter("Iva_Deb_Fiscal_T3");
     s.sales_account = alias_number(text_parameter("Cta_Cont_Ventas"));
-    s.results_need_cost_centre = set_parameter("Asi_CC_Req_Resul");
+    s.results_need_cost_centre = parameter_set("Asi_CC_Req_Resul");
     return s;
 }
 
@@ -240,4 +247,4 @@ bool build_entry(const EntryVoucher& voucher, const std::vector<EntryItem>& item
     return true;
 }
 
-}  // namespace billing
+}  // namespace contracts::billing

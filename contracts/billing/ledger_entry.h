@@ -12,7 +12,11 @@
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 
-namespace billing {
+namespace contracts::billing {
+
+// Whether a parameter is set: a number that is not 0, a text that is neither empty nor "0" (a
+// STRING parameter may hold a number).
+bool parameter_set(std::string_view name);
 
 // The parameters the entry follows, read once before the run opens its transaction.
 struct EntrySettings {
@@ -93,4 +97,4 @@ private:
 bool build_entry(const EntryVoucher& voucher, const std::vector<EntryItem>& items, const EntryClient& client,
                  const EntrySettings& settings, EntryBook& book, std::vector<EntryLine>& lines, std::string& error);
 
-}  // namespace billing
+}  // namespace contracts::billing

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "contracts/billing/ledger_entry.h"
 #include "contracts/billing/server_procedures.h"
 #include "core/services/parameters.h"
 #include "outside/datos/globals.h"
@@ -14,7 +15,7 @@
 #include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
 
-namespace billing {
+namespace contracts::billing {
 
 namespace {
 
@@ -70,7 +71,7 @@ std::string service_error(std::string_view service) {
 }  // namespace
 
 PostingOptions PostingOptions::with_parameters(PostingOptions o) {
-    o.accumulate_debt = XPARAM.Get("Fac_Acum_Deuda").truth();
+    o.accumulate_debt = parameter_set("Fac_Acum_Deuda");
     return o;
 }
 
@@ -193,11 +194,4 @@ bool post_transaction(const LocalTransaction& t, const PostingOptions& options, 
     return true;
 }
 
-std::string posted_filter(const std::vector<std::int32_t>& ids) {
-    if (ids.empty()) return "1=0";
-    std::string list;
-    for (std::int32_t id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
-    return "Id_Trans IN (" + list + ")";
-}
-
-}  // namespace billing
+}  // namespace contracts::billing

@@ -12,7 +12,7 @@
 #include "outside/datos/tables/vouchers.h"
 #include "outside/runtime/date_time.h"
 
-namespace billing {
+namespace contracts::billing {
 
 // The run's settings that posting follows, taken before the transaction opens.
 struct PostingOptions {
@@ -48,8 +48,4 @@ struct Posted {
 // message in `error`; what it wrote then goes with the run's rollback.
 bool post_transaction(const LocalTransaction& t, const PostingOptions& options, Posted& posted, std::string& error);
 
-// The result list's filter for the posted ids: every id, never cut ("Id_Trans IN (5,6)"); "1=0"
-// for none.
-std::string posted_filter(const std::vector<std::int32_t>& ids);
-
-}  // namespace billing
+}  // namespace contracts::billing

@@ -6,7 +6,7 @@
 #include "outside/db/server/routines.h"
 #include "outside/runtime/text.h"
 
-namespace billing {
+namespace contracts::billing {
 
 bool run_named_procedure(std::string_view name, const db::Params& args, std::string& first_column,
                          std::string& error) {
@@ -31,4 +31,4 @@ bool run_named_procedure(std::string_view name, const db::Params& args, std::str
     }
 }
 
-}  // namespace billing
+}  // namespace contracts::billing

@@ -7,7 +7,7 @@
 
 #include "outside/db/value.h"
 
-namespace billing {
+namespace contracts::billing {
 
 // Runs the named procedure with the arguments bound, inside the caller's transaction. True when
 // it ran; `first_column` then holds its answer's first column of the first row ("" without one).
@@ -15,4 +15,4 @@ namespace billing {
 bool run_named_procedure(std::string_view name, const db::Params& args, std::string& first_column,
                          std::string& error);
 
-}  // namespace billing
+}  // namespace contracts::billing

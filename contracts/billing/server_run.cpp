@@ -5,9 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contracts/billing/process.h"
+#include "contracts/billing/steps.h"
+#include "outside/db/server/routines.h"
 #include "outside/runtime/text.h"
 
-namespace billing {
+namespace contracts::billing {
 
 namespace {
 
@@ -67,4 +70,35 @@ bool parse_server_run_json(const std::string& text, ServerRunRequest& r) {
     return r.voucher_date != 0;
 }
 
-}  // namespace billing
+namespace {
+
+db::Row answer(std::int64_t code, const std::string& ids, const std::string& error) {
+    return {db::Cell(code), db::Cell(), db::Cell(), db::Cell(), db::Cell(ids), db::Cell(error)};
+}
+
+// The server's billing procedure as this library stands in for it: the same engine as the window,
+// on the caller's connection, its run in a transaction of its own (a savepoint inside the caller's).
+db::server::ProcedureResult facturar(db::Connection&, const std::vector<db::Cell>& args) {
+    ServerRunRequest r;
+    if (args.empty() || !parse_server_run_json(args[0].text(), r)) return {answer(1, "", "Pedido de facturación inválido.")};
+    Contratos_Record contract{"CONT"};
+    if (!detail::select_one(Contratos, contract, "ID_CONTRATO = ?", {std::int64_t{r.contract}}))
+        return {answer(1, "", "Error al leer el contrato: " + std::to_string(r.contract))};
+    Run run;
+    run.LOC = initial_options(contract, r.voucher_date, r.rebill ? 1 : 0);
+    run.LOC.FechaItems = r.items_date != 0 ? r.items_date : run.LOC.FechaItems;
+    if (r.notes_from != 0) run.LOC.RemFDesde = r.notes_from;
+    if (r.notes_to != 0) run.LOC.RemFHasta = r.notes_to;
+    if (!rt::clip(r.voucher_type).empty()) run.LOC.Id_Tipo_Cbte2 = std::string(rt::clip(r.voucher_type));
+    run.LOC.IncCbtesCero = r.include_zero;
+    Procesar(run);
+    if (run.failed()) return {answer(1, "", run.TransError)};
+    return {answer(0, run.generated_list(), "")};
+}
+
+[[maybe_unused]] const bool registered = db::server::add_procedure(
+    {"CPJ_Contrato_Facturar", {"RESULTADO", "COL2", "COL3", "COL4", "ID_TRANS", "MENSAJE"}, facturar});
+
+}  // namespace
+
+}  // namespace contracts::billing

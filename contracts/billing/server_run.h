@@ -6,7 +6,7 @@
 
 #include "outside/runtime/date_time.h"
 
-namespace billing {
+namespace contracts::billing {
 
 // What the window hands the server: the members of the JSON text, all of them strings.
 struct ServerRunRequest {
@@ -36,4 +36,4 @@ struct ServerRunAnswer {
     std::string error;
 };
 
-}  // namespace billing
+}  // namespace contracts::billing

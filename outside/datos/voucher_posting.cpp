@@ -61,6 +61,11 @@ int in_savepoint(std::string_view service, const std::function<void(db::Connecti
 
 std::string type_of(std::string_view code) { return std::string(rt::clip(code)); }
 
+// "FA 00000012", as CBTES:DESCRIP names a voucher.
+std::string numbered_description(std::string_view type, std::int64_t number) {
+    return std::string(rt::clip(type)) + " " + rt::format(rt::Value(number), "@N08");
+}
+
 // A type's next number and the highest number its vouchers of its branch have (0: none), each
 // read by its key.
 struct Numbering {
@@ -121,6 +126,10 @@ int CBTE_GRABARNUMERO(std::string_view type_code) {
         if (c.execute("UPDATE Cbtes SET Comprobante_Nro = ? WHERE Id_Trans = ?", {number, std::int64_t{id_trans}}) != 1)
             throw Refusal("No existe el cbte. a numerar. trans: " + std::to_string(id_trans));
         c.execute("UPDATE Cbtes_Tipos SET Prox_Nro = ? WHERE Id_Tipo_Cbte = ?", {number + 1, type});
+        // What was described before the voucher had its number shows the number now.
+        const db::Params described{numbered_description(type, number), std::int64_t{id_trans}};
+        c.execute("UPDATE Transacciones SET Descripcion = ? WHERE Id_Trans = ?", described);
+        c.execute("UPDATE Clientes_CtaCte SET Descripcion = ? WHERE Id_Trans = ?", described);
     });
     if (rc == 0) CBT.COMPROBANTE_NRO = static_cast<std::int32_t>(number);
     return rc;
@@ -155,8 +164,7 @@ int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t /*state*/, std::in
         rt::Date day = 0;
         rt::Time time = 0;
         if (!rt::datetime_from_iso(v[0].text(), day, time)) day = rt::date_from_iso(v[0].text()).value_or(0);
-        const std::string description = std::string(rt::clip(v[1].text())) + " " +
-                                        rt::format(rt::Value(v[2].integer()), "@N08");
+        const std::string description = numbered_description(v[1].text(), v[2].integer());
         c.execute("UPDATE Cajas_Mov SET Fecha = ?, Descripcion = ? WHERE Id_Trans = ?",
                   {db::DateTimeParam{day, time}, description, std::int64_t{id_trans}});
     });

@@ -26,7 +26,8 @@ int ANULAR_CBTE(std::int32_t id_trans, std::uint8_t mode = 1, std::string_view t
 // the type's next number or the one after the highest number of that type and branch, whichever
 // is higher, so that numbers follow each other without gap or repeat. The type's row is written
 // first, so that a second run numbering the same type waits for this one's transaction.
-// CBT.COMPROBANTE_NRO holds the number afterwards.
+// The transaction's and current account's descriptions, made before the number was known, take
+// it. CBT.COMPROBANTE_NRO holds the number afterwards.
 int CBTE_GRABARNUMERO(std::string_view type_code);
 
 // Brings the type's next number past the highest number its vouchers of its branch have.

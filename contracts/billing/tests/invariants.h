@@ -11,6 +11,10 @@
 
 namespace billing_tests {
 
+// The tables a billing run writes, for dumps taken before and after it.
+inline const std::vector<std::string> kRunTables{"Transacciones", "Cbtes", "Contratos", "Cbtes_Items", "Clientes_CtaCte",
+                                                 "Cbtes_Ctas_Contables", "Cbtes_Tipos", "Cajas_Mov", "Clientes"};
+
 struct Invariant {
     const char* what;
     const char* sql;   // one bound parameter at most: a full card number that must appear nowhere

@@ -7,7 +7,7 @@
 
 namespace {
 
-using billing::EntryLine;
+using contracts::billing::EntryLine;
 
 rt::Decimal money(const char* t) { return *rt::Decimal::parse(t); }
 
@@ -32,11 +32,11 @@ protected:
         settings.sales_account = 4190;
     }
 
-    billing::EntrySettings settings;
-    billing::EntryBook book;
+    contracts::billing::EntrySettings settings;
+    contracts::billing::EntryBook book;
 
-    static billing::EntryVoucher voucher(const char* net, const char* vat, const char* vat2 = "0") {
-        billing::EntryVoucher v;
+    static contracts::billing::EntryVoucher voucher(const char* net, const char* vat, const char* vat2 = "0") {
+        contracts::billing::EntryVoucher v;
         v.trans = 1;
         v.contract = 30;
         v.date = rt::date_of(2024, 6, 10);
@@ -46,7 +46,7 @@ protected:
         v.exchange_rate = 1;
         return v;
     }
-    static billing::EntryItem item(const char* product, const char* net, const char* final_amount,
+    static contracts::billing::EntryItem item(const char* product, const char* net, const char* final_amount,
                                    rt::Date period = rt::date_of(2024, 6, 1)) {
         return {product, money(net), money(final_amount), period};
     }
@@ -64,9 +64,9 @@ using Lines = std::vector<std::string>;
 TEST_F(LedgerEntry, EachWayOfBookingTheDebitAndTheCreditsBalancesTheVoucher) {
     const struct {
         const char* what;
-        billing::EntryClient client;
-        std::vector<billing::EntryItem> items;
-        billing::EntryVoucher voucher;
+        contracts::billing::EntryClient client;
+        std::vector<contracts::billing::EntryItem> items;
+        contracts::billing::EntryVoucher voucher;
         bool per_rate;
         bool per_product;
         Lines expected;
@@ -94,7 +94,7 @@ TEST_F(LedgerEntry, EachWayOfBookingTheDebitAndTheCreditsBalancesTheVoucher) {
         settings.vat_rate_accounts[1] = "2105";
         std::vector<EntryLine> lines;
         std::string error;
-        EXPECT_TRUE(billing::build_entry(c.voucher, c.items, c.client, settings, book, lines, error)) << c.what << ": " << error;
+        EXPECT_TRUE(contracts::billing::build_entry(c.voucher, c.items, c.client, settings, book, lines, error)) << c.what << ": " << error;
         EXPECT_EQ(shown(lines), c.expected) << c.what;
         for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].item, static_cast<std::int16_t>(i + 1));
     }
@@ -104,7 +104,7 @@ TEST_F(LedgerEntry, AMissingAccountCostCentreOrParameterOrAnUnbalancedEntryFails
     execute("UPDATE PLAN_CTAS_CUENTAS_CONTABLES SET FLAG_CC_REQ = 0");
     const struct {
         const char* what;
-        billing::EntryClient client;
+        contracts::billing::EntryClient client;
         const char* product;
         long long sales_account;
         bool per_product;
@@ -130,7 +130,7 @@ TEST_F(LedgerEntry, AMissingAccountCostCentreOrParameterOrAnUnbalancedEntryFails
         settings.results_need_cost_centre = c.results_cc;
         std::vector<EntryLine> lines;
         std::string error;
-        EXPECT_FALSE(billing::build_entry(voucher("100", "21"), {item(c.product, "100", "121")}, c.client, settings, book,
+        EXPECT_FALSE(contracts::billing::build_entry(voucher("100", "21"), {item(c.product, "100", "121")}, c.client, settings, book,
                                           lines, error))
             << c.what;
         EXPECT_EQ(error, c.error) << c.what;
@@ -141,16 +141,16 @@ TEST_F(LedgerEntry, AClientLineOnAnAccountThatNeedsACostCentreTakesTheClientsAnd
     execute("UPDATE PLAN_CTAS_CUENTAS_CONTABLES SET FLAG_CC_REQ = 1 WHERE ID_ALIAS = 1101");
     std::vector<EntryLine> lines;
     std::string error;
-    ASSERT_TRUE(billing::build_entry(voucher("100", "21"), {item("CUOTA", "100", "121")}, {7, "1101", 0, "ADM"}, settings,
+    ASSERT_TRUE(contracts::billing::build_entry(voucher("100", "21"), {item("CUOTA", "100", "121")}, {7, "1101", 0, "ADM"}, settings,
                                      book, lines, error))
         << error;
     EXPECT_EQ(shown(lines), (Lines{"1101 121.00 0.00 ADM", "2101 0.00 21.00", "4101 0.00 100.00"}));
-    EXPECT_FALSE(billing::build_entry(voucher("100", "21"), {item("CUOTA", "100", "121")}, {7, "1101", 0, ""}, settings,
+    EXPECT_FALSE(contracts::billing::build_entry(voucher("100", "21"), {item("CUOTA", "100", "121")}, {7, "1101", 0, ""}, settings,
                                       book, lines, error));
     EXPECT_EQ(error, "Error: El cliente codigo: 7 no tiene centro de costo cargado");
     // A second voucher of the run after one whose products had no sales account: its balancing line
     // is its own difference, not the run's.
-    ASSERT_TRUE(billing::build_entry(voucher("50", "10.50"), {item("LIBRE", "50", "60.50")}, {7, "1101", 0, "ADM"},
+    ASSERT_TRUE(contracts::billing::build_entry(voucher("50", "10.50"), {item("LIBRE", "50", "60.50")}, {7, "1101", 0, "ADM"},
                                      settings, book, lines, error))
         << error;
     EXPECT_EQ(shown(lines), (Lines{"1101 60.50 0.00 ADM", "2101 0.00 10.50", "4190 0.00 50.00"}));

@@ -109,7 +109,7 @@ TEST_F(PostingServices, ANumberingRolledBackWithItsRunLeavesTheNumbersAsTheyWere
     execute("UPDATE Cbtes_Tipos SET ID_SUCURSAL = 1, PROX_NRO = 1 WHERE ID_TIPO_CBTE = 'FA'");
     add_voucher({.id = 500, .state = 1});
     add_unnumbered(600);
-    for (int failing_write = 0; failing_write <= 3; ++failing_write) {
+    for (int failing_write = 0; failing_write <= 5; ++failing_write) {
         const auto before = dump();
         const long long next = next_of("FA");
         ASSERT_EQ(TRANS_ABRIR(), 0);

@@ -1,5 +1,7 @@
 // Whole billing runs: built, posted and committed as one transaction, or nothing of them kept.
 #include <atomic>
+#include <fstream>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "contracts/billing/window.h"
 #include "outside/db/server/routines.h"
 #include "testing/failing_write.h"
+#include "testing/shell_run.h"
 
 namespace {
 
@@ -197,6 +200,28 @@ TEST_F(WholeRun, AnInactiveContractIsRefusedAndTheWindowClosesAtOnce) {
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(messages(r), std::vector<std::string>{
                                "El contrato seleccionado no se encuentra activo.|No se pueder porcesar su solicitud."});
+}
+
+TEST_F(WholeRun, TwoProgramsBillingTwoContractsAtOnceBothPostWithoutSharingAnIdOrANumber) {
+    if (moltra_program().empty()) GTEST_SKIP() << "MOLTRA_BIN is not set";
+    execute("UPDATE Contratos SET FECHA_DESDE = '2020-01-01'");
+    insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FECHA_DESDE", "ID_TIPO_CBTE",
+                         "ID_COND_PAGO", "ID_LISTA_PRECIO"},
+           {{"101", "11", "1", "Contrato", "1", "2020-01-01", "FC", "0", "0"}});
+    lines({{"CUOTA", "1", "80"}}, 101);
+    const std::string script = db.dir() + "/facturar.txt";
+    std::ofstream(script) << "press ?Procesar\nsnapshot\npress ?Cancelar\n";
+    ShellRun runs[2];
+    std::thread second([&] {
+        runs[1] = run_moltra({"call", "CONTRATO:FACTURAR@FlUcUcsb", "101", "0", "0", "", "--db", db.path(), "--script", script});
+    });
+    runs[0] = run_moltra({"call", "CONTRATO:FACTURAR@FlUcUcsb", "100", "0", "0", "", "--db", db.path(), "--script", script});
+    second.join();
+    for (const ShellRun& r : runs) EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(text("SELECT COUNT(DISTINCT ID_CONTRATO) FROM Cbtes"), "2");
+    EXPECT_EQ(text("SELECT MIN(ID_TRANS) * 10 + MAX(ID_TRANS) FROM Cbtes"), "12");
+    EXPECT_EQ(text("SELECT MIN(COMPROBANTE_NRO) * 10 + MAX(COMPROBANTE_NRO) FROM Cbtes"), "12");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -305,6 +305,8 @@ private:
             rt::message("La Fecha Hasta no puede ser menor que la Fecha Desde.", "Error", rt::Icon::Exclamation);
             return;
         }
+        // Each run reads its parameters and accounts afresh.
+        run_.closing = {};
         contracts::billing::Procesar(run_);
         // The transaction is closed: what the run has to tell may wait for the person now.
         for (const contracts::billing::Notice& n : run_.notices) rt::message(n.text, n.caption, n.icon);

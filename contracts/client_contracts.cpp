@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clients/pickers/reference_pickers.h"
+#include "contracts/billing/window.h"
 #include "contracts/client_contracts_resource.h"
 #include "contracts/client_contracts_window.h"
 #include "contracts/pickers.h"

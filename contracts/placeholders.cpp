@@ -2,9 +2,6 @@
 
 #include "clients/placeholders.h"
 
-void Contrato_Facturar(std::int32_t, std::uint8_t, std::uint8_t, std::string_view) {
-    clients::not_available("Contrato:Facturar");
-}
 void Contrato_Rpt() { clients::not_available("Contrato:Rpt"); }
 void Reporte_Cargos_RPT(const std::vector<std::vector<rt::Value>>&, std::int32_t) {
     clients::not_available("Reporte_Cargos:RPT");

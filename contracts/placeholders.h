@@ -7,8 +7,6 @@
 
 #include "outside/runtime/value.h"
 
-// Bills one contract now.
-void Contrato_Facturar(std::int32_t contract, std::uint8_t, std::uint8_t, std::string_view);
 // Prints the contract in the Contratos buffer.
 void Contrato_Rpt();
 // Prints the charges of a client's group from the rows given (their first nine fields).

@@ -1,27 +1,11 @@
 #include "contracts/billing/annulment.h"
 
-#include <exception>
-
-#include "outside/db/connection.h"
-#include "outside/runtime/errors.h"
+#include "outside/datos/voucher_posting.h"
 
 namespace contracts::billing {
 
-int annul_voucher(std::int32_t id_trans) {
-    const db::Params key{std::int64_t{id_trans}};
-    try {
-        db::Connection& c = db::thread_connection();
-        if (c.execute("UPDATE Cbtes SET Id_Estado_Cbte = 3 WHERE Id_Trans = ? AND Id_Estado_Cbte <> 3", key) != 1) {
-            rt::set_error(rt::kRecordNotFound, {}, "el comprobante no existe o ya está anulado", "Cbtes");
-            return rt::kRecordNotFound;
-        }
-        c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = 3 WHERE Id_Trans = ?", key);
-        c.execute("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = 3 WHERE Id_Trans = ?", key);
-    } catch (const std::exception& e) {
-        rt::set_error(rt::kFileSystemError, {}, e.what());
-        return rt::kFileSystemError;
-    }
-    return 0;
-}
+// The data library's annulment, inside the run's transaction: it reads the voucher again and
+// refuses one that was annulled or paid since the search found it.
+int annul_voucher(std::int32_t id_trans) { return ANULAR_CBTE(id_trans, 1); }
 
 }  // namespace contracts::billing

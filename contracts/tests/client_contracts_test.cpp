@@ -193,7 +193,7 @@ TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
     const struct {
         const char* button;
         const char* procedure;
-    } calls[] = {{"?Facturar", "Contrato:Facturar"}, {"?Imprimir", "Contrato:Rpt"}};
+    } calls[] = {{"?Imprimir", "Contrato:Rpt"}};
     for (const auto& c : calls) {
         SCOPED_TRACE(c.button);
         Outcome r = open(10, std::string("press ") + c.button + "\nanswer 1\npress ?Salir");
@@ -208,6 +208,11 @@ TEST_F(ClientContracts, TheButtonsOnTheHighlightedContractRefuseAnEmptyList) {
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(rt::Value(scripted::control(shots[0], "?CONT:ID_CLIENTE")["text"].get<std::string>()).integer(), 10);
     EXPECT_TRUE(scripted::control(shots[0], "?Group:Cliente")["disabled"].get<bool>());
+    // "Facturar" opens the billing of the highlighted contract, which refuses one that is not active.
+    Outcome billing = open(10, "press ?Facturar\nanswer 1\npress ?Salir");
+    ASSERT_EQ(billing.failure, "");
+    EXPECT_EQ(messages(billing),
+              Shots{"El contrato seleccionado no se encuentra activo.|No se pueder porcesar su solicitud."});
 }
 
 TEST_F(ClientContracts, TheTypeAndDescriptionTabsNarrowTheList) {

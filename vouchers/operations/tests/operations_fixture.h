@@ -19,6 +19,7 @@
 #include "outside/db/connection.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
+#include "testing/failing_write.h"
 #include "testing/insert_row.h"
 #include "vouchers/tests/vouchers_fixture.h"
 
@@ -31,26 +32,6 @@ inline const std::vector<const datos::TableDef*>& voucher_tables() {
         &Transacciones, &Cbtes};
     return tables;
 }
-
-// The Nth UPDATE or DELETE fails while the object lives, as a refusing trigger would make it fail
-// (the frame's audit rows are inserts and do not count).
-class FailingWrite {
-public:
-    explicit FailingWrite(int nth)
-        : id_(db::add_statement_listener([this, nth](const db::LoggedStatement& s) {
-              const std::string head = s.sql.substr(0, 6);
-              if (head != "UPDATE" && head != "DELETE") return;
-              if (++writes_ == nth) throw db::Error("refused by the test at write " + std::to_string(nth));
-          })) {}
-    ~FailingWrite() { db::remove_statement_listener(id_); }
-    FailingWrite(const FailingWrite&) = delete;
-    FailingWrite& operator=(const FailingWrite&) = delete;
-    int writes() const { return writes_; }
-
-private:
-    std::atomic<int> writes_ = 0;
-    int id_;
-};
 
 class OperationsTest : public VouchersTest {
 protected:
@@ -126,18 +107,9 @@ protected:
 
     // Every row of the voucher tables as text, by table, in key order.
     std::map<std::string, std::vector<std::string>> dump() {
-        std::map<std::string, std::vector<std::string>> out;
-        for (const datos::TableDef* t : voucher_tables()) {
-            auto cursor = db.connection().query("SELECT * FROM " + t->sql_name());
-            std::vector<std::string>& rows = out[t->sql_name()];
-            while (cursor->next()) {
-                std::string row;
-                for (int i = 0; i < cursor->column_count(); ++i) row += cursor->column(i).text() + "|";
-                rows.push_back(row);
-            }
-            std::sort(rows.begin(), rows.end());
-        }
-        return out;
+        std::vector<std::string> names;
+        for (const datos::TableDef* t : voucher_tables()) names.push_back(t->sql_name());
+        return dump_tables(db.connection(), names);
     }
     // Rows of the table on the transaction.
     long long rows_of(const datos::TableDef& t, std::int32_t id, const char* column = "ID_TRANS") {

@@ -1,0 +1,227 @@
+// Whole billing runs: built, posted and committed as one transaction, or nothing of them kept.
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "contracts/billing/process.h"
+#include "contracts/billing/tests/billing_fixture.h"
+#include "contracts/billing/tests/invariants.h"
+#include "contracts/billing/window.h"
+#include "outside/db/server/routines.h"
+#include "testing/failing_write.h"
+#include "testing/shell_run.h"
+
+namespace {
+
+using contracts::billing::Procesar;
+
+// What the contract type's procedure before billing does in these tests: it writes a row, so that
+// a rollback must take it back too.
+std::atomic<bool> g_previous_fails{false};
+[[maybe_unused]] const bool registered = db::server::add_procedure(
+    {"CP_Test_Previo", {"RESULTADO"}, [](db::Connection& c, const std::vector<db::Cell>& args) {
+         if (g_previous_fails) throw std::runtime_error("el proceso previo falló");
+         c.execute("INSERT INTO Transacciones (ID_TRANS, DESCRIPCION) VALUES (9000, ?)",
+                   {args.empty() ? std::string() : args[0].text()});
+         return db::server::ProcedureResult{{db::Cell(std::int64_t{0})}};
+     }});
+
+
+class WholeRun : public BillingTest {
+protected:
+    static std::string without_blanks(std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    }
+    void SetUp() override {
+        BillingTest::SetUp();
+        g_previous_fails = false;
+        for (auto [name, value] : {std::pair{"Cta_Cont_Ventas", "4190"}, {"Iva_Debito_Fiscal", "2101"},
+                                   {"Desg_Iva_Deb_Fiscal", ""}, {"Iva_Deb_Fiscal_T1", ""}, {"Iva_Deb_Fiscal_T2", ""}, {"Iva_Deb_Fiscal_T3", ""}, {"ASIENTO_VTAS_PTOS", "0"}, {"Asi_CC_Req_Resul", ""},
+                                   {"Fac_Acum_Deuda", "0"}, {"Cod_Baja_Auto", "9"}, {"Fac_Lote_x_Store", "0"}})
+            ASSERT_EQ(core::set_parameter(name, value), "");
+        insert("PLAN_CTAS_CUENTAS_CONTABLES", {"ID_CTA_CONTABLE", "ID_ALIAS", "FLAG_CC_REQ", "TIPO"},
+               {{"11", "1101", "0", "A"}, {"21", "2101", "0", "P"}, {"49", "4190", "0", "P"}});
+        execute("UPDATE Clientes SET ID_ALIAS_CTA_CONT_VENTA = '1101'");
+        execute("UPDATE Cbtes_Tipos SET PROX_NRO = 1");
+        lines({{"CUOTA", "2", "100"}, {"EXENTO", "1", "50"}});
+    }
+
+    // The tables a run writes, as text, in key order.
+    std::map<std::string, std::vector<std::string>> dump() { return dump_tables(db.connection(), billing_tests::kRunTables); }
+    std::string text(const std::string& sql) { return db.connection().first_row(sql)[0].text(); }
+    rt::Decimal amount(const std::string& sql) { return db.connection().first_row(sql)[0].decimal(2); }
+    static rt::Decimal money(const char* t) { return *rt::Decimal::parse(t); }
+
+    // An earlier unpaid voucher of the client, its items in the month before: the run annuls it and
+    // bills its items again.
+    void unpaid_voucher() {
+        execute("UPDATE Contratos_Tipos SET CANT_PER_IMPAGOS = 1");
+        execute("INSERT INTO Transacciones (ID_TRANS) VALUES (50)");
+        execute("INSERT INTO Cbtes (ID_TRANS, ID_SUCURSAL, ID_TIPO_CBTE, COMPROBANTE_NRO, ID_CLIENTE, ID_CONTRATO, "
+                "ID_ESTADO_CBTE, FECHA, IMP_GRAVADO, IMP_IVA, IMP_TOTAL, SALDO) VALUES (50, 2, 'FC', 0, 10, 100, 1, ?, "
+                "100, 21, 121, 121)",
+                {db::DateTimeParam{rt::date_of(2026, 10, 20), 0}});
+        execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM, ID_PRODUCTO, ID_CLIENTE, CANTIDAD, PRECIO_GRAV, IMP_GRAVADO, "
+                "IMP_IVA, IMP_FINAL, PORC_IVA, FECHA_QA) VALUES (50, 1, 'CUOTA', 10, 1, 100, 100, 21, 121, 21, ?)",
+                {db::DateTimeParam{rt::date_of(2026, 10, 1), 0}});
+        execute("INSERT INTO Clientes_CtaCte (ID_TRANS, NRO_CUOTA, ID_CLIENTE, IMPORTE, SALDO, ID_ESTADO_CBTE) "
+                "VALUES (50, 1, 10, 121, 121, 1)");
+    }
+};
+
+TEST_F(WholeRun, AContractIsBilledPostedNumberedAndCommittedWithEveryInvariantKept) {
+    Run run;
+    prepare(run);
+    run.closing = {};   // the posting side's own closing steps
+    Procesar(run);
+    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_EQ(run.Trans_Generadas, std::vector<std::int32_t>{1}) << "id 1 on an empty table";
+    EXPECT_EQ(run.generated_filter(), "Id_Trans IN (1)");
+    // 2 × 100 at 21 % and 50 exempt: 200 + 42 + 50.
+    EXPECT_EQ(amount("SELECT IMP_TOTAL FROM Cbtes WHERE ID_TRANS = 1"), money("292"));
+    EXPECT_EQ(text("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = 1"), "1");
+    EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Cbtes WHERE ID_TRANS = 1"), "1");
+    EXPECT_EQ(text("SELECT DESCRIPCION FROM Clientes_CtaCte WHERE ID_TRANS = 1"), "FC 00000001");
+    EXPECT_EQ(text("SELECT DESCRIPCION FROM Transacciones WHERE ID_TRANS = 1"), "FC 00000001");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Ctas_Contables WHERE ID_TRANS = 1"), "3");
+    EXPECT_EQ(amount("SELECT HABER FROM Cbtes_Ctas_Contables WHERE ID_TRANS = 1 AND ID_CTA_CONTABLE = 49"), money("250"));
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+    // A second run in the same window: the next id and number.
+    run.LOC.RefacturarContrato = true;
+    Procesar(run);
+    ASSERT_FALSE(run.failed()) << run.TransError;
+    EXPECT_EQ(run.Trans_Generadas, std::vector<std::int32_t>{2});
+    EXPECT_EQ(text("SELECT COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = 2"), "2");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+TEST_F(WholeRun, AFailureAtAnyWriteKeepsNothingOfTheRunAndARetryBillsWithTheDiscount) {
+    unpaid_voucher();
+    execute("UPDATE Contratos_Tipos SET PROC_PREVIO = 'CP_Test_Previo'");
+    ASSERT_EQ(core::set_parameter("Lote_Bonif_Prod", "BONIF"), "");
+    execute("UPDATE Contratos SET PORC_BONIF = 10 WHERE ID_CONTRATO = 100");
+    int writes = 0, failures = 0;
+    for (int nth = 1;; ++nth) {
+        const auto before = dump();
+        Run run;
+        prepare(run);
+        run.closing = {};
+        {
+            FailingWrite failing(nth, {"INSERT", "UPDATE", "DELETE"});
+            Procesar(run);
+            writes = failing.writes();
+        }
+        if (!run.failed()) break;
+        ++failures;
+        EXPECT_NE(run.TransError.find("refused by the test at write " + std::to_string(nth)), std::string::npos)
+            << run.TransError;
+        EXPECT_TRUE(run.Trans_Generadas.empty());
+        EXPECT_EQ(dump(), before) << "write " << nth << ": " << run.TransError;
+        EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{}) << nth;
+        ASSERT_LT(nth, 80);
+    }
+    EXPECT_GE(writes, 12) << "the procedure before, the annulment, and each row posted";
+    EXPECT_EQ(failures, writes) << "a failure injected at every write of the run";
+    // The run that went through billed the earlier voucher's item again and the discount.
+    EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Cbtes WHERE ID_TRANS = 50"), "3");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS WHERE "
+                   "C.ID_TRANS <> 50 AND I.ID_PRODUCTO = 'BONIF'"),
+              "1");
+    EXPECT_EQ(amount("SELECT PORC_BONIF FROM Contratos WHERE ID_CONTRATO = 100"), money("10")) << "the stored discount stays";
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+TEST_F(WholeRun, AnUnknownOrFailingProcedureBeforeBillingFailsTheRunAndKeepsNothing) {
+    const struct {
+        const char* procedure;
+        bool fails;
+        const char* error;
+    } cases[] = {
+        {"CP_No_Existe", false, "El procedimiento CP_No_Existe no existe en la base de datos."},
+        {"CP_Test_Previo", true, "Error al ejecutar el procedimiento CP_Test_Previo: "},
+    };
+    for (const auto& c : cases) {
+        execute("UPDATE Contratos_Tipos SET PROC_PREVIO = ?", {std::string(c.procedure)});
+        g_previous_fails = c.fails;
+        const auto before = dump();
+        Run run;
+        prepare(run);
+        run.closing = {};
+        Procesar(run);
+        EXPECT_TRUE(run.failed()) << c.procedure;
+        EXPECT_EQ(run.TransError.rfind(c.error, 0), 0u) << run.TransError;
+        EXPECT_EQ(dump(), before) << c.procedure;
+    }
+}
+
+TEST_F(WholeRun, TheWindowShowsThePostedVouchersOrTheFailureOnceAndStaysOpenAfterAFailure) {
+    execute("UPDATE Contratos SET FECHA_DESDE = '2020-01-01'");
+    // A missing sales parameter fails the ledger entry: the message once, the window still open.
+    ASSERT_EQ(core::set_parameter("Cta_Cont_Ventas", ""), "");
+    scripted::Outcome failed = scripted::run(0, "press ?Procesar\nanswer 1\nsnapshot\npress ?Cancelar",
+                                             [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(failed.failure, "");
+    EXPECT_EQ(messages(failed),
+              std::vector<std::string>{"Proceso Finalizado con Errores|Error al agregar en la cola asientos. Debe "
+                                       "configurar el parametro, codigo: Cta_Cont_Ventas.: 0"});
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes"), "0");
+    EXPECT_FALSE(shown(failed, "?Procesar")["hidden"].get<bool>());
+    // Set, the run posts and the result tab lists the voucher made.
+    ASSERT_EQ(core::set_parameter("Cta_Cont_Ventas", "4190"), "");
+    scripted::Outcome ok = scripted::run(0, "press ?Procesar\nsnapshot\npress ?Cancelar",
+                                         [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(ok.failure, "");
+    EXPECT_EQ(messages(ok), std::vector<std::string>{});
+    EXPECT_TRUE(shown(ok, "?Procesar")["hidden"].get<bool>());
+    EXPECT_EQ(shown(ok, "?Cancelar")["text"].get<std::string>(), "&Salir");
+    const core::Json shot = last_snapshot(ok);
+    EXPECT_EQ(without_blanks(scripted::column(shot, 0, "?List")), ">1");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+TEST_F(WholeRun, ThroughTheServersProcedureTheSameEngineBillsAndTheWindowListsWhatItMade) {
+    ASSERT_EQ(core::set_parameter("Fac_Lote_x_Store", "1"), "");
+    scripted::Outcome r = scripted::run(0, "press ?Procesar\nanswer 1\nsnapshot\npress ?Cancelar",
+                                        [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), std::vector<std::string>{"Proceso finalizado con éxito"});
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes WHERE ID_CONTRATO = 100"), "1");
+    EXPECT_EQ(without_blanks(scripted::column(last_snapshot(r), 0, "?List")), ">1");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+TEST_F(WholeRun, AnInactiveContractIsRefusedAndTheWindowClosesAtOnce) {
+    execute("UPDATE Contratos SET ACTIVO = 0");
+    scripted::Outcome r = scripted::run(0, "answer 1", [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(messages(r), std::vector<std::string>{
+                               "El contrato seleccionado no se encuentra activo.|No se pueder porcesar su solicitud."});
+}
+
+TEST_F(WholeRun, TwoProgramsBillingTwoContractsAtOnceBothPostWithoutSharingAnIdOrANumber) {
+    if (moltra_program().empty()) GTEST_SKIP() << "MOLTRA_BIN is not set";
+    execute("UPDATE Contratos SET FECHA_DESDE = '2020-01-01'");
+    insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FECHA_DESDE", "ID_TIPO_CBTE",
+                         "ID_COND_PAGO", "ID_LISTA_PRECIO"},
+           {{"101", "11", "1", "Contrato", "1", "2020-01-01", "FC", "0", "0"}});
+    lines({{"CUOTA", "1", "80"}}, 101);
+    const std::string script = db.dir() + "/facturar.txt";
+    std::ofstream(script) << "press ?Procesar\nsnapshot\npress ?Cancelar\n";
+    ShellRun runs[2];
+    std::thread second([&] {
+        runs[1] = run_moltra({"call", "CONTRATO:FACTURAR@FlUcUcsb", "101", "0", "0", "", "--db", db.path(), "--script", script});
+    });
+    runs[0] = run_moltra({"call", "CONTRATO:FACTURAR@FlUcUcsb", "100", "0", "0", "", "--db", db.path(), "--script", script});
+    second.join();
+    for (const ShellRun& r : runs) EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(text("SELECT COUNT(DISTINCT ID_CONTRATO) FROM Cbtes"), "2");
+    EXPECT_EQ(text("SELECT MIN(ID_TRANS) * 10 + MAX(ID_TRANS) FROM Cbtes"), "12");
+    EXPECT_EQ(text("SELECT MIN(COMPROBANTE_NRO) * 10 + MAX(COMPROBANTE_NRO) FROM Cbtes"), "12");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Stand-in of the server's check that a product was billed already for a period: the transaction
+// of a voucher (not annulled) with an item of the product for the client whose period lies in the
+// months from the first date's to the second's. The third date (the real one's own) is not used.
+#include <sqlite3.h>
+
+#include "outside/db/server/routines.h"
+
+namespace {
+
+void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    for (int i = 0; i < 4; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_int64(ctx, 0);
+            return;
+        }
+    }
+    sqlite3_stmt* st = nullptr;
+    // An item names its own client when it was billed to another one than its voucher's.
+    const char* sql =
+        "SELECT IFNULL(MAX(C.ID_TRANS), 0) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS "
+        "WHERE I.ID_PRODUCTO = ?2 AND (IFNULL(I.ID_CLIENTE, 0) = ?1 OR (IFNULL(I.ID_CLIENTE, 0) = 0 AND "
+        "C.ID_CLIENTE = ?1)) AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3 "
+        "AND substr(I.FECHA_QA, 1, 7) BETWEEN substr(?3, 1, 7) AND substr(?4, 1, 7)";
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_bind_int64(st, 1, sqlite3_value_int64(argv[0]));
+    for (int i = 1; i < 4; ++i) sqlite3_bind_value(st, i + 1, argv[i]);
+    if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
+    else sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    sqlite3_finalize(st);
+}
+
+[[maybe_unused]] const bool registered =
+    db::server::add_function({"CF_Producto_Facturado", 5, &cf_producto_facturado});
+
+// The same on a Firebird server, its query a statement text so that it is made before the tables.
+[[maybe_unused]] const bool registered_psql = db::server::add_psql_routine(
+    {"CF_PRODUCTO_FACTURADO",
+     "CREATE OR ALTER FUNCTION CF_PRODUCTO_FACTURADO (CLIENTE BIGINT, PRODUCTO VARCHAR(40), DESDE TIMESTAMP, "
+     "HASTA TIMESTAMP, FECHA TIMESTAMP) RETURNS BIGINT AS\n"
+     "DECLARE T BIGINT;\n"
+     "BEGIN\n"
+     "  IF (CLIENTE IS NULL OR PRODUCTO IS NULL OR DESDE IS NULL OR HASTA IS NULL) THEN RETURN 0;\n"
+     "  EXECUTE STATEMENT ('SELECT COALESCE(MAX(C.ID_TRANS), 0) FROM CBTES_ITEMS I INNER JOIN CBTES C "
+     "ON C.ID_TRANS = I.ID_TRANS WHERE I.ID_PRODUCTO = :P AND (COALESCE(I.ID_CLIENTE, 0) = :K OR "
+     "(COALESCE(I.ID_CLIENTE, 0) = 0 AND C.ID_CLIENTE = :K)) AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3 "
+     "AND EXTRACT(YEAR FROM I.FECHA_QA) * 12 + EXTRACT(MONTH FROM I.FECHA_QA) BETWEEN "
+     "EXTRACT(YEAR FROM CAST(:D AS TIMESTAMP)) * 12 + EXTRACT(MONTH FROM CAST(:D AS TIMESTAMP)) AND "
+     "EXTRACT(YEAR FROM CAST(:H AS TIMESTAMP)) * 12 + EXTRACT(MONTH FROM CAST(:H AS TIMESTAMP))') "
+     "(K := CLIENTE, P := PRODUCTO, D := DESDE, H := HASTA) INTO :T;\n"
+     "  RETURN T;\n"
+     "END"});
+
+}  // namespace

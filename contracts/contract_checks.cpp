@@ -19,7 +19,6 @@
 #include "outside/db/connection.h"
 #include "outside/kits/invoice.h"
 #include "outside/kits/security.h"
-#include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
@@ -46,8 +45,6 @@ Finding refuse(std::string text, std::string_view caption, rt::Icon icon, std::s
 Finding ask(std::string text) {
     return Finding{Finding::Ask, std::move(text), "ATENCIÓN", rt::Icon::Question, {}, {}};
 }
-
-
 
 // The contract's type as the table has it: the buffer may hold another type read earlier.
 struct TypeRow {
@@ -89,7 +86,7 @@ std::vector<std::string> products_to_check(const ContractForm& f, bool single) {
 }
 
 // The text both server checks take, one product at a time.
-std::string check_json(const ContractForm&, const std::string& product) {
+std::string check_json(const std::string& product) {
     nlohmann::ordered_json j;
     j["Id_Cliente"] = std::to_string(CONT.ID_CLIENTE);
     j["Id_Producto"] = product;
@@ -99,10 +96,10 @@ std::string check_json(const ContractForm&, const std::string& product) {
     return j.dump();
 }
 
-// One server check per product until one answers something; false when a statement failed.
+// One server check of one product, its first column in `answer`; false when the statement failed.
 bool ask_server(ContractForm& f, std::string_view function, std::string_view embed, const std::string& product,
                 std::string& answer) {
-    f.JSon_A_Enviar = check_json(f, product);
+    f.JSon_A_Enviar = check_json(product);
     f.SqlStr = "SELECT dbo." + std::string(function) + "(?)";
     Dbg_Traza(std::string(kProc) + std::string(embed) + "LOC:JSon_A_Enviar: " + f.JSon_A_Enviar);
     Dbg_Traza(std::string(kProc) + std::string(embed) + "LOC:SqlStr: " + f.SqlStr);

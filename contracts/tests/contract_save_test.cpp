@@ -2,9 +2,6 @@
 // transaction, on a small member of the master-detail family wired as the form is.
 #include "contracts/contract_save.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -23,6 +20,7 @@
 #include "outside/kits/invoice.h"
 #include "outside/kits/security.h"
 #include "reference/families/master_detail_form.h"
+#include "testing/self_processes.h"
 
 extern char** environ;
 
@@ -679,28 +677,8 @@ TEST_F(ContractSaveForm, TwoWorkstationsAtTheLastPlaceOneSavesTheOtherIsRefused)
         env.push_back("MOLTRA_QUOTA_DIR=" + db.dir());
         environments.push_back(std::move(env));
     }
-    std::vector<pid_t> children;
-    for (auto& env : environments) {
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[] = "/proc/self/exe", name[] = "quota-station", all[] = "--gtest_also_run_disabled_tests",
-             filter[] = "--gtest_filter=ContractQuotaStation.DISABLED_SavesAtTheLastPlace";
-        char* argv[] = {name, all, filter, nullptr};
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            alarm(120);
-            execve(self, argv, envp.data());
-            _exit(127);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed: status " << status;
-    }
+    for (int status : run_self_in_processes("ContractQuotaStation.DISABLED_SavesAtTheLastPlace", std::move(environments)))
+        EXPECT_EQ(status, 0) << "a workstation failed";
     std::vector<std::string> results;
     for (int station = 1; station <= 2; ++station) {
         std::ifstream in(std::filesystem::path(db.dir()) / ("result_" + std::to_string(station)));

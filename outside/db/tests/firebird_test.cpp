@@ -17,6 +17,7 @@
 #include "outside/db/firebird_settings.h"
 #include "outside/db/translator.h"
 #include "testing/firebird_db.h"
+#include "testing/self_processes.h"
 
 namespace db {
 namespace {
@@ -495,28 +496,8 @@ TEST_F(Firebird, MaxPlusOneSavesFromEightProcesses) {
         env.push_back("MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file());
         environments.push_back(std::move(env));
     }
-    std::vector<pid_t> children;
-    for (auto& env : environments) {
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[] = "/proc/self/exe", name[] = "firebird-station", all[] = "--gtest_also_run_disabled_tests",
-             filter[] = "--gtest_filter=FirebirdWorkstation.DISABLED_OneStation";
-        char* argv[] = {name, all, filter, nullptr};
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            alarm(120);   // bounded whatever happens
-            execve(self, argv, envp.data());
-            _exit(127);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a workstation failed: status " << status;
-    }
+    for (int status : run_self_in_processes("FirebirdWorkstation.DISABLED_OneStation", std::move(environments)))
+        EXPECT_EQ(status, 0) << "a workstation failed: status " << status;
     db::Connection& c2 = shared.connection();
     auto count = [&](std::string_view sql) { return c2.first_row(sql).at(0).integer(); };
     constexpr long long kHeaders = workstations::kStations * workstations::kSaves;

@@ -1,5 +1,8 @@
 // Whole billing runs: built, posted and committed as one transaction, or nothing of them kept.
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <thread>
 #include <map>
@@ -13,6 +16,8 @@
 #include "outside/db/server/routines.h"
 #include "testing/failing_write.h"
 #include "testing/shell_run.h"
+#include "vouchers/csv/tests/csv_read_back.h"
+#include "vouchers/operations/operations.h"
 
 namespace {
 
@@ -180,6 +185,56 @@ TEST_F(WholeRun, TheWindowShowsThePostedVouchersOrTheFailureOnceAndStaysOpenAfte
     EXPECT_EQ(shown(ok, "?Cancelar")["text"].get<std::string>(), "&Salir");
     const core::Json shot = last_snapshot(ok);
     EXPECT_EQ(without_blanks(scripted::column(shot, 0, "?List")), ">1");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+// The month as a person walks it: the contract billed through its window, the invoice with its
+// items, current account and ledger entry, its state changed and changed back, the month exported
+// to a spreadsheet file and read back, and every invariant kept at the end.
+TEST_F(WholeRun, AMonthOfWorkBilledCheckedChangedBackAndExportedKeepsEveryInvariant) {
+    for (const char* closing : {"Fecha_Cierre_Iva", "Fecha_Cierre_Cont"}) ASSERT_EQ(core::set_parameter(closing, ""), "");
+    execute("INSERT INTO Cbtes_Estados (ID_ESTADO_CBTE, DESCRIPCION) VALUES (1, 'Pendiente'), (2, 'Entregado'), "
+            "(3, 'Anulado')");
+    const scripted::Outcome billed = scripted::run(0, "press ?Procesar\nsnapshot\npress ?Cancelar",
+                                                   [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(billed.failure, "");
+    EXPECT_EQ(messages(billed), std::vector<std::string>{});
+    EXPECT_EQ(without_blanks(scripted::column(last_snapshot(billed), 0, "?List")), ">1");
+    // The invoice: both lines as items, the account owes the total, the entry balances.
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items WHERE ID_TRANS = 1"), "2");
+    EXPECT_EQ(amount("SELECT IMP_TOTAL FROM Cbtes WHERE ID_TRANS = 1"), money("292"));
+    EXPECT_EQ(amount("SELECT IMPORTE FROM Clientes_CtaCte WHERE ID_TRANS = 1"), money("292"));
+    EXPECT_EQ(amount("SELECT SUM(DEBE) - SUM(HABER) FROM Cbtes_Ctas_Contables WHERE ID_TRANS = 1"), money("0"));
+
+    const auto change_to = [](const char* state) {
+        return scripted::run(0, std::string("type ?LOC:ID_TRANS \"1\"\ntype ?LOC:ID_ESTADO_CBTE \"") + state +
+                                    "\"\npress ?CAMBIAR\nanswer \"Yes\"\npress ?CLOSE",
+                             [] { Cbte_CambiarEstado(""); });
+    };
+    for (const char* state : {"2", "1"}) {
+        const scripted::Outcome r = change_to(state);
+        ASSERT_EQ(r.failure, "") << state;
+        EXPECT_EQ(messages(r), (std::vector<std::string>{"Esta seguro que desea cambiar el estado del/los comprobante/s?",
+                                                         "Cambio Satisfactorio"}))
+            << state;
+        EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Cbtes WHERE ID_TRANS = 1"), state);
+        EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Clientes_CtaCte WHERE ID_TRANS = 1"), state);
+    }
+
+    const char* t = std::getenv("TMPDIR");
+    const std::optional<std::string> saved_tmpdir = t ? std::optional<std::string>(t) : std::nullopt;
+    ::setenv("TMPDIR", db.dir().c_str(), 1);
+    const scripted::Outcome exported = scripted::run(0, "answer \"Cancelar\"", [] { Cbte_Exportar("1"); });
+    if (saved_tmpdir) ::setenv("TMPDIR", saved_tmpdir->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    ASSERT_EQ(exported.failure, "");
+    const csv_test::Rows rows = csv_test::read_back((std::filesystem::path(db.dir()) / "Tavolant" / "Cbte.csv").string());
+    ASSERT_EQ(rows.size(), 3u) << "the header and the two items";
+    EXPECT_EQ(rows[0][10], "Cod. Producto");
+    EXPECT_EQ(rows[1][10], "CUOTA");
+    EXPECT_EQ(rows[2][10], "EXENTO");
+    EXPECT_EQ(without_blanks(rows[1][23]), "242,0000");
+
     EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 

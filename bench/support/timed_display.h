@@ -48,6 +48,7 @@ public:
     }
     int message(const rt::Message& m) override {
         ++messages;
+        last_message = m.text;
         return m.default_button;
     }
     std::optional<std::string> file_dialog(const rt::FileDialog&) override { return std::nullopt; }
@@ -57,6 +58,7 @@ public:
 
     std::vector<Clock::time_point> waits, answered;
     int messages = 0;
+    std::string last_message;   // the text of the last box, to say why a run failed
 
 private:
     std::vector<Answer> answers_;

@@ -6,6 +6,7 @@
 
 #include "clients/calls.h"
 #include "contracts/contract_form/form.h"
+#include "contracts/price_picker.h"
 #include "contracts/pricing.h"
 #include "contracts/slot_tags.h"
 #include "core/services/parameters.h"
@@ -108,8 +109,16 @@ void ContractForm::take_product_button() {
     Update();
     GlobalRequest = SelectRecord;
     clients::call("PRECIOS_CONTRATOS:ELEGIR@F");
-    if (GlobalResponse == RequestCompleted && !rt::clip(GLO.ID_PRODUCTO.get()).empty())
+    if (GlobalResponse == RequestCompleted && !rt::clip(GLO.ID_PRODUCTO.get()).empty()) {
         ID_PRODUCTO = std::string(rt::clip(GLO.ID_PRODUCTO.get()));
+        // The price row chosen there names the contract's list, which then prices the product.
+        const rt::Decimal chosen = Lista_Precios_Elegida.get();
+        if (!chosen.is_zero()) {
+            CONT.ID_LISTA_PRECIO = static_cast<std::int16_t>(chosen.to_integer());
+            PROLP.ID_LISTA_PRECIO = static_cast<std::int16_t>(CONT.ID_LISTA_PRECIO);
+            if (PROD_LISTAS_PRECIOS.access().TryFetch(PROLP_PORID) != rt::kNoError) PROD_LISTAS_PRECIOS.buffer().clear();
+        }
+    }
     procedure_window().display();
     if (!fetch_product(ID_PRODUCTO)) {
         if (!rt::clip(ID_PRODUCTO).empty()) rt::message("Producto inexistente", "ERROR", rt::Icon::Stop);

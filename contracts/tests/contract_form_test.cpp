@@ -7,6 +7,7 @@
 #include <string>
 
 #include "clients/calls.h"
+#include "contracts/price_picker.h"
 #include "contracts/tests/contracts_fixture.h"
 #include "core/tests/rows_text.h"
 #include "outside/datos/globals.h"
@@ -256,6 +257,32 @@ TEST_F(ContractForm, TheActivityTabWarnsOfTheRoomsSexAndRefusesAFullQuota) {
                                   "Se perderán los cambios realizados.|¿Abandona el registro?"}));
 }
 
+// The price row chosen in the product-and-price picker gives the contract its list, which then
+// prices the activity; a choice without a list leaves the contract's list alone.
+TEST_F(ContractForm, TheProductButtonTakesTheChosenPriceListIntoTheContract) {
+    insert("Prod_Listas_Precios_Items", {"ID_LISTA_PRECIO", "ID_PRODUCTO", "ID_MONEDA", "PRECIO"}, {{"1", "NATA", "PES", "150"}});
+    struct Case {
+        int chosen;
+        std::string list, description, price;
+    };
+    for (const Case& c : {Case{1, "00001", "Socios", "181.5000"}, Case{0, "00000", "", "242.0000"}}) {
+        clients::set_call_hook([&c](std::string_view name, std::vector<rt::Value>&) {
+            if (name != "PRECIOS_CONTRATOS:ELEGIR@F") return false;
+            GLO.ID_PRODUCTO = std::string("NATA");
+            Lista_Precios_Elegida = rt::Decimal(c.chosen);
+            GlobalResponse = RequestCompleted;
+            return true;
+        });
+        GLO.ID_CLIENTE = 10;
+        CONT.clear();
+        Outcome r = open(InsertRecord, "type ?CONT:ID_TIPO_CON \"2\"\npress ?Lookup:Producto\nsnapshot\npress ?Cancelar\nanswer 1");
+        ASSERT_EQ(r.failure, "") << c.chosen;
+        EXPECT_EQ(value(r, "?CONT:ID_LISTA_PRECIO"), c.list) << c.chosen;
+        EXPECT_EQ(value(r, "?PROLP:DESCRIPCION"), c.description) << c.chosen;
+        EXPECT_EQ(value(r, "?LOC:PRECIOCONIVA"), c.price) << c.chosen;
+    }
+}
+
 TEST_F(ContractForm, AnAgeOutsideTheRoomsIsRefusedAndTheFocusGoesBackToTheRoom) {
     ASSERT_EQ(core::set_parameter("Calc_Edad_Func", "1"), "");
     execute("UPDATE Clientes SET FECHA_NAC = ? WHERE ID_CLIENTE = 11", {db::DateTimeParam{rt::today() - 365 * 10, 0}});
@@ -300,3 +327,4 @@ TEST_F(ContractForm, AnInactiveContractNeedsItsEndAndItsReasonAndTakesTodayAsIts
 }
 
 }  // namespace
+

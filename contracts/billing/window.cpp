@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "contracts/billing/ledger_entry.h"
 #include "contracts/billing/process.h"
@@ -25,6 +26,7 @@
 #include "outside/kits/security.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/message.h"
+#include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
 #include "reference/families/select_browse.h"
 #include "vouchers/pickers/voucher_types.h"
@@ -32,6 +34,62 @@
 namespace resources {
 
 using namespace rt;
+
+// A column of a list over one of the run's queues: its header, the row's field and its picture.
+struct QueueColumn {
+    const char* header;
+    const char* field;
+    const char* picture;
+    int width;
+};
+
+// The run's rows by table, one tab each: what the run built (and, when it posted, wrote).
+const QueueColumn kTransColumns[] = {
+    {"Transacción", "ID_TRANS", "@n14", 56}, {"Descripción", "DESCRIPCION", "@s50", 120},
+    {"Fecha", "FECHA_MOV_D", "@d6", 44}, {"Hora", "FECHA_MOV_T", "@t1", 30}, {"Usuario", "ID_USUARIO", "@n6", 30},
+};
+const QueueColumn kCbtesColumns[] = {
+    {"Transacción", "ID_TRANS", "@n14", 56}, {"Tipo", "ID_TIPO_CBTE", "@s4", 24}, {"Suc.", "ID_SUCURSAL", "@n4", 20},
+    {"Cliente", "ID_CLIENTE", "@n14", 44}, {"Fecha", "FECHA_D", "@d6", 44}, {"Vencimiento", "FECHA_VENC_D", "@d6", 44},
+    {"Cond. Pago", "ID_COND_PAGO", "@n4", 30}, {"Gravado", "IMP_GRAVADO", "@n-17.2", 60},
+    {"Exento", "IMP_EXENTO", "@n-17.2", 60}, {"Iva", "IMP_IVA", "@n-17.2", 60}, {"Total", "IMP_TOTAL", "@n-17.2", 60},
+    {"Saldo", "SALDO", "@n-17.2", 60}, {"Estado", "ID_ESTADO_CBTE", "@n3", 24},
+};
+const QueueColumn kItemsColumns[] = {
+    {"Transacción", "ID_TRANS", "@n14", 56}, {"Item", "ITEM", "@n5", 24}, {"Producto", "ID_PRODUCTO", "@s14", 56},
+    {"Descripción", "DESCRIPCION_PRODUCTO", "@s50", 120}, {"Cliente", "ID_CLIENTE", "@n14", 44},
+    {"Cantidad", "CANTIDAD", "@n-14.4", 50}, {"Precio", "PRECIO_GRAV", "@n-21.5", 60}, {"Bonif.", "BONIF", "@n-7.2", 30},
+    {"% Iva", "PORC_IVA", "@n-7.2", 30}, {"Gravado", "IMP_GRAVADO", "@n-17.2", 60}, {"Exento", "IMP_EXENTO", "@n-17.2", 60},
+    {"Iva", "IMP_IVA", "@n-17.2", 60}, {"Final", "IMP_FINAL", "@n-17.2", 60}, {"Período", "FECHA_QA_D", "@d6", 44},
+};
+const QueueColumn kCtaCteColumns[] = {
+    {"Transacción", "ID_TRANS", "@n14", 56}, {"Cuota", "NRO_CUOTA", "@n4", 24}, {"Cliente", "ID_CLIENTE", "@n14", 44},
+    {"Fecha", "FECHA_D", "@d6", 44}, {"Vencimiento", "FECHA_VENCE_D", "@d6", 44}, {"Descripción", "DESCRIPCION", "@s50", 100},
+    {"Importe", "IMPORTE", "@n-17.2", 60}, {"Saldo", "SALDO", "@n-17.2", 60}, {"Estado", "ID_ESTADO_CBTE", "@n3", 24},
+};
+const QueueColumn kAsientosColumns[] = {
+    {"Transacción", "ID_TRANS", "@n14", 56}, {"Item", "ITEM", "@n5", 24}, {"Cuenta", "ID_CTA_CONTABLE", "@n14", 44},
+    {"Fecha", "FECHA_D", "@d6", 44}, {"Debe", "DEBE", "@n-17.2", 60}, {"Haber", "HABER", "@n-17.2", 60},
+    {"C. Costo", "ID_CENTRO_COSTO", "@s10", 40}, {"Observación", "OBSERVACION", "@s50", 120},
+};
+
+template <std::size_t N>
+std::string queue_format(const QueueColumn (&columns)[N]) {
+    std::string f;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string_view picture = columns[i].picture;
+        const char align = picture.starts_with("@s") ? 'L' : 'R';
+        f += std::to_string(columns[i].width) + align + "(2)|M~" + columns[i].header + "~C(0)" + std::string(picture) + "@#" +
+             std::to_string(i + 1) + "#";
+    }
+    return f;
+}
+
+// A tab of the second sheet with the list of one queue.
+template <std::size_t N>
+ControlDecl queue_tab(const char* label, const char* text, const char* list_label, const QueueColumn (&columns)[N]) {
+    return tab(label, text).with({list(list_label).with_format(queue_format(columns)).at(10, 156, 396, 136)});
+}
 
 constexpr const char* kResultFormat =
     "56R(2)|M~Transacción~C(0)@n14@#1#44R(2)|M~Fecha~C(0)@d6@#2#24L(2)|M~Tipo~C(0)@s4@#3#"
@@ -99,6 +157,11 @@ const rt::Lazy<WindowDecl> CONTRATO_FACTURAR([] { return WindowDecl{
                 check("?LOC:IncCbtesCero", "Incluir comprobantes con importe total igual a cero.").with_use("LOC:IncCbtesCero").at(10, 224, 390, 10),
                 check("?LOC:RegistDeuda", "Incluir leyenda \"Registra Deuda Anterior\" en los casos con deuda anterior impaga.").with_use("LOC:RegistDeuda").at(10, 236, 390, 10),
             }),
+            queue_tab("?TabTransaccion", "Transaccion", "?ListTrans", kTransColumns),
+            queue_tab("?TabComprobante", "Comprobante", "?ListCbtes", kCbtesColumns),
+            queue_tab("?TabItems", "Items", "?ListItems", kItemsColumns),
+            queue_tab("?TabCtaCte", "Cuenta Corriente", "?ListCtaCte", kCtaCteColumns),
+            queue_tab("?TabAsientos", "Asientos", "?ListAsientos", kAsientosColumns),
             tab("?TabResultado", "Resultado").as_hidden().with({
                 prompt("?Generados:Prompt", "Comprborobantes Generados:").at(10, 158, 120, 10),
                 list("?List").with_format(kResultFormat).at(10, 170, 396, 120),
@@ -308,6 +371,7 @@ private:
         // Each run reads its parameters and accounts afresh.
         run_.closing = {};
         contracts::billing::Procesar(run_);
+        show_queues();
         // The transaction is closed: what the run has to tell may wait for the person now.
         for (const contracts::billing::Notice& n : run_.notices) rt::message(n.text, n.caption, n.icon);
         if (run_.failed()) {
@@ -345,13 +409,44 @@ private:
         show_result("Id_Trans IN (" + std::string(rt::clip(std::string_view(XR.COL5))) + ")");
     }
 
+    // The rows the run built stay in its tabs until the next run, whether it posted them or not.
+    void show_queues() {
+        show_queue("?ListTrans", run_.Q_Trans, resources::kTransColumns);
+        show_queue("?ListCbtes", run_.Q_Cbtes, resources::kCbtesColumns);
+        show_queue("?ListItems", run_.Q_Cbtes_Items, resources::kItemsColumns);
+        show_queue("?ListCtaCte", run_.Q_CtaCte, resources::kCtaCteColumns);
+        show_queue("?ListAsientos", run_.Q_Cbtes_Ctas_cont, resources::kAsientosColumns);
+        procedure_window().refresh();
+    }
+    template <typename Row, std::size_t N>
+    void show_queue(std::string_view label, const contracts::billing::Queue<Row>& queue,
+                    const resources::QueueColumn (&columns)[N]) {
+        rt::Control* list = procedure_window().find(label);
+        if (!list) return;
+        list->rows.clear();
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            std::vector<std::string> row;
+            for (const resources::QueueColumn& c : columns) {
+                const datos::Field* f = queue[i].find(c.field);
+                row.push_back(f ? rt::format(f->get(), c.picture) : std::string());
+            }
+            list->rows.push_back(std::move(row));
+        }
+        list->selected = list->rows.empty() ? 0 : 1;
+    }
+
     void show_result(const std::string& filter) {
         BrowseList.ViewOf().SetSQLFilter(filter, {});
         BrowseList.ResetQueue(classlib::kResetDone);
         rt::Window& w = procedure_window();
         if (rt::Control* tab = w.find("?TabResultado")) {
             tab->hidden = false;
-            if (rt::Control* sheet = w.find("?Sheet2")) sheet->choice = 2;
+            if (rt::Control* sheet = w.control(tab->parent)) {
+                int place = 0;
+                for (int n = sheet->number + 1; n <= tab->number; ++n)
+                    if (const rt::Control* c = w.control(n); c && c->parent == sheet->number) ++place;
+                sheet->choice = place;
+            }
         }
         if (rt::Control* c = w.find("?Cancelar")) c->text = "&Salir";
         if (rt::Control* p = w.find("?Procesar")) p->hidden = true;

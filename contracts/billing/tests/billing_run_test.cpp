@@ -188,6 +188,31 @@ TEST_F(WholeRun, TheWindowShowsThePostedVouchersOrTheFailureOnceAndStaysOpenAfte
     EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 
+// The five tabs show the rows the run built, one list per table; the queue rows keep their local
+// transaction number.
+TEST_F(WholeRun, AfterARunItsTabsListTheTransactionVoucherItemsCurrentAccountAndLedgerRowsItBuilt) {
+    execute("UPDATE Contratos SET FECHA_DESDE = '2020-01-01'");
+    const scripted::Outcome r = scripted::run(0, "press ?Procesar\nsnapshot\npress ?Cancelar",
+                                              [] { Contrato_Facturar(100, 0, 0, ""); });
+    ASSERT_EQ(r.failure, "");
+    const core::Json shot = last_snapshot(r);
+    const auto col = [&](const char* list, std::size_t c) { return without_blanks(scripted::column(shot, c, list)); };
+    EXPECT_EQ(col("?ListTrans", 0), ">1");
+    EXPECT_EQ(col("?ListTrans", 4), ">1") << "the user signed in";
+    EXPECT_EQ(col("?ListCbtes", 1), ">FC");
+    // 2 × 100 at 21 % and 50 exempt: 200 net, 50 exempt, 42 VAT, 292 in all.
+    EXPECT_EQ(col("?ListCbtes", 7) + col("?ListCbtes", 8) + col("?ListCbtes", 9) + col("?ListCbtes", 10),
+              ">200.00>50.00>42.00>292.00");
+    EXPECT_EQ(col("?ListItems", 2), ">CUOTA|EXENTO");
+    EXPECT_EQ(col("?ListItems", 5), ">2.0000|1.0000");
+    EXPECT_EQ(col("?ListItems", 12), ">242.00|50.00");
+    EXPECT_EQ(col("?ListCtaCte", 6), ">292.00");
+    // The client's debit and the two credits, sales and VAT.
+    EXPECT_EQ(col("?ListAsientos", 2), ">11|21|49");
+    EXPECT_EQ(col("?ListAsientos", 4), ">292.00|0.00|0.00");
+    EXPECT_EQ(col("?ListAsientos", 5), ">0.00|42.00|250.00");
+}
+
 // The month as a person walks it: the contract billed through its window, the invoice with its
 // items, current account and ledger entry, its state changed and changed back, the month exported
 // to a spreadsheet file and read back, and every invariant kept at the end.

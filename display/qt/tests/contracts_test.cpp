@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "contracts/billing/window.h"
 #include "contracts/card_batches.h"
 #include "contracts/client_contracts.h"
 #include "contracts/contract_form/form.h"
@@ -19,6 +20,7 @@
 #include "contracts/schedule_row_form.h"
 #include "contracts/slot_tags.h"
 #include "core/exports/exports.h"
+#include "core/services/parameters.h"
 #include "display/qt/tests/support.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tables/contracts.h"
@@ -232,3 +234,37 @@ TEST_F(ContractsOnTheDesktop, TheContractFormShowsEachOfItsTabs) {
 }
 
 }  // namespace
+
+// The billing window bills a demo member's contract: the result tab lists the invoice made and the
+// tab of the items shows the rows the run built.
+TEST_F(ContractsOnTheDesktop, TheBillingWindowBillsAContractAndShowsTheItemsItBuilt) {
+    for (auto [name, value] :
+         {std::pair{"Fac_Lote_x_Store", "0"}, {"Tasa_Iva_1", "21"}, {"Tasa_Iva_2", "10.5"}, {"Tasa_Iva_3", "27"},
+          {"Lote_Bonif_Prod", ""}, {"Lote_COND_PAGO", "0"}, {"Cond_Pago_Lotes_Cont", "0"}, {"Asig_Vend_Usuario", "0"},
+          {"Text_Deb_Auto", "Debito automatico"}, {"Cant_Per_Imp_Tar", "0"}, {"Lote_Desc_Redon", ""}, {"Cont_Prod_Rec", ""},
+          {"Cont_Prod_Red", ""}, {"Cta_Cont_Ventas", "4101"}, {"Iva_Debito_Fiscal", "2101"}, {"Desg_Iva_Deb_Fiscal", ""},
+          {"Iva_Deb_Fiscal_T1", ""}, {"Iva_Deb_Fiscal_T2", ""}, {"Iva_Deb_Fiscal_T3", ""}, {"ASIENTO_VTAS_PTOS", "0"},
+          {"Asi_CC_Req_Resul", ""}, {"Fac_Acum_Deuda", "0"}, {"Cod_Baja_Auto", "9"}})
+        ASSERT_EQ(core::set_parameter(name, value), "");
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    rt::start([done] {
+        GlobalRequest = 0;
+        Contrato_Facturar(1, 0, 1, "");
+        *done = true;
+    });
+    desktop::WindowView* v = view("Facturar Contrato");
+    ASSERT_NE(v, nullptr);
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Procesar", why)) << why;
+    if (deskwin::spin_until([] { return deskwin::shown_box() != nullptr; }, std::chrono::seconds(2)))
+        FAIL() << deskwin::shown_box()->text().toStdString();
+    ASSERT_TRUE(rest());
+    EXPECT_EQ(rows_of(v, "?List"), 1) << "the invoice made";
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "contract-billing-result").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("tab ?Sheet2 4", why)) << why;
+    ASSERT_TRUE(rest());
+    EXPECT_GT(rows_of(v, "?ListItems"), 0);
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "contract-billing-items").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("press ?Cancelar", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return done->load(); }));
+}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -177,6 +178,12 @@ public:
     virtual void ScrollPage(int event);   // PageUp / PageDown
     // Copies the view's fields and the locals given to AddField into the row being built.
     virtual void SetQueueRecord();
+    // True when a member reads something for a whole page at once: a fill then reads all its rows
+    // before it builds any, and TakePageRows has them first (PutRowBuffers puts one back in the
+    // view's buffers). False by default: each row is built as it is read.
+    virtual bool ReadsPageFirst() { return false; }
+    virtual void TakePageRows(std::span<const BrowseRow> rows) { (void)rows; }
+    void PutRowBuffers(const BrowseRow& row) const { put_row(row.record); }
     // SetSort (order), then reads the list when the order changed, when forced, or when the
     // ranges changed. True when the order changed.
     virtual bool SetSort(int order, bool force);
@@ -302,6 +309,7 @@ private:
     // Reading.
     bool start_reading();
     bool read(bool forward, BrowseRow& row);
+    bool read_unbuilt(bool forward, BrowseRow& row);   // position and record only
     void read_some(bool forward, std::size_t count, const std::vector<rt::Value>* skip, std::vector<BrowseRow>& out);
     // The page from `from` (the view's start when null), that row on `line`; then the row at
     // `highlight` highlighted, else fallback_line.

@@ -46,9 +46,11 @@ bool BrowseClass::read(bool forward, BrowseRow& row) {
 // a positioned view reads again) does not count.
 void BrowseClass::read_some(bool forward, std::size_t count, const std::vector<rt::Value>* skip,
                             std::vector<BrowseRow>& out) {
+    const bool page_first = ReadsPageFirst();
+    const std::size_t start = out.size();
     BrowseRow r;
     bool first = true;
-    while (out.size() < count && read(forward, r)) {
+    while (out.size() < count && (page_first ? read_unbuilt(forward, r) : read(forward, r))) {
         if (first && skip && same_position(r.position, *skip)) {
             first = false;
             continue;
@@ -56,6 +58,26 @@ void BrowseClass::read_some(bool forward, std::size_t count, const std::vector<r
         first = false;
         out.push_back(std::move(r));
     }
+    if (!page_first) return;
+    TakePageRows(std::span<const BrowseRow>(out).subspan(start));
+    // Built in the order read: the buffers end on the last row read, as when each is built at once.
+    for (std::size_t i = start; i < out.size(); ++i) {
+        put_row(out[i].record);
+        queue_->current = BrowseRow{};
+        queue_->current.fields.reserve(sources_.size());
+        queue_->current.position = std::move(out[i].position);
+        queue_->current.record = std::move(out[i].record);
+        SetQueueRecord();
+        out[i] = std::move(queue_->current);
+    }
+}
+
+bool BrowseClass::read_unbuilt(bool forward, BrowseRow& row) {
+    if ((forward ? Next() : Previous()) != kLevelBenign) return false;
+    row = BrowseRow{};
+    row.position = capture_position();
+    row.record = capture_row();
+    return true;
 }
 
 bool BrowseClass::start_reading() {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
@@ -116,7 +117,8 @@ protected:
             SUC.ID_SUCURSAL = GLO.ID_SUCURSAL.get();
             Access_Empresas_Suc.TryFetch(SUC_PORID);   // a missing branch leaves empty warehouses
         }
-        rebuild_filter();
+        // The family reads the first page after this, with the filter.
+        rebuild_filter(false);
     }
 
     int TakeNewSelection() override {
@@ -176,9 +178,9 @@ protected:
         }
         const rt::Date today = rt::today();
         const std::string code = pro.ID_PRODUCTO.get().text();
-        const bool branch = !set_.second && GLO.ID_SUCURSAL.get() != 0;
+        const bool branch = by_branch();
         auto kept = kept_stock_.find(code);
-        if (kept == kept_stock_.end())
+        if (kept == kept_stock_.end())   // a row built outside a page (after an update)
             kept = kept_stock_
                        .emplace(code, products::stock_figures(code, today, today - 365, today + 90, branch,
                                                               SUC.ID_DEP_FISICO.get().text(),
@@ -192,7 +194,30 @@ protected:
                   "   reser$: 0");
     }
 
+    // A page's stock figures in one statement: the rows keeping stock whose figures are not kept.
+    bool ReadsByPage() override { return ticked("Loc:CalcularStock"); }
+
+    void PageRowRead() override {
+        const Productos_Record& pro = set_.second ? static_cast<const Productos_Record&>(PRO2) : PRO;
+        if (pro.MANEJA_STOCK != 1) return;
+        std::string code = pro.ID_PRODUCTO.get().text();
+        if (!kept_stock_.contains(code)) page_codes_.push_back(std::move(code));
+    }
+
+    void PageRead() override {
+        std::vector<std::string> codes = std::move(page_codes_);
+        page_codes_.clear();
+        if (codes.empty()) return;
+        const rt::Date today = rt::today();
+        // When the statement fails each row reads its own, and tells why.
+        if (auto read = products::stock_figures(codes, today, today - 365, today + 90, by_branch(),
+                                                SUC.ID_DEP_FISICO.get().text(), SUC.ID_DEP_LOGICO.get().text()))
+            kept_stock_.merge(*read);
+    }
+
 private:
+    bool by_branch() const { return !set_.second && GLO.ID_SUCURSAL.get() != 0; }
+
     bool ticked(std::string_view name) {
         const rt::Value* v = local(name);
         return v && rt::Value(std::string(rt::clip(v->text()))).integer() != 0;
@@ -205,7 +230,7 @@ private:
 
     // The conditions of the tab, the saleable tick, the typed description and the business unit,
     // every value bound.
-    void rebuild_filter() {
+    void rebuild_filter(bool read = true) {
         last_tab_ = current_tab();
         reference::SqlCondition c;
         auto join = [&](std::string_view word, std::string text, db::Params params = {}) {
@@ -238,6 +263,7 @@ private:
             join(" And ", "(A.Id_Unid_Negocio = ? OR A.Id_Unid_Negocio IS NULL OR A.Id_Unid_Negocio = '')", {unit});
         Dbg_Traza("filtro en productos: " + c.text);
         BrowseList.ViewOf().SetSQLFilter(std::string(rt::clip(c.text)), c.params);
+        if (!read) return;
         BrowseList.ResetQueue(classlib::kResetDone);
         procedure_window().display();
     }
@@ -247,6 +273,7 @@ private:
     // The stock figures of the products listed so far, by code: a row listed again (the
     // opening's second fill, a page seen before) reads none again.
     std::unordered_map<std::string, products::StockFigures> kept_stock_;
+    std::vector<std::string> page_codes_;   // of the page being read, not kept yet
     rt::Value stock_total_{std::string()};
     rt::Decimal pending_, ordered_;
 };

@@ -3,7 +3,11 @@
 // quantity clients ordered and wait for, and the quantity on purchase orders in a period. The
 // warehouse forms count only the movements of the branch's physical and logical warehouse.
 // A failing statement answers 0 with the error state set and a trace line.
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
@@ -25,5 +29,10 @@ struct StockFigures {
 };
 StockFigures stock_figures(std::string_view product, rt::Date date, rt::Date from, rt::Date to, bool by_warehouse,
                            std::string_view physical = {}, std::string_view logical = {});
+// The same for many products in one statement, by the codes as given (a product without
+// movements has zeros). A failing statement answers nothing, with the error state set and a trace line.
+std::optional<std::unordered_map<std::string, StockFigures>> stock_figures(
+    const std::vector<std::string>& products, rt::Date date, rt::Date from, rt::Date to, bool by_warehouse,
+    std::string_view physical = {}, std::string_view logical = {});
 
 }  // namespace products

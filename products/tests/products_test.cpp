@@ -108,18 +108,28 @@ TEST_F(ProductPicker, StockColumnsFollowTheTickTheBranchAndTheProductsOwnFlag) {
                                                          "from the values kept at the last closing";
 }
 
-TEST_F(ProductPicker, AProductsStockIsReadOnceUntilAFilterIsApplied) {
+TEST_F(ProductPicker, APagesStockIsReadByOneStatementKeptUntilAFilterIsApplied) {
+    // Caja keeps stock too: 7 in, nothing else.
+    execute("UPDATE Productos SET MANEJA_STOCK = 1 WHERE ID_PRODUCTO = 'P3'");
+    insert("Productos_Stock_Mov", {"ID_MOV", "ID_PRODUCTO", "ID_DEP_FISICO", "ID_DEP_LOGICO", "TIPO", "CANTIDAD"},
+           {{"6", "P3", "F1", "L1", "0", "7"}});
+    execute("UPDATE Productos_Stock_Mov SET FECHA = ?", {db::DateParam{rt::today()}});
     UsuarioVar_Grabar(1, 0, "Productos:Elegir", "Loc:CalcularStock", "1");
     const Outcome r = run(Productos_Elegir, SelectRecord,
-                          "tab ?CurrentTab 4\ntab ?CurrentTab 1\nsnapshot\npress ?AplicarFiltro\nsnapshot\npress ?Cancelar");
+                          "snapshot\ntab ?CurrentTab 4\ntab ?CurrentTab 1\nsnapshot\npress ?AplicarFiltro\nsnapshot\n"
+                          "press ?Cancelar");
     ASSERT_EQ(r.failure, "");
     std::vector<int> reads{0};   // stock statements before each snapshot
     for (const Json& e : r.events) {
         if (e["kind"] == "snapshot") reads.push_back(0);
-        if (e["kind"] == "sql" && e["text"].get<std::string>().starts_with("SELECT SUM(CASE WHEN TIPO")) ++reads.back();
+        if (e["kind"] == "sql" && e["text"].get<std::string>().find("SUM(CASE WHEN TIPO") != std::string::npos) ++reads.back();
     }
-    EXPECT_EQ(reads.at(0), 1) << "the opening's fills and both tabs list P1, the one product that keeps stock";
-    EXPECT_EQ(reads.at(1), 1) << "applying the filter reads it afresh";
+    EXPECT_EQ(reads, (std::vector<int>{1, 0, 1, 0})) << "the opening reads Agua's and Caja's in one statement, the tabs "
+                                                        "list them again from what was kept, the filter reads afresh";
+    std::string figures;
+    for (char ch : column(of_kind(r.events, "snapshot").at(2), 3))
+        if (ch != ' ') figures += ch;
+    EXPECT_EQ(figures, ">15.00|0.00|7.00|0.00") << "each row its own product's figures";
 }
 
 TEST_F(ProductPicker, ChoosingLeavesTheProductAndItsFamilyInTheBuffers) {

@@ -338,6 +338,16 @@ int SelectBrowseList::ValidateRecord() {
     return verdict;
 }
 
+bool SelectBrowseList::ReadsPageFirst() { return owner_.ReadsByPage(); }
+
+void SelectBrowseList::TakePageRows(std::span<const classlib::BrowseRow> rows) {
+    for (const classlib::BrowseRow& row : rows) {
+        PutRowBuffers(row);
+        owner_.PageRowRead();
+    }
+    owner_.PageRead();
+}
+
 void SelectBrowseList::SetQueueRecord() {
     // The family's step first: computed columns may read what it worked out for the row.
     owner_.BeforeQueueRecord();

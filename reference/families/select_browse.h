@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,6 +244,8 @@ public:
     int PrimeRecord(bool suppress_clear = false) override;
     int ValidateRecord() override;
     void SetQueueRecord() override;
+    bool ReadsPageFirst() override;
+    void TakePageRows(std::span<const classlib::BrowseRow> rows) override;
     void UpdateWindow() override;
     void TakeNewSelection() override;
 
@@ -288,6 +291,12 @@ protected:
     // around building a row, showing the list and taking a new selection.
     virtual void AddLeadingFields() {}
     virtual void BeforeQueueRecord() {}
+    // A member that reads something for a whole page at once (a computed column by one statement)
+    // answers true: each row a fill reads then stands in the buffers for PageRowRead before any row
+    // is built, PageRead follows, and BeforeQueueRecord after it for each row.
+    virtual bool ReadsByPage() { return false; }
+    virtual void PageRowRead() {}
+    virtual void PageRead() {}
     virtual void AfterListShown() {}
     virtual void BeforeNewSelection() {}
     // The tab whose order the list shows (tab n of the description, from 1); the sheet's tab

@@ -15,15 +15,20 @@ inline void quiet_save_parameters() {
         ASSERT_EQ(core::set_parameter(p, ""), "");
 }
 
+// The parameters the form reads as it opens, unset, and new clients as persons.
+inline void client_form_parameters() {
+    for (const char* p : {"Fam_CuotasSoc", "Cli_Calle_Desc", "Skip_Cod_clte_alta", "Tipo_Persona", "Cli_Fecha_Alta",
+                          "Cli_Mot_Pend_Aprob", "Cli_Mot_Pend_Clave", "Cli_Fotos_Base", "Cli_Fotos_Dir",
+                          "Cli_Fotos_Dir_Loc", "Cli_Foto_Formato"})
+        ASSERT_EQ(core::set_parameter(p, ""), "");
+    ASSERT_EQ(core::set_parameter("Tipo_Persona", "F"), "");
+}
+
 class ClientFormTest : public ClientsTest {
 protected:
     void SetUp() override {
         ClientsTest::SetUp();
-        for (const char* p : {"Fam_CuotasSoc", "Cli_Calle_Desc", "Skip_Cod_clte_alta", "Tipo_Persona",
-                              "Cli_Fecha_Alta", "Cli_Mot_Pend_Aprob", "Cli_Mot_Pend_Clave", "Cli_Fotos_Base",
-                              "Cli_Fotos_Dir", "Cli_Fotos_Dir_Loc", "Cli_Foto_Formato"})
-            ASSERT_EQ(core::set_parameter(p, ""), "");
-        ASSERT_EQ(core::set_parameter("Tipo_Persona", "F"), "");
+        client_form_parameters();
         execute("INSERT INTO Clientes_Tipos (ID_TIPO_CLI, DESCRIPCION) VALUES (1, 'Socio')");
         execute("INSERT INTO DOCUMENTOS_TIPOS (ID_TIPO_DOC, DESCRIPCION, FLAG_ALFA) VALUES ('96', 'DNI', 0), "
                 "('94', 'Pasaporte', 1)");

@@ -12,12 +12,16 @@
 #include "contracts/billing/process.h"
 #include "contracts/billing/tests/billing_fixture.h"
 #include "contracts/billing/tests/invariants.h"
+#include "clients/client_form/form.h"
+#include "clients/client_form/tests/client_form_fixture.h"
 #include "contracts/billing/window.h"
+#include "contracts/client_contracts.h"
 #include "outside/db/server/routines.h"
 #include "testing/failing_write.h"
 #include "testing/shell_run.h"
 #include "vouchers/csv/tests/csv_read_back.h"
 #include "vouchers/operations/operations.h"
+#include "vouchers/windows/windows.h"
 
 namespace {
 
@@ -213,23 +217,121 @@ TEST_F(WholeRun, AfterARunItsTabsListTheTransactionVoucherItemsCurrentAccountAnd
     EXPECT_EQ(col("?ListAsientos", 5), ">0.00|42.00|250.00");
 }
 
-// The month as a person walks it: the contract billed through its window, the invoice with its
-// items, current account and ledger entry, its state changed and changed back, the month exported
-// to a spreadsheet file and read back, and every invariant kept at the end.
-TEST_F(WholeRun, AMonthOfWorkBilledCheckedChangedBackAndExportedKeepsEveryInvariant) {
+// The month as a person walks it: a new client with a card for automatic debit through the client
+// form, its contract of two lines from its contracts window, the month billed there, the invoice
+// with its items, current account and ledger entry, its state changed and changed back, the
+// month's vouchers exported to a spreadsheet file and read back, and every invariant kept.
+TEST_F(WholeRun, AMonthOfWorkFromANewClientToTheExportedVouchersKeepsEveryInvariant) {
+    static constexpr const char* kCard = "4509123412345678";
+    client_form_parameters();
+    quiet_save_parameters();
+    ASSERT_EQ(core::set_parameter("Cli_Pregunt_Cont", "1"), "");
     for (const char* closing : {"Fecha_Cierre_Iva", "Fecha_Cierre_Cont"}) ASSERT_EQ(core::set_parameter(closing, ""), "");
     execute("INSERT INTO Cbtes_Estados (ID_ESTADO_CBTE, DESCRIPCION) VALUES (1, 'Pendiente'), (2, 'Entregado'), "
             "(3, 'Anulado')");
-    const scripted::Outcome billed = scripted::run(0, "press ?Procesar\nsnapshot\npress ?Cancelar",
-                                                   [] { Contrato_Facturar(100, 0, 0, ""); });
-    ASSERT_EQ(billed.failure, "");
-    EXPECT_EQ(messages(billed), std::vector<std::string>{});
-    EXPECT_EQ(without_blanks(scripted::column(last_snapshot(billed), 0, "?List")), ">1");
-    // The invoice: both lines as items, the account owes the total, the entry balances.
+    execute("UPDATE CBTES_COND_PAGO SET FLAG_TARJETA = 1 WHERE ID_COND_PAGO = 2");
+    insert("VALORES_TARJETAS_CRED", {"ID_TARJETA", "DESCRIPCION", "FLAG_VALIDA_LONG"}, {{"VISA", "Visa", "16"}});
+    insert("BANCOS", {"ID_BANCO", "DESCRIPCION"}, {{"7", "Banco del Sur"}});
+
+    // The client, saved; the form then offers its contracts.
+    CLI.clear();
+    const scripted::Outcome client = scripted::run(InsertRecord,
+                                                   "type ?CLI:APELLIDO:2 \"Gómez\"\n"
+                                                   "type ?CLI:NOMBRE:2 \"Luis\"\n"
+                                                   "press ?CLI:SEXO:Radio1:2\n"
+                                                   "tab ?CurrentTab 3\n"
+                                                   "type ?CLI:ID_IVA \"RI\"\n"
+                                                   "type ?CLI:ID_COND_PAGO \"2\"\n"
+                                                   "type ?CLI:ID_ALIAS_CTA_CONT_VENTA \"1101\"\n"
+                                                   "tab ?CurrentTab 5\n"
+                                                   "type ?CLI:ID_TARJETA \"VISA\"\n"
+                                                   "type ?CLI:ID_BANCO \"7\"\n"
+                                                   "type ?CLI:TAR_TITULAR \"Luis Gómez\"\n"
+                                                   "press ?EDITARTARJETA\n"
+                                                   "type ?LOC:NUMERO \"" + std::string(kCard) + "\"\n"
+                                                   "press ?Aceptar\n"
+                                                   "type ?CLI:TAR_FECHA_VENCE_D \"31/12/2029\"\n"
+                                                   "snapshot\n"
+                                                   "press ?OK\n"
+                                                   "answer \"Yes\"\n"
+                                                   // Its contracts: a new one of two lines, then billed.
+                                                   "press ?Agregar\n"
+                                                   "type ?CONT:ID_TIPO_CON \"1\"\n"
+                                                   "type ?CONT:DESCRIPCION \"Cuota de Luis\"\n"
+                                                   "type ?CONT:ID_TIPO_CBTE \"FC\"\n"
+                                                   "tab ?CurrentTab 2\n"
+                                                   "press ?Agregar\n"
+                                                   "type ?EIP:1 \"CUOTA\"\n"
+                                                   "type ?EIP:7 \"2\"\n"
+                                                   "type ?EIP:10 \"100\"\n"
+                                                   "key Enter\n"
+                                                   "press ?Agregar\n"
+                                                   "type ?EIP:1 \"EXENTO\"\n"
+                                                   "type ?EIP:10 \"50\"\n"
+                                                   "key Enter\n"
+                                                   "snapshot\n"
+                                                   "press ?Aceptar\n"
+                                                   "snapshot\n"
+                                                   "select ?List 1\n"
+                                                   "press ?Facturar\n"
+                                                   "press ?Procesar\n"
+                                                   "snapshot\n"
+                                                   "press ?Cancelar\n"
+                                                   "press ?Salir\n",
+                                                   Clientes_Ficha);
+    ASSERT_EQ(client.failure, "");
+    EXPECT_EQ(messages(client), std::vector<std::string>{"¿Desea cargar un contrato al cliente?"});
+    // The client took the next number and the card, never stored as typed.
+    EXPECT_EQ(text("SELECT RAZON_SOCIAL || '|' || ID_IVA || '|' || ID_COND_PAGO || '|' || ID_TARJETA || '|' || ID_BANCO "
+                   "FROM Clientes WHERE ID_CLIENTE = 13"),
+              "Gómez Luis|RI|2|VISA|7");
+    EXPECT_NE(text("SELECT TAR_NRO FROM Clientes WHERE ID_CLIENTE = 13"), kCard);
+    // The contract form listed both lines priced as typed before it saved them.
+    const std::vector<core::Json> shots = scripted::of_kind(client.events, "snapshot");
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(scripted::column(shots[1], 0, "?CHILDLIST"), "CUOTA|>EXENTO");
+    EXPECT_EQ(text("SELECT ID_CLIENTE FROM Contratos WHERE ID_CONTRATO = 101"), "13");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Contratos_Prod WHERE ID_CONTRATO = 101"), "2");
+    EXPECT_EQ(without_blanks(scripted::column(shots[2], 1, "?List")), ">101");
+    // The billing window's tabs show the invoice it made: its items, its current-account row and
+    // its ledger entry, the client's debit against sales and VAT.
+    const auto billed = [&](const char* list, std::size_t c) { return without_blanks(scripted::column(shots[3], c, list)); };
+    EXPECT_EQ(billed("?List", 0), ">1");
+    EXPECT_EQ(billed("?ListItems", 2), ">CUOTA|EXENTO");
+    EXPECT_EQ(billed("?ListItems", 12), ">242.00|50.00");
+    EXPECT_EQ(billed("?ListCtaCte", 6), ">292.00");
+    EXPECT_EQ(billed("?ListAsientos", 2), ">11|21|49");
+    EXPECT_EQ(billed("?ListAsientos", 4) + billed("?ListAsientos", 5), ">292.00|0.00|0.00>0.00|42.00|250.00");
+
+    // The member's contract of the fixture billed the same way from its own contracts window.
+    const scripted::Outcome member = scripted::run(0, "select ?List 1\npress ?Facturar\npress ?Procesar\nsnapshot\n"
+                                                      "press ?Cancelar\npress ?Salir",
+                                                   [] { Contratos_Cli(10); });
+    ASSERT_EQ(member.failure, "");
+    EXPECT_EQ(messages(member), std::vector<std::string>{});
+    EXPECT_EQ(without_blanks(scripted::column(last_snapshot(member), 0, "?List")), ">2");
+
+    // The invoice: both lines as items, the debit's card line without its number, the account
+    // owes the total, the entry balances.
+    EXPECT_EQ(text("SELECT ID_CLIENTE || '|' || ID_CONTRATO || '|' || COMPROBANTE_NRO FROM Cbtes WHERE ID_TRANS = 1"),
+              "13|101|1");
     EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items WHERE ID_TRANS = 1"), "2");
     EXPECT_EQ(amount("SELECT IMP_TOTAL FROM Cbtes WHERE ID_TRANS = 1"), money("292"));
-    EXPECT_EQ(amount("SELECT IMPORTE FROM Clientes_CtaCte WHERE ID_TRANS = 1"), money("292"));
+    EXPECT_EQ(text("SELECT OBSERVACION FROM Cbtes WHERE ID_TRANS = 1"), "Debito automatico Visa ****5678");
+    EXPECT_EQ(amount("SELECT IMPORTE FROM Clientes_CtaCte WHERE ID_TRANS = 1 AND ID_CLIENTE = 13"), money("292"));
     EXPECT_EQ(amount("SELECT SUM(DEBE) - SUM(HABER) FROM Cbtes_Ctas_Contables WHERE ID_TRANS = 1"), money("0"));
+    EXPECT_EQ(amount("SELECT DEBE FROM Cbtes_Ctas_Contables WHERE ID_TRANS = 1 AND ID_CTA_CONTABLE = 11"), money("292"));
+    // Its linked vouchers and its payment: none yet, told as an empty list, not as a failure.
+    const scripted::Outcome links = scripted::run(0, "snapshot\npress ?CLOSE", [] { Cbte_Aplicaciones(1); });
+    ASSERT_EQ(links.failure, "");
+    EXPECT_EQ(messages(links), std::vector<std::string>{});
+    EXPECT_TRUE(shown(links, "?LIST1")["rows"].empty());
+    const scripted::Outcome paid = scripted::run(0, "snapshot\npress ?CANCELAR", [] { Detalle_Items_Pago(1); });
+    ASSERT_EQ(paid.failure, "");
+    EXPECT_EQ(messages(paid), std::vector<std::string>{});
+    EXPECT_EQ(without_blanks(shown(paid, "?CBT2:ID_TIPO_CBTE")["text"].get<std::string>()), "FC");
+    EXPECT_EQ(rt::Value(shown(paid, "?CBT2:COMPROBANTE_NRO")["text"].get<std::string>()).integer(), 1);
+    EXPECT_TRUE(shown(paid, "?VENTAS")["rows"].empty());
 
     const auto change_to = [](const char* state) {
         return scripted::run(0, std::string("type ?LOC:ID_TRANS \"1\"\ntype ?LOC:ID_ESTADO_CBTE \"") + state +
@@ -246,21 +348,28 @@ TEST_F(WholeRun, AMonthOfWorkBilledCheckedChangedBackAndExportedKeepsEveryInvari
         EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Clientes_CtaCte WHERE ID_TRANS = 1"), state);
     }
 
+    // The month's two vouchers exported in one window, under one header, and read back.
     const char* t = std::getenv("TMPDIR");
     const std::optional<std::string> saved_tmpdir = t ? std::optional<std::string>(t) : std::nullopt;
     ::setenv("TMPDIR", db.dir().c_str(), 1);
-    const scripted::Outcome exported = scripted::run(0, "answer \"Cancelar\"", [] { Cbte_Exportar("1"); });
+    const scripted::Outcome exported =
+        scripted::run(0, "type ?LOC:ID_TRANS \"1\"\npress ?EXPORTAR\ntype ?LOC:ID_TRANS \"2\"\npress ?EXPORTAR\n"
+                         "press ?CLOSE\nanswer \"Cancelar\"",
+                      [] { Cbte_Exportar(); });
     if (saved_tmpdir) ::setenv("TMPDIR", saved_tmpdir->c_str(), 1);
     else ::unsetenv("TMPDIR");
     ASSERT_EQ(exported.failure, "");
     const csv_test::Rows rows = csv_test::read_back((std::filesystem::path(db.dir()) / "Tavolant" / "Cbte.csv").string());
-    ASSERT_EQ(rows.size(), 3u) << "the header and the two items";
+    ASSERT_EQ(rows.size(), 5u) << "the header and two items of each voucher";
     EXPECT_EQ(rows[0][10], "Cod. Producto");
-    EXPECT_EQ(rows[1][10], "CUOTA");
-    EXPECT_EQ(rows[2][10], "EXENTO");
-    EXPECT_EQ(without_blanks(rows[1][23]), "242,0000");
+    std::vector<std::string> lines;
+    for (std::size_t n = 1; n < rows.size(); ++n)
+        lines.push_back(without_blanks(rows[n][0]) + "|" + without_blanks(rows[n][7]) + "|" + rows[n][10] + "|" +
+                        without_blanks(rows[n][23]));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1,0000|13,0000|CUOTA|242,0000", "1,0000|13,0000|EXENTO|50,0000",
+                                               "2,0000|10,0000|CUOTA|242,0000", "2,0000|10,0000|EXENTO|50,0000"}));
 
-    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection(), kCard), std::vector<std::string>{});
 }
 
 TEST_F(WholeRun, ThroughTheServersProcedureTheSameEngineBillsAndTheWindowListsWhatItMade) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ struct RunOptions {
     bool IncCbtesCero = false;           // post zero totals; bill contracts discounted by 100 %
     bool RegistDeuda = false;            // "Registra Deuda Anterior" line
     std::string Id_Unid_Negocio;         // GLO:ID_UNID_NEGOCIO when the window opened
+    // The user the rows are booked to and whose seller the vouchers may take; unset: the user
+    // signed in. The server's procedure sets the user its request names once it has checked him.
+    std::optional<std::int32_t> Id_Usuario;
 };
 
 // The initial values the window gives them for the contract: the voucher date today, the items'

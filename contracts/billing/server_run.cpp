@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "contracts/billing/process.h"
 #include "contracts/billing/steps.h"
+#include "outside/datos/globals.h"
 #include "outside/db/server/routines.h"
+#include "outside/kits/security.h"
 #include "outside/runtime/text.h"
 
 namespace contracts::billing {
@@ -63,7 +66,10 @@ bool parse_server_run_json(const std::string& text, ServerRunRequest& r) {
     r.notes_from = date_of_digits(member("Fecha_Rem_Desde"));
     r.notes_to = date_of_digits(member("Fecha_Rem_Hasta"));
     const std::string user = member("Id_Usuario");
-    r.user = user.size() < 7 ? static_cast<std::int32_t>(std::strtol(user.c_str(), nullptr, 10)) : 0;
+    const std::size_t digits = user.starts_with('-') ? 1 : 0;
+    if (user.size() <= digits || user.size() > digits + 6 || user.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
+    r.user = std::stoi(user);
     r.rebill = member("Refacturar") == "1";
     r.include_zero = member("Incl_Cbtes_Cero") == "1";
     r.voucher_type = member("Id_Tipo_Cbte");
@@ -76,11 +82,29 @@ db::Row answer(std::int64_t code, const std::string& ids, const std::string& err
     return {db::Cell(code), db::Cell(), db::Cell(), db::Cell(), db::Cell(ids), db::Cell(error)};
 }
 
+// Billing writes the contracts it bills (their last billing, their end): who bills needs the right
+// to change contracts.
+constexpr std::int32_t kBillingRight = 278;
+
+// Why the user the request names may not bill; empty when he may. The unrestricted user is no row
+// of the users: only a caller who is unrestricted himself may name him.
+std::string refusal_of_user(std::int32_t user) {
+    if (user == datos::kUnrestrictedUser)
+        return Security_.CurrentUser(1) == datos::kUnrestrictedUser ? std::string() : "El usuario -1 no existe.";
+    const std::optional<db::Cell> active =
+        detail::value_of("SELECT ACTIVO FROM SEG_USUARIOS WHERE USERNO = ?", {std::int64_t{user}});
+    if (!active || active->integer() == 0) return "El usuario " + std::to_string(user) + " no existe o no está activo.";
+    if (!SSEC::holds_right(user, kBillingRight))
+        return "El usuario " + std::to_string(user) + " no tiene permiso para facturar contratos.";
+    return {};
+}
+
 // The server's billing procedure as this library stands in for it: the same engine as the window,
 // on the caller's connection, its run in a transaction of its own (a savepoint inside the caller's).
 db::server::ProcedureResult facturar(db::Connection&, const std::vector<db::Cell>& args) {
     ServerRunRequest r;
     if (args.empty() || !parse_server_run_json(args[0].text(), r)) return {answer(1, "", "Pedido de facturación inválido.")};
+    if (const std::string refused = refusal_of_user(r.user); !refused.empty()) return {answer(1, "", refused)};
     Contratos_Record contract{"CONT"};
     if (!detail::select_one(Contratos, contract, "ID_CONTRATO = ?", {std::int64_t{r.contract}}))
         return {answer(1, "", "Error al leer el contrato: " + std::to_string(r.contract))};
@@ -91,6 +115,7 @@ db::server::ProcedureResult facturar(db::Connection&, const std::vector<db::Cell
     if (r.notes_to != 0) run.LOC.RemFHasta = r.notes_to;
     if (!rt::clip(r.voucher_type).empty()) run.LOC.Id_Tipo_Cbte2 = std::string(rt::clip(r.voucher_type));
     run.LOC.IncCbtesCero = r.include_zero;
+    run.LOC.Id_Usuario = r.user;
     Procesar(run);
     if (run.failed()) return {answer(1, "", run.TransError)};
     return {answer(0, run.generated_list(), "")};

@@ -149,6 +149,7 @@ void append_item(Run& run) {
 
 bool per_item(const Run& run) { return run.type.FLAG_CBTE_X_PROD != 0; }
 
-std::int16_t current_user() { return static_cast<std::int16_t>(Security_.CurrentUser(1)); }
+std::int32_t booked_user(const Run& run) { return run.LOC.Id_Usuario.value_or(Security_.CurrentUser(1)); }
+std::int16_t current_user(const Run& run) { return static_cast<std::int16_t>(booked_user(run)); }
 
 }  // namespace contracts::billing::detail

@@ -73,7 +73,8 @@ void append_item(Run& run);
 std::uint8_t close_per_item(Run& run);
 bool per_item(const Run& run);
 
-// The current user as the rows keep it.
-std::int16_t current_user();
+// The user the run books, as the rows keep it.
+std::int32_t booked_user(const Run& run);
+std::int16_t current_user(const Run& run);
 
 }  // namespace contracts::billing::detail

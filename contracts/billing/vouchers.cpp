@@ -63,7 +63,7 @@ std::uint8_t Trans_Agregar(Run& run) {
     run.trans.ID_TRANS = run.Trans_Nro;
     run.trans.FECHA_MOV_D = rt::today();
     run.trans.FECHA_MOV_T = rt::clock();
-    run.trans.ID_USUARIO = detail::current_user();
+    run.trans.ID_USUARIO = detail::current_user(run);
     return 0;
 }
 
@@ -116,7 +116,7 @@ std::uint8_t Cbtes_Agregar(Run& run) {
         const auto seller = detail::value_of(
             "SELECT TOP 1 V.Id_Vendedor FROM Vendedores V, Vendedores_Usuarios U WHERE V.Activo = 1 AND "
             "V.Id_Vendedor = U.Id_Vendedor AND Flag_Vendedor = 1 AND U.Id_Usuario = ? ORDER BY V.Id_Vendedor",
-            {std::int64_t{Security_.CurrentUser(1)}});
+            {std::int64_t{detail::booked_user(run)}});
         if (seller && !rt::clip(seller->text()).empty()) {
             trace("Cbtes_Agregar", "XR:COL1: " + std::string(rt::clip(seller->text())));
             v.ID_VENDEDOR = rt::clip(seller->text());
@@ -132,7 +132,7 @@ std::uint8_t Cbtes_Agregar(Run& run) {
     v.PORC_IVA = detail::number_parameter("Tasa_Iva_1");
     v.PORC_IVA2 = detail::number_parameter("Tasa_Iva_2");
     v.PORC_IVA3 = detail::number_parameter("Tasa_Iva_3");
-    v.ID_USUARIO = detail::current_user();
+    v.ID_USUARIO = detail::current_user(run);
     v.ID_LISTA = static_cast<std::int16_t>(run.contract.ID_LISTA_PRECIO != 0 ? run.contract.ID_LISTA_PRECIO : run.billed.ID_LISTA_PRECIO);
     add_line(observation, std::string_view(run.contract.OBSERVA_FACT));
     add_line(observation, std::string_view(run.billed.OBSERVA_FACT));

@@ -46,7 +46,7 @@ struct QueueColumn {
 // The run's rows by table, one tab each: what the run built (and, when it posted, wrote).
 const QueueColumn kTransColumns[] = {
     {"Transacción", "ID_TRANS", "@n14", 56}, {"Descripción", "DESCRIPCION", "@s50", 120},
-    {"Fecha", "FECHA_MOV_D", "@d6", 44}, {"Hora", "FECHA_MOV_T", "@t1", 30}, {"Usuario", "ID_USUARIO", "@n6", 30},
+    {"Fecha", "FECHA_MOV_D", "@d6", 44}, {"Hora", "FECHA_MOV_T", "@t1", 30}, {"Usuario", "ID_USUARIO", "@n-7", 30},
 };
 const QueueColumn kCbtesColumns[] = {
     {"Transacción", "ID_TRANS", "@n14", 56}, {"Tipo", "ID_TIPO_CBTE", "@s4", 24}, {"Suc.", "ID_SUCURSAL", "@n4", 20},

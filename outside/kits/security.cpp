@@ -57,22 +57,25 @@ std::string SecurityClass::CurrentUserName() const {
 }
 
 int SecurityClass::CheckRight(std::int32_t right, std::int32_t /*flags*/) const {
-    const std::int32_t user = CurrentUser(1);
-    if (user == datos::kUnrestrictedUser) return 1;
+    return holds_right(CurrentUser(1), right) ? 1 : 0;
+}
+
+bool holds_right(std::int32_t user, std::int32_t right) {
+    if (user == datos::kUnrestrictedUser) return true;
     try {
         auto& c = db::thread_connection();
         db::Row who = c.first_row("SELECT ACTIVO, ADMIN FROM SEG_USUARIOS WHERE USERNO = ?",
                                   {static_cast<std::int64_t>(user)});
         rt::clear_error();
-        if (who.empty() || who[0].integer() == 0) return 0;
-        if (who[1].integer() != 0) return 1;
+        if (who.empty() || who[0].integer() == 0) return false;
+        if (who[1].integer() != 0) return true;
         db::Row granted =
             c.first_row("SELECT COUNT(*) FROM SEG_USUARIOS_DERECHOS WHERE ID_USUARIO = ? AND ID_DERECHO = ?",
                         {static_cast<std::int64_t>(user), static_cast<std::int64_t>(right)});
-        return !granted.empty() && granted[0].integer() > 0 ? 1 : 0;
+        return !granted.empty() && granted[0].integer() > 0;
     } catch (const std::exception& e) {
         datos::set_db_error(e, "security: checking right " + std::to_string(right));
-        return 0;
+        return false;
     }
 }
 

@@ -54,6 +54,11 @@ public:
     const std::string& conversion_failure() const;
 };
 
+// Whether that user holds the right, as CheckRight answers for the current user: the unrestricted
+// user and active administrators every right, other active users those granted to them; a user
+// without a row none.
+bool holds_right(std::int32_t user, std::int32_t right);
+
 // Who is signed in (the host's --user N); -1 until someone is.
 void set_current_user(std::int32_t user);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contracts/billing/process.h"
+#include "contracts/billing/server_run.h"
 #include "contracts/billing/tests/billing_fixture.h"
 #include "contracts/billing/tests/invariants.h"
 #include "clients/client_form/form.h"
@@ -17,6 +18,7 @@
 #include "contracts/billing/window.h"
 #include "contracts/client_contracts.h"
 #include "outside/db/server/routines.h"
+#include "outside/kits/security.h"
 #include "testing/failing_write.h"
 #include "testing/shell_run.h"
 #include "vouchers/csv/tests/csv_read_back.h"
@@ -202,7 +204,7 @@ TEST_F(WholeRun, AfterARunItsTabsListTheTransactionVoucherItemsCurrentAccountAnd
     const core::Json shot = last_snapshot(r);
     const auto col = [&](const char* list, std::size_t c) { return without_blanks(scripted::column(shot, c, list)); };
     EXPECT_EQ(col("?ListTrans", 0), ">1");
-    EXPECT_EQ(col("?ListTrans", 4), ">1") << "the user signed in";
+    EXPECT_EQ(col("?ListTrans", 4), ">-1") << "the user signed in";
     EXPECT_EQ(col("?ListCbtes", 1), ">FC");
     // 2 × 100 at 21 % and 50 exempt: 200 net, 50 exempt, 42 VAT, 292 in all.
     EXPECT_EQ(col("?ListCbtes", 7) + col("?ListCbtes", 8) + col("?ListCbtes", 9) + col("?ListCbtes", 10),
@@ -380,6 +382,60 @@ TEST_F(WholeRun, ThroughTheServersProcedureTheSameEngineBillsAndTheWindowListsWh
     EXPECT_EQ(messages(r), std::vector<std::string>{"Proceso finalizado con éxito"});
     EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes WHERE ID_CONTRATO = 100"), "1");
     EXPECT_EQ(without_blanks(scripted::column(last_snapshot(r), 0, "?List")), ">1");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
+// The server's procedure books the user its request names, once it has found him active and
+// holding the right to change contracts; any other request is refused and nothing is written.
+TEST_F(WholeRun, TheServersProcedureBooksTheUserItNamesOnlyWhenHeMayBill) {
+    insert("SEG_USUARIOS", {"USERNO", "LOGIN", "NOMBRE", "ACTIVO", "ADMIN"},
+           {{"7", "ana", "Ana", "1", "0"}, {"8", "beto", "Beto", "1", "0"}, {"9", "ciro", "Ciro", "0", "0"},
+            {"10", "dora", "Dora", "1", "1"}});
+    insert("SEG_USUARIOS_DERECHOS", {"ID_USUARIO", "ID_DERECHO"}, {{"7", "278"}, {"8", "277"}, {"9", "278"}});
+    const auto bill = [&](const std::string& user) {
+        contracts::billing::ServerRunRequest r;
+        r.voucher_date = rt::date_of(2026, 11, 20);
+        r.contract = 100;
+        r.items_date = rt::date_of(2026, 11, 1);
+        r.user = 0;
+        r.rebill = true;
+        r.voucher_type = "FC";
+        std::string json = contracts::billing::server_run_json(r);
+        json.replace(json.find("\"Id_Usuario\":\"0\""), 16, "\"Id_Usuario\":\"" + user + "\"");
+        const db::Row row = db.connection().first_row("EXEC CPJ_Contrato_Facturar ?", {json});
+        return std::pair{row[0].integer(), row[5].text()};
+    };
+    const struct {
+        const char* user;
+        std::int32_t signed_in;
+        const char* error;   // empty: billed and booked to the user
+    } cases[] = {
+        {"7", -1, ""},
+        {"10", 7, ""},       // an administrator holds every right
+        {"8", -1, "El usuario 8 no tiene permiso para facturar contratos."},
+        {"9", -1, "El usuario 9 no existe o no está activo."},
+        {"77", -1, "El usuario 77 no existe o no está activo."},
+        {"-1", 7, "El usuario -1 no existe."},
+        {"-1", -1, ""},      // the unrestricted caller may name himself
+        {"7 OR 1=1", -1, "Pedido de facturación inválido."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " signed in " + std::to_string(c.signed_in));
+        SSEC::set_current_user(c.signed_in);
+        const auto before = dump();
+        const auto [code, error] = bill(c.user);
+        SSEC::set_current_user(datos::kUnrestrictedUser);
+        EXPECT_EQ(error, c.error);
+        if (*c.error) {
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(dump(), before);
+            continue;
+        }
+        EXPECT_EQ(code, 0);
+        const std::string id = text("SELECT MAX(ID_TRANS) FROM Cbtes");
+        EXPECT_EQ(text("SELECT ID_USUARIO FROM Cbtes WHERE ID_TRANS = " + id), c.user == std::string("-1") ? "" : c.user);
+        EXPECT_EQ(text("SELECT ID_USUARIO FROM Transacciones WHERE ID_TRANS = " + id), c.user == std::string("-1") ? "" : c.user);
+    }
     EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 

@@ -140,6 +140,7 @@ std::optional<rt::Value> with_id(std::vector<rt::Value>& args) {
     core::register_export({"USUARIOS:CBTES_PENDIENTES@Fs", usuarios_cbtes_pendientes, "vouchers",
                            "Comprobantes Pendientes "}),
     core::register_export({"CBTE:DESAPLICAR@FOsb", with_condition<Cbte_Desaplicar>, "vouchers", "Desaplicación de Comprobantes"}),
+    core::register_export({"CBTES_APLICA@Fsb", with_condition<vouchers::Cbtes_Aplica>, "vouchers", "Aplicación"}),
 }; });
 
 }  // namespace

@@ -130,6 +130,13 @@ rt::Input input_for(const Step& s, rt::Window& w, std::string& why) {
                 why = "the list " + s.control + " of " + window_name(w) + " shows " +
                       std::to_string(c->rows.size()) + " rows, not " + std::to_string(s.number);
             break;
+        case Step::Drop:
+            in.kind = rt::Input::Drop;
+            in.drag_id = s.why;
+            in.text = s.text;
+            if (!rt::Window::takes_drop(*c, s.why))
+                why = "the control " + s.control + " of " + window_name(w) + " takes no drops of " + in_quotes(s.why);
+            break;
         case Step::Header:
             in.kind = rt::Input::HeaderPress;
             in.keycode = rt::MouseLeft | s.column;
@@ -519,8 +526,10 @@ bool HeadlessDisplay::open_address(const std::string& address) {
 bool HeadlessDisplay::printer_dialog(std::string& printer) {
     std::lock_guard lock(mutex_);
     std::optional<std::string> chosen;
+    failing_printer_.reset();
     if (!stopped_ && next_ < steps_.size() && steps_[next_].kind == Step::Printer) {
         if (!steps_[next_].text.empty()) chosen = steps_[next_].text;
+        if (chosen && !steps_[next_].why.empty()) failing_printer_ = std::pair{*chosen, steps_[next_].why};
         ++next_;
     }
     core::Transcript::record(core::Json{{"kind", "printer_dialog"}, {"printer", chosen ? core::Json(*chosen) : core::Json()}});
@@ -528,12 +537,20 @@ bool HeadlessDisplay::printer_dialog(std::string& printer) {
     return chosen.has_value();
 }
 
-bool HeadlessDisplay::print(const std::string& printer, const rt::PrintedPage& page, std::string&) {
+bool HeadlessDisplay::print(const std::string& printer, const rt::PrintedPage& page, std::string& error) {
+    std::optional<std::string> fails;
+    {
+        std::lock_guard lock(mutex_);
+        if (failing_printer_ && failing_printer_->first == printer) fails = failing_printer_->second;
+    }
     core::Json lines = core::Json::array();
     for (const rt::PrintedLine& l : page.lines) lines.push_back(l.rule ? core::Json("----") : core::Json(l.text));
-    core::Transcript::record(core::Json{{"kind", "print"}, {"printer", printer}, {"title", page.title},
-                                        {"image", page.image}, {"lines", std::move(lines)}});
-    return true;
+    core::Json event{{"kind", "print"}, {"printer", printer}, {"title", page.title}, {"image", page.image},
+                     {"lines", std::move(lines)}};
+    if (fails) event["failed"] = *fails;
+    core::Transcript::record(std::move(event));
+    if (fails) error = *fails;
+    return !fails;
 }
 int HeadlessDisplay::popup(rt::Window&, const std::vector<std::string>&) { return 0; }
 

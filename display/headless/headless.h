@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ public:
     // A "printer" step answers the printer dialog that comes up while it is next; without one the
     // dialog is cancelled. Either way a "printer_dialog" event records it.
     bool printer_dialog(std::string& printer) override;
-    // Prints nothing: a "print" event records the printer and the page.
+    // Prints nothing: a "print" event records the printer and the page. A printer the dialog's
+    // step said fails (its second text) fails with that reason, and the event says so.
     bool print(const std::string& printer, const rt::PrintedPage& page, std::string& error) override;
     // Popups are dismissed: no step answers them.
     int popup(rt::Window& w, const std::vector<std::string>& items) override;
@@ -87,6 +90,7 @@ private:
     std::map<int, rt::Window*> waiting_;   // by thread
     bool stopped_ = false;
     std::string failure_;
+    std::optional<std::pair<std::string, std::string>> failing_printer_;   // (printer, why)
     rt::Display* previous_;
 };
 

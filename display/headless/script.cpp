@@ -72,7 +72,8 @@ std::string control_name(const Token& t) { return t.quoted ? "\"" + t.text + "\"
 struct Verb {
     const char* name;
     Step::Kind kind;
-    int args;   // words after the verb
+    int args;          // words after the verb
+    int optional = 0;  // words it may take besides
 };
 
 constexpr Verb kVerbs[] = {
@@ -80,7 +81,7 @@ constexpr Verb kVerbs[] = {
     {"choose", Step::Choose, 2}, {"tab", Step::Tab, 2},    {"key", Step::Key, 1},
     {"answer", Step::Answer, 1}, {"snapshot", Step::Snapshot, 0}, {"close", Step::Close, 0},
     {"click", Step::Click, 3},  {"file", Step::File, 1},   {"header", Step::Header, 2},
-    {"printer", Step::Printer, 1},
+    {"printer", Step::Printer, 1, 1}, {"drop", Step::Drop, 3},
 };
 
 // One step from its words; empty error when it reads.
@@ -95,11 +96,12 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
     }
     s.kind = verb->kind;
     int given = static_cast<int>(words.size()) - 1;
-    if (given != verb->args) {
+    if (given < verb->args || given > verb->args + verb->optional) {
         static const char* const kUsage[] = {
             "type CONTROL \"text\"", "press CONTROL", "select CONTROL ROW", "choose CONTROL ROW",
             "tab CONTROL TAB",       "key NAME",      "answer \"Button\" or answer N", "snapshot",
-            "close", "click CONTROL ROW COLUMN", "file \"path\"", "header CONTROL COLUMN", "printer \"name\""};
+            "close", "click CONTROL ROW COLUMN", "file \"path\"", "header CONTROL COLUMN", "printer \"name\" [\"why it fails\"]",
+            "drop CONTROL \"drag id\" \"text\""};
         error = std::string(verb->name) + " takes " + std::to_string(verb->args) +
                 (verb->args == 1 ? " argument" : " arguments") + ": " + kUsage[verb->kind];
         return s;
@@ -160,8 +162,22 @@ Step read_step(const std::vector<Token>& words, std::string& error) {
             else error = "file takes the chosen file's path in quotes (\"\" cancels the dialog)";
             break;
         case Step::Printer:
-            if (words[1].quoted) s.text = words[1].text;
-            else error = "printer takes the chosen printer's name in quotes (\"\" cancels the dialog)";
+            if (words[1].quoted && (given == 1 || words[2].quoted)) {
+                s.text = words[1].text;
+                if (given == 2) s.why = words[2].text;
+            } else {
+                error = "printer takes the chosen printer's name in quotes (\"\" cancels the dialog), then, in quotes, "
+                        "why printing on it fails when it does";
+            }
+            break;
+        case Step::Drop:
+            s.control = control_name(words[1]);
+            if (words[2].quoted && words[3].quoted) {
+                s.why = words[2].text;
+                s.text = words[3].text;
+            } else {
+                error = "drop takes the control, then the drag id and the dropped text, each in quotes";
+            }
             break;
         case Step::Snapshot:
         case Step::Close:

@@ -8,6 +8,8 @@
 //   answer "Sí"
 //   file "clientes/alta.xml"
 //   printer "Oficina"
+//   printer "Oficina" "Sin papel"
+//   drop ?LOC:ORIGEN "Drag_Trans" "500"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +18,13 @@
 namespace headless {
 
 struct Step {
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File, Header, Printer } kind = Press;
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Answer, Snapshot, Close, Click, File, Header, Printer, Drop } kind = Press;
     // The control as rt::Window::find takes it: "?TTEL:DESCRIPCION", "\"&Elegir\"" (the text in
     // its quotes), "#3". Empty for key, answer, snapshot and close.
     std::string control;
     std::string text;     // type: the text; answer: the button's text (empty when by number); file: the path, printer:
-                          // the printer (empty: cancel)
+                          // the printer (empty: cancel); drop: the dropped text
+    std::string why;      // printer: why printing on it fails (empty: it prints); drop: the drag id
     int number = 0;       // select, choose, click: the row; tab: the tab; answer: the Nth button; key: its code
     int column = 0;       // click: the list column the mouse is on (from 1)
     int line = 0;

@@ -129,7 +129,7 @@ struct DesktopDisplay::Impl {
         bool eventFilter(QObject* receiver, QEvent* e) override {
             switch (e->type()) {
                 case QEvent::KeyPress: case QEvent::ShortcutOverride: case QEvent::FocusIn: case QEvent::FocusOut:
-                case QEvent::Wheel:
+                case QEvent::Wheel: case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop:
                     break;
                 default:
                     return false;

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1065,6 +1067,10 @@ bool WindowView::filter(QObject* receiver, QEvent* e) {
             if (c && (c->type == ctl::Text || c->type == ctl::Rtf)) commit(n);
             return false;
         }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return take_drag(receiver, e);
         case QEvent::Wheel: {
             // Past the page the browse shows, the wheel scrolls the browse itself.
             int n = control_of(receiver);
@@ -1080,6 +1086,29 @@ bool WindowView::filter(QObject* receiver, QEvent* e) {
         default:
             return false;
     }
+}
+
+bool WindowView::take_drag(QObject* receiver, QEvent* e) {
+    auto* drag = static_cast<QDropEvent*>(e);
+    const QMimeData* data = drag->mimeData();
+    if (!data || !data->hasFormat(kDragIdFormat)) return false;
+    const int n = control_of(receiver);
+    const rt::Control* c = shown_.control(n);
+    const std::string id = data->data(kDragIdFormat).toStdString();
+    if (!c || c->disabled || !rt::Window::takes_drop(*c, id)) {
+        drag->ignore();
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (e->type() == QEvent::Drop) {
+        UserInput u;
+        u.input.kind = rt::Input::Drop;
+        u.input.control = n;
+        u.input.drag_id = id;
+        u.input.text = std_text(data->text());
+        sink_(std::move(u));
+    }
+    return true;
 }
 
 bool WindowView::take_key(QObject* receiver, QKeyEvent* e, bool shortcut_override) {

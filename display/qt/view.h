@@ -24,6 +24,10 @@ namespace desktop {
 // What the user did, on its way to the window's thread. A mouse zone of 0 or more goes on the
 // control (with the column under the mouse) before the input does; a thumb of 0 or more is where
 // the user dropped a list's thumb (0 to 100): it becomes the list's choice, and ScrollDrag follows.
+// The format a drag from another window of the suite carries its drag id in ("Drag_Trans"); the
+// dragged text is the drag's plain text.
+inline constexpr const char* kDragIdFormat = "application/x-moltra-drag-id";
+
 struct UserInput {
     rt::Input input;
     int mouse_zone = -1;
@@ -82,6 +86,9 @@ private:
     void make_room();
     int make_room_in(int parent);   // answers how far its controls reach to the right
     int text_room(const rt::Control& c) const;
+    // A drag carrying a drag id over a control that takes drops of it: accepted, and its drop
+    // handed to the window. Other drags go to the widget as ever.
+    bool take_drag(QObject* receiver, QEvent* e);
     bool take_key(QObject* receiver, QKeyEvent* e, bool shortcut_override);
     void send(rt::Input::Kind kind, int control, int row = 0, std::string text = {}, int keycode = 0,
               int mouse_zone = -1, int mouse_column = 0);

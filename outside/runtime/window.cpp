@@ -113,6 +113,7 @@ void Window::build(const std::vector<ControlDecl>& decls, int parent) {
         c->msg = d.msg;
         c->from = d.from;
         c->value = d.value;
+        c->drop_ids = d.drop_ids;
         c->use_name = d.use;
         c->required = d.required;
         c->hidden = d.hidden;
@@ -585,10 +586,28 @@ void Window::apply_input(const Input& in) {
             height = in.height;
             pending_.push_back({in.size_event ? in.size_event : event::Sized, 0});
             break;
+        case Input::Drop:
+            // A control that does not take that drag id takes nothing, as on the desktop.
+            if (!c || c->hidden || c->disabled || !takes_drop(*c, in.drag_id)) return;
+            dropped_ = {in.drag_id, in.text};
+            pending_.push_back({event::Drop, c->number});
+            break;
         case Input::Wake:
         case Input::Stop:
             break;
     }
+}
+
+bool Window::takes_drop(const Control& c, std::string_view drag_id) {
+    if (drag_id.empty()) return false;
+    std::string_view ids = c.drop_ids;
+    while (!ids.empty()) {
+        const std::size_t bar = ids.find('|');
+        if (compare_nocase(ids.substr(0, bar), drag_id) == 0) return true;
+        if (bar == std::string_view::npos) break;
+        ids.remove_prefix(bar + 1);
+    }
+    return false;
 }
 
 void Window::press(Control& c, int keycode) {

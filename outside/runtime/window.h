@@ -65,6 +65,8 @@ struct ControlDecl {
     // A radio's value in its option; empty: its text without "&", or, when the option's variable
     // is a number, its place among the option's radios (from 1).
     std::string value;
+    // The drag ids whose drops the control takes ("Drag_Trans"), "|"-separated; empty: none.
+    std::string drop_ids;
     bool required = false;
     bool hidden = false;
     bool disabled = false;
@@ -83,6 +85,7 @@ struct ControlDecl {
     ControlDecl& with_format(std::string_view v) { format = v; return *this; }
     ControlDecl& with_from(std::string_view v) { from = v; return *this; }
     ControlDecl& with_value(std::string_view v) { value = v; return *this; }
+    ControlDecl& with_drop_ids(std::string_view v) { drop_ids = v; return *this; }
     ControlDecl& at(int x_, int y_, int w_, int h_) { x = x_; y = y_; width = w_; height = h_; return *this; }
     ControlDecl& as_required() { required = true; return *this; }
     ControlDecl& as_hidden() { hidden = true; return *this; }
@@ -134,6 +137,7 @@ struct Control {
     std::string value;          // a radio's value as its resource gives it (see ControlDecl)
     std::string screen;         // what the control shows now (entries: formatted contents)
     std::string displayed;      // the screen text display() last gave it from its variable
+    std::string drop_ids;       // the drag ids it takes drops of, "|"-separated (see ControlDecl)
     bool required = false;
     bool hidden = false;
     bool disabled = false;
@@ -208,9 +212,11 @@ struct Input {
     // Resize: the user gave the window a new size (width and height below); Maximized or Restored
     // with it when the size came from maximising the window or restoring it.
     // Click: a single click on a list's row (the display sets the mouse's column first).
-    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop, Click } kind = Press;
+    // Drop: something dragged from another window let go on the control, with its drag id.
+    enum Kind { Type, Press, Select, Choose, Tab, Key, Close, HeaderPress, Focus, Resize, Wake, Stop, Click, Drop } kind = Press;
     int control = 0;
-    std::string text;           // Type
+    std::string text;           // Type; Drop: the dropped text
+    std::string drag_id;        // Drop
     int row = 0;                // Select, Choose, Click (from 1); Tab: the tab's index; HeaderPress: column
     int keycode = 0;            // Key; HeaderPress: the click with its Shift or Ctrl (0 a plain click)
     int width = 0, height = 0;  // Resize, in dialog units
@@ -309,6 +315,14 @@ public:
     // The display that shows this window (the process default unless set).
     Display& display_of() const;
 
+    // Whether the control takes drops of that drag id (without case).
+    static bool takes_drop(const Control& c, std::string_view drag_id);
+    // The last drop the window took (DROPID()): its drag id and its text, until the next one.
+    struct Dropped {
+        std::string id, text;
+    };
+    const Dropped& dropped() const { return dropped_; }
+
 private:
     void build(const std::vector<ControlDecl>& decls, int parent);
     void apply_input(const Input& in);
@@ -345,6 +359,7 @@ private:
     std::vector<Event> pending_;
     std::set<int> alerts_;
     MnemonicStep mnemonic_;   // where the last input, a mnemonic, went
+    Dropped dropped_;
     Event current_;
     int focus_ = 0;
     bool opened_ = false;

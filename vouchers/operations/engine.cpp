@@ -292,6 +292,21 @@ OperationResult change_collector(std::int32_t id, std::string_view seller, std::
     return result;
 }
 
+OperationResult save_inspected_voucher(std::int32_t id, const Cbtes_Record& v) {
+    OperationResult result;
+    Unit unit(result);
+    // The pane's fields only: a whole-row rewrite from the buffer read at loading would put back
+    // what others changed in the voucher since.
+    const long long changed = unit.count(
+        "UPDATE Cbtes SET Id_Estado_Cbte = ?, Cotizacion = ?, Id_Cond_Pago = ?, Id_Tipo_Cbte = ?, Id_Cliente = ?, "
+        "Comprobante_Nro = ?, Imp_Total = ?, Saldo = ? WHERE Id_Trans = ?",
+        {v.ID_ESTADO_CBTE.param(), v.COTIZACION.param(), v.ID_COND_PAGO.param(), v.ID_TIPO_CBTE.param(),
+         v.ID_CLIENTE.param(), v.COMPROBANTE_NRO.param(), v.IMP_TOTAL.param(), v.SALDO.param(), std::int64_t{id}});
+    if (changed == 0) unit.fail("El comprobante de la transacción " + std::to_string(id) + " ya no existe.");
+    unit.close();
+    return result;
+}
+
 OperationResult regenerate_previous_balance(std::int32_t id) {
     OperationResult result;
     Unit unit(result);

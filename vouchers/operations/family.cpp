@@ -18,8 +18,9 @@ namespace {
 
 using namespace rt;
 
-// The argument's number; a text that is not a number is transaction 0.
-std::int32_t id_of(std::string_view text) {
+}  // namespace
+
+std::int32_t transaction_of(std::string_view text) {
     const std::string_view t = rt::clip(text.substr(std::min(text.find_first_not_of(' '), text.size())));
     if (t.empty() || t.size() > 10) return 0;
     std::size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
@@ -29,6 +30,8 @@ std::int32_t id_of(std::string_view text) {
     const long long n = std::stoll(std::string(t));
     return n > INT32_MAX || n < INT32_MIN ? 0 : static_cast<std::int32_t>(n);
 }
+
+namespace {
 
 ControlDecl field(std::string_view use, std::string_view picture, int x, int y, int w) {
     return entry(std::string("?") + std::string(use)).with_use(use).with_picture(picture).as_read_only().at(x, y, w, 10);
@@ -105,7 +108,7 @@ WindowDecl operation_window(const OperationWindowDecl& d) {
 
 VoucherOperationWindow::VoucherOperationWindow(const core::FrameDesc& frame, std::string_view argument)
     : ProcedureFrame(frame), has_argument_(!rt::clip(argument).empty()) {
-    if (has_argument_) id_trans_ = id_of(argument);
+    if (has_argument_) id_trans_ = transaction_of(argument);
     rt::Window& w = procedure_window();
     w.bind("LOC:ID_TRANS", &id_use_);
     w.bind("LOC:DESCRIP", &descrip_use_);

@@ -14,6 +14,9 @@
 
 namespace vouchers {
 
+// A transaction id handed over as text; a text that is not a number is transaction 0.
+std::int32_t transaction_of(std::string_view text);
+
 // The family's window: the group "Comprobante:" with "Transacción:" and the description, the
 // member's header and own controls in "?GROUP2", then its buttons, "?CLOSE" and the result line.
 struct OperationWindowDecl {

@@ -20,3 +20,10 @@ void Cbte_CambiarNro(std::int32_t id_trans = 0, std::uint8_t unattended = 0, std
 // Writes the items of one voucher, or of each voucher typed in turn, to the export file and offers
 // to open it at closing; the second argument is taken and changes nothing.
 void Cbte_Exportar(std::string_view id_trans = {}, std::string_view unused = {});
+
+namespace vouchers {
+// Cbtes_Aplica: the origin voucher (its transaction id as text) and a destination side by side,
+// their headers and the applications and current-account rows of either edited in place. In the
+// namespace: its name is also the applications table's.
+void Cbtes_Aplica(std::string_view origin = {});
+}  // namespace vouchers

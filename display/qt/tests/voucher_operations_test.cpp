@@ -1,12 +1,16 @@
 // The voucher operations on the desktop over the demo database: each opens on a demo voucher,
 // leaves a screenshot of itself in the artefacts and closes; the deletion refuses a voucher that is
-// not annulled with its box and writes nothing.
+// not annulled with its box and writes nothing; the application inspector takes a transaction
+// dropped on it.
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include "core/exports/exports.h"
 #include "display/qt/tests/support.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/tags.h"
+#include "outside/runtime/text.h"
 #include "outside/runtime/thread.h"
 
 namespace {
@@ -98,6 +102,44 @@ TEST_F(VoucherOperationsOnTheDesktop, TheCollectorChangeAndTheCarriersVouchersOp
         ASSERT_TRUE(deskwin::Player(*display).play(std::string("press ") + w.close, why)) << why;
         ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
     }
+}
+
+TEST_F(VoucherOperationsOnTheDesktop, TheApplicationInspectorTakesADroppedTransaction) {
+    const db::Row pair = db.connection().first_row("SELECT ID_TRANS, ID_TRANS_D FROM Cbtes_Aplica A WHERE A.ID_TRANS <> 0 "
+                                                   "AND EXISTS (SELECT 1 FROM Cbtes C WHERE C.ID_TRANS = A.ID_TRANS_D) "
+                                                   "ORDER BY ID_TRANS, ID_TRANS_D");
+    const std::string origin = pair[0].text(), destination = pair[1].text();
+    ASSERT_FALSE(destination.empty()) << "the demo database has applications";
+    const core::ExportEntry* e = core::find_export("CBTES_APLICA@Fsb");
+    ASSERT_NE(e, nullptr);
+    auto done = open_on(*e, origin, true);
+    desktop::WindowView* v = view("Aplicación");
+    ASSERT_NE(v, nullptr);
+    std::string why;
+    ASSERT_TRUE(deskwin::Player(*display).play("type ?LOC:ORIGEN \"" + origin + "\"", why)) << why;
+    // Dragged from another window of the suite: its drag id and the transaction as text.
+    const int to = deskwin::find_control(v->shown(), "?LOC:DESTINO");
+    QMimeData data;
+    data.setData(desktop::kDragIdFormat, "Drag_Trans");
+    data.setText(QString::fromStdString(destination));
+    // Through the view's own handling of its widgets' events: a drop outside a drag that Qt itself
+    // runs reaches no widget.
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(v->filter(v->widget(to), &enter));
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(v->filter(v->widget(to), &drop));
+    const auto screen = [v](const char* label) {
+        const rt::Control* c = v->shown().control(deskwin::find_control(v->shown(), label));
+        return c ? std::string(rt::clip(c->screen.substr(std::min(c->screen.find_first_not_of(' '), c->screen.size())))) : std::string();
+    };
+    ASSERT_TRUE(deskwin::spin_until([&] { return screen("?LOC:DESTINO") == destination && screen("?CBT2:IMP_TOTAL") != ".00"; }));
+    const rt::Control* applications = v->shown().control(deskwin::find_control(v->shown(), "?LISTAPLICA"));
+    ASSERT_NE(applications, nullptr);
+    EXPECT_FALSE(applications->rows.empty()) << "filtered by the dropped destination";
+    EXPECT_FALSE(deskwin::save_screenshot(v->top(), "operation-voucher-applications").empty());
+    ASSERT_TRUE(deskwin::Player(*display).play("close", why)) << why;
+    ASSERT_TRUE(deskwin::spin_until([&] { return done->load() >= 0; }));
 }
 
 }  // namespace

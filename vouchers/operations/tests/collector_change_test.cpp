@@ -40,7 +40,7 @@ TEST_F(CollectorChange, TheNewCollectorIsWrittenAndTheWindowClosesWithoutAReceip
     EXPECT_TRUE(scripted::of_kind(r.events, "print").empty());
 }
 
-TEST_F(CollectorChange, TheReceiptGoesToThePrinterChosenAndNowhereWhenTheChoiceIsCancelled) {
+TEST_F(CollectorChange, TheReceiptGoesToThePrinterChosenNowhereWhenTheChoiceIsCancelledAndAFailingPrinterIsTold) {
     const Outcome r = cambiar("type ?CBT:ID_COBRADOR \"V02\"\npress ?CAMBIAR\nanswer 1\nanswer \"Yes\"\nprinter \"Oficina\"");
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(messages(r).back(), "Reporte finalizado con éxito");
@@ -59,6 +59,19 @@ TEST_F(CollectorChange, TheReceiptGoesToThePrinterChosenAndNowhereWhenTheChoiceI
     EXPECT_EQ(messages(cancelled).back(), "Desea imprimir un Comprobante sobre operación realizada");
     EXPECT_TRUE(scripted::of_kind(cancelled.events, "print").empty());
     EXPECT_EQ(codes(), "V01|V02") << "the change stands whatever the receipt";
+
+    // A printer that fails is told, and no success follows.
+    execute("UPDATE Cbtes SET ID_COBRADOR = 'C07' WHERE ID_TRANS = 1200");
+    const Outcome failed =
+        cambiar("type ?CBT:ID_COBRADOR \"V02\"\npress ?CAMBIAR\nanswer 1\nanswer \"Yes\"\nprinter \"Oficina\" \"Sin papel\"");
+    ASSERT_EQ(failed.failure, "");
+    EXPECT_EQ(messages(failed).back(), "No se pudo imprimir el comprobante.|Sin papel");
+    const auto boxes = scripted::of_kind(failed.events, "message");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back()["caption"], "Error");
+    ASSERT_EQ(scripted::of_kind(failed.events, "print").size(), 1u);
+    EXPECT_EQ(scripted::of_kind(failed.events, "print")[0]["failed"], "Sin papel");
+    EXPECT_EQ(codes(), "V01|V02");
 }
 
 TEST_F(CollectorChange, AnUnknownSellerOpensThePickerAndCancellingItKeepsTheFocusThere) {

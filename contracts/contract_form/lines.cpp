@@ -96,7 +96,10 @@ void LinesList::FetchSecondary() {
 
 void LinesList::SetQueueRecord(SINV::Row& row) {
     CONTP.ID_PRODUCTO = rt::upper(rt::clip(CONTP.ID_PRODUCTO.get().text()));
-    if (rt::compare_nocase(rt::clip(PRO.ID_PRODUCTO.get().text()), rt::clip(CONTP.ID_PRODUCTO.get().text())) != 0)
+    // A product its look-up cell just fetched comes without its VAT rate: the line would be
+    // priced without VAT.
+    if (rt::compare_nocase(rt::clip(PRO.ID_PRODUCTO.get().text()), rt::clip(CONTP.ID_PRODUCTO.get().text())) != 0 ||
+        rt::compare_nocase(rt::clip(PIVA.ID_IVA.get().text()), rt::clip(PRO.ID_IVA.get().text())) != 0)
         FetchSecondary();
     const std::string product = CONTP.ID_PRODUCTO.get().text();
     const std::string formula = PRO.PRECIO_FORMULA.get().text();

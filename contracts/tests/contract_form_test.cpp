@@ -145,6 +145,18 @@ TEST_F(ContractForm, AnEvent67ContractStartsWithOneLineRepricedWhenTheClientChan
     }
 }
 
+// A line typed in place is priced with its product's VAT, as a stored one is.
+TEST_F(ContractForm, ALineTypedInPlaceIsPricedWithItsProductsVat) {
+    CONT.clear();
+    Outcome r = open(InsertRecord, "type ?CONT:ID_TIPO_CON \"1\"\ntype ?CONT:ID_CLIENTE \"10\"\ntab ?CurrentTab 2\n"
+                                   "press ?Agregar\ntype ?EIP:1 \"CIEN\"\nkey Enter\n"
+                                   "press ?Agregar\ntype ?EIP:1 \"CUARENTA\"\nkey Enter\nsnapshot\n"
+                                   "press ?Cancelar\nanswer 1");
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(listed(r, 11, "?CHILDLIST"), Shots{"121.0000|>40.0000"});
+    EXPECT_EQ(value(r, "?LOC:TOTALCONIVA"), "161.00");
+}
+
 // School ages counted in 2024 for a room of 4 to 5 years.
 TEST(ContractAge, SchoolAgesCountTheBirthDateByTheSchoolYear) {
     const struct {

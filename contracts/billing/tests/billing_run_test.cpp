@@ -292,6 +292,8 @@ TEST_F(WholeRun, AMonthOfWorkFromANewClientToTheExportedVouchersKeepsEveryInvari
     const std::vector<core::Json> shots = scripted::of_kind(client.events, "snapshot");
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(scripted::column(shots[1], 0, "?CHILDLIST"), "CUOTA|>EXENTO");
+    EXPECT_EQ(without_blanks(scripted::column(shots[1], 11, "?CHILDLIST")), "121.0000|>50.0000");
+    EXPECT_EQ(without_blanks(scripted::control(shots[1], "?LOC:TOTALCONIVA")["text"].get<std::string>()), "292.00");
     EXPECT_EQ(text("SELECT ID_CLIENTE FROM Contratos WHERE ID_CONTRATO = 101"), "13");
     EXPECT_EQ(text("SELECT COUNT(*) FROM Contratos_Prod WHERE ID_CONTRATO = 101"), "2");
     EXPECT_EQ(without_blanks(scripted::column(shots[2], 1, "?List")), ">101");

@@ -353,17 +353,13 @@ TEST_F(WholeRun, AMonthOfWorkFromANewClientToTheExportedVouchersKeepsEveryInvari
     }
 
     // The month's two vouchers exported in one window, under one header, and read back.
-    const char* t = std::getenv("TMPDIR");
-    const std::optional<std::string> saved_tmpdir = t ? std::optional<std::string>(t) : std::nullopt;
-    ::setenv("TMPDIR", db.dir().c_str(), 1);
+    const csv_test::ExportFolder folder(db.dir());
     const scripted::Outcome exported =
         scripted::run(0, "type ?LOC:ID_TRANS \"1\"\npress ?EXPORTAR\ntype ?LOC:ID_TRANS \"2\"\npress ?EXPORTAR\n"
                          "press ?CLOSE\nanswer \"Cancelar\"",
                       [] { Cbte_Exportar(); });
-    if (saved_tmpdir) ::setenv("TMPDIR", saved_tmpdir->c_str(), 1);
-    else ::unsetenv("TMPDIR");
     ASSERT_EQ(exported.failure, "");
-    const csv_test::Rows rows = csv_test::read_back((std::filesystem::path(db.dir()) / "Tavolant" / "Cbte.csv").string());
+    const csv_test::Rows rows = csv_test::read_back(folder.file("Cbte.csv"));
     ASSERT_EQ(rows.size(), 5u) << "the header and two items of each voucher";
     EXPECT_EQ(rows[0][10], "Cod. Producto");
     std::vector<std::string> lines;

@@ -203,6 +203,18 @@ std::shared_ptr<std::atomic<bool>> open_client_form(int id) {
     return done;
 }
 
+std::shared_ptr<std::atomic<long long>> open_export(const char* name, std::vector<rt::Value> args, std::uint8_t request) {
+    const core::ExportEntry* e = core::find_export(name);
+    if (!e) return nullptr;
+    auto done = std::make_shared<std::atomic<long long>>(-1);
+    rt::start([e, args = std::move(args), request, done]() mutable {
+        GlobalRequest = request;
+        const core::RunResult r = core::run_export(*e, args);
+        *done = !r.ran() ? 99 : r.result ? r.result->integer() : GlobalResponse;
+    });
+    return done;
+}
+
 bool spin_until(const std::function<bool()>& ready, std::chrono::milliseconds within) {
     const auto until = std::chrono::steady_clock::now() + within;
     while (!ready()) {
@@ -267,7 +279,10 @@ bool Player::act(const headless::Step& s, std::string& why) {
                 bool named = desktop::without_mnemonic(desktop::std_text(button->text())) == desktop::without_mnemonic(desktop::button_text(b));
                 if (!named) continue;
                 ++n;
-                if (s.text.empty() ? n == s.number : rt::compare_nocase(desktop::without_mnemonic(desktop::std_text(button->text())), s.text) == 0) {
+                // By the text the box shows or by the system's name of the button, as headless.
+                const bool by_text = rt::compare_nocase(desktop::without_mnemonic(desktop::std_text(button->text())), s.text) == 0 ||
+                                     rt::compare_nocase(rt::button_name(b), s.text) == 0;
+                if (s.text.empty() ? n == s.number : by_text) {
                     QTest::mouseClick(button, Qt::LeftButton);
                     return true;
                 }

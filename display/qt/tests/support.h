@@ -72,6 +72,11 @@ std::shared_ptr<Started> start(Run run = {});
 // Opens the client form of client ID by its export, as a caller does, on a thread of its own; the
 // flag turns true when the procedure returns (null when the export is missing).
 std::shared_ptr<std::atomic<bool>> open_client_form(int id);
+// The export started on a thread of its own with its arguments and GlobalRequest: its answer
+// (the value it returns, else GlobalResponse; 99 when it did not run) once it ended, -1 until
+// then. Null when the export is missing.
+std::shared_ptr<std::atomic<long long>> open_export(const char* name, std::vector<rt::Value> args,
+                                                    std::uint8_t request = 0);
 
 // Runs the GUI's events until `ready` holds; false when `within` passed first. The default is long:
 // a sanitizer build on a loaded machine takes over ten seconds to open a large window.

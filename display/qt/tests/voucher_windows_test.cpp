@@ -15,20 +15,6 @@ namespace {
 
 using VoucherWindowsOnTheDesktop = deskwin::DemoPickersTest;
 
-// The export started on a thread of its own with its arguments: its answer (GlobalResponse, or
-// the value it returns) once it ended, -1 until then.
-std::shared_ptr<std::atomic<long long>> open_with(const char* name, std::vector<rt::Value> args, std::uint8_t request = 0) {
-    auto done = std::make_shared<std::atomic<long long>>(-1);
-    const core::ExportEntry* e = core::find_export(name);
-    if (!e) return nullptr;
-    rt::start([e, args, request, done]() mutable {
-        GlobalRequest = request;
-        const core::RunResult r = core::run_export(*e, args);
-        *done = !r.ran() ? 99 : r.result ? r.result->integer() : GlobalResponse;
-    });
-    return done;
-}
-
 TEST_F(VoucherWindowsOnTheDesktop, EachWindowOpensShowsItselfAndCloses) {
     const std::string voucher = db.connection().first_row("SELECT MIN(ID_TRANS_D) FROM Cbtes_Aplica WHERE ID_TRANS <> 0")[0].text();
     const std::string payment =
@@ -73,7 +59,7 @@ TEST_F(VoucherWindowsOnTheDesktop, EachWindowOpensShowsItselfAndCloses) {
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.export_name);
-        auto done = open_with(w.export_name, w.args, w.request);
+        auto done = deskwin::open_export(w.export_name, w.args, w.request);
         ASSERT_NE(done, nullptr);
         desktop::WindowView* v = view(w.title);
         ASSERT_NE(v, nullptr);

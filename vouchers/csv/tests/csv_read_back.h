@@ -3,9 +3,11 @@
 // them with ";" between cells. Header-only, so that the owners' tests use it too.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +43,26 @@ inline Rows read_back(const std::string& file) {
     for (const auto& row : core::Json::parse(json)) rows.push_back(row.get<std::vector<std::string>>());
     return rows;
 }
+
+// The export's folder for a test: TMPDIR is DIR while it lives and as it was afterwards, so the
+// export writes DIR/Tavolant/<file>.
+class ExportFolder {
+public:
+    explicit ExportFolder(std::string dir) : dir_(std::move(dir)) {
+        if (const char* t = std::getenv("TMPDIR")) saved_ = t;
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+    }
+    ~ExportFolder() {
+        if (saved_) ::setenv("TMPDIR", saved_->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+    ExportFolder(const ExportFolder&) = delete;
+    ExportFolder& operator=(const ExportFolder&) = delete;
+    std::string file(const std::string& name) const { return (std::filesystem::path(dir_) / "Tavolant" / name).string(); }
+
+private:
+    std::string dir_;
+    std::optional<std::string> saved_;
+};
 
 }  // namespace csv_test

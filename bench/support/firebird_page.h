@@ -83,8 +83,9 @@ public:
         // Binds the texts, runs it in the bare side's transaction and fetches every row a select
         // gives; answers the rows read, keeps the last one's cells in `last` when asked, and
         // hands each row to `each` as it comes.
+        // `nulls`, when given, marks the texts bound as NULL.
         int run(const std::vector<std::string>& texts = {}, std::vector<std::string>* last = nullptr,
-                const std::function<void(const Statement&)>& each = {}) {
+                const std::function<void(const Statement&)>& each = {}, const std::vector<bool>* nulls = nullptr) {
             if (open_) bare_.check(isc_dsql_free_statement(bare_.status_, &st_, DSQL_close));
             open_ = false;
             if (!in_ || in_->sqln < static_cast<short>(texts.size())) {
@@ -92,6 +93,8 @@ public:
                 bare_.check(isc_dsql_describe_bind(bare_.status_, &st_, SQL_DIALECT_V6, in_.get()));
             }
             in_nulls_.assign(texts.size(), 0);
+            if (nulls)
+                for (std::size_t i = 0; i < texts.size() && i < nulls->size(); ++i) in_nulls_[i] = (*nulls)[i] ? -1 : 0;
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 XSQLVAR& v = in_->sqlvar[i];
                 v.sqltype = SQL_TEXT + 1;
@@ -114,6 +117,9 @@ public:
                 }
             }
             if (rc != 100) bare_.check(1);
+            // Closed once read, before a commit of its transaction closes it on its own.
+            bare_.check(isc_dsql_free_statement(bare_.status_, &st_, DSQL_close));
+            open_ = false;
             return rows;
         }
 
@@ -140,16 +146,21 @@ public:
     // runs write in it.
     template <typename Body>
     void write(Body&& body) {
-        char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-        check(isc_start_transaction(status_, &write_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
+        begin_write();
         try {
             body();
         } catch (...) {
             isc_rollback_transaction(status_, &write_);
             throw;
         }
-        check(isc_commit_transaction(status_, &write_));
+        commit_write();
     }
+    // The same read-write transaction opened and committed by the caller.
+    void begin_write() {
+        char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+        check(isc_start_transaction(status_, &write_, 1, &db_, static_cast<unsigned short>(sizeof tpb), tpb));
+    }
+    void commit_write() { check(isc_commit_transaction(status_, &write_)); }
 
 private:
     void check(ISC_STATUS failed) {

@@ -24,6 +24,9 @@ MOLTRA_DEFINE_TABLE(Cbtes_Items, CBTI, Cbtes_Items_Record, "Cbtes_Items")
 MOLTRA_DEFINE_KEY(CBTI_PORID, Cbtes_Items, "CBTI:PorId", datos::kPrimary, "ID_TRANS", "ITEM")
 MOLTRA_DEFINE_KEY(CBTI_PORCLIENTE, Cbtes_Items, "CBTI:PorCliente", datos::kPlainKey, "ID_CLIENTE", "ID_TRANS")
 MOLTRA_DEFINE_KEY(CBTI_PORPRODUCTO, Cbtes_Items, "CBTI:PorProducto", datos::kPlainKey, "ID_PRODUCTO", "FECHA_QA")
+// A client's items of a product by period: the billing's check of a month billed already.
+MOLTRA_DEFINE_KEY(CBTI_PORCLIENTE_PRODUCTO, Cbtes_Items, "CBTI:PorCliente_Producto", datos::kPlainKey, "ID_CLIENTE",
+                  "ID_PRODUCTO", "FECHA_QA")
 MOLTRA_DEFINE_RELATION(Cbtes_Items, Cbtes, CBT_PORCOD, "ID_TRANS")
 MOLTRA_DEFINE_RELATION(Cbtes_Items, Productos, PRO_PORID, "ID_PRODUCTO")
 MOLTRA_DEFINE_ALIAS(CBTES_ITEMS2, CBTI2, Cbtes_Items_Record, Cbtes_Items)

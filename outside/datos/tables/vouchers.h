@@ -188,7 +188,7 @@ struct Cbtes_Items_Record : datos::Record {
 MOLTRA_DECLARE_TABLE(Cbtes_Items, CBTI, Cbtes_Items_Record)
 MOLTRA_DECLARE_ALIAS(CBTES_ITEMS2, CBTI2, Cbtes_Items_Record)
 MOLTRA_DECLARE_ALIAS(CBTES_ITEMS3, CBTI3, Cbtes_Items_Record)
-extern const datos::Key CBTI_PORID, CBTI_PORCLIENTE, CBTI_PORPRODUCTO, CBTI2_PORID, CBTI3_PORID;
+extern const datos::Key CBTI_PORID, CBTI_PORCLIENTE, CBTI_PORPRODUCTO, CBTI_PORCLIENTE_PRODUCTO, CBTI2_PORID, CBTI3_PORID;
 
 // Voucher types: letter, numbering, what a voucher of the type commits (1 or -1 when it does, 0
 // when not), how it moves the current account and the ledger, and its business unit.

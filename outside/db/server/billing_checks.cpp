@@ -15,12 +15,18 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
     }
     sqlite3_stmt* st = nullptr;
-    // An item names its own client when it was billed to another one than its voucher's.
+    // An item names its own client when it was billed to another one than its voucher's. Each branch
+    // reads one client's rows (its items of the product by period; its vouchers and their items), so
+    // that the check does not grow with the history of the product. SQLite, without statistics,
+    // would walk every item of the product for the second: CROSS JOIN keeps the client's vouchers
+    // first, and "+" keeps the product's index out of it.
     const char* sql =
-        "SELECT IFNULL(MAX(C.ID_TRANS), 0) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS "
-        "WHERE I.ID_PRODUCTO = ?2 AND (IFNULL(I.ID_CLIENTE, 0) = ?1 OR (IFNULL(I.ID_CLIENTE, 0) = 0 AND "
-        "C.ID_CLIENTE = ?1)) AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3 "
-        "AND substr(I.FECHA_QA, 1, 7) BETWEEN substr(?3, 1, 7) AND substr(?4, 1, 7)";
+        "SELECT MAX(IFNULL((SELECT MAX(I.ID_TRANS) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS "
+        "WHERE I.ID_CLIENTE = ?1 AND I.ID_PRODUCTO = ?2 AND I.FECHA_QA >= substr(?3, 1, 7) AND "
+        "I.FECHA_QA < date(substr(?4, 1, 7) || '-01', '+1 month') AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3), 0), "
+        "IFNULL((SELECT MAX(C.ID_TRANS) FROM Cbtes C CROSS JOIN Cbtes_Items I ON I.ID_TRANS = C.ID_TRANS "
+        "WHERE C.ID_CLIENTE = ?1 AND IFNULL(I.ID_CLIENTE, 0) = 0 AND +I.ID_PRODUCTO = ?2 AND "
+        "substr(I.FECHA_QA, 1, 7) BETWEEN substr(?3, 1, 7) AND substr(?4, 1, 7) AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3), 0))";
     sqlite3* db = sqlite3_context_db_handle(ctx);
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
@@ -43,15 +49,18 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
      "CREATE OR ALTER FUNCTION CF_PRODUCTO_FACTURADO (CLIENTE BIGINT, PRODUCTO VARCHAR(40), DESDE TIMESTAMP, "
      "HASTA TIMESTAMP, FECHA TIMESTAMP) RETURNS BIGINT AS\n"
      "DECLARE T BIGINT;\n"
+     "DECLARE D1 TIMESTAMP;\n"
+     "DECLARE D2 TIMESTAMP;\n"
      "BEGIN\n"
      "  IF (CLIENTE IS NULL OR PRODUCTO IS NULL OR DESDE IS NULL OR HASTA IS NULL) THEN RETURN 0;\n"
-     "  EXECUTE STATEMENT ('SELECT COALESCE(MAX(C.ID_TRANS), 0) FROM CBTES_ITEMS I INNER JOIN CBTES C "
-     "ON C.ID_TRANS = I.ID_TRANS WHERE I.ID_PRODUCTO = :P AND (COALESCE(I.ID_CLIENTE, 0) = :K OR "
-     "(COALESCE(I.ID_CLIENTE, 0) = 0 AND C.ID_CLIENTE = :K)) AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3 "
-     "AND EXTRACT(YEAR FROM I.FECHA_QA) * 12 + EXTRACT(MONTH FROM I.FECHA_QA) BETWEEN "
-     "EXTRACT(YEAR FROM CAST(:D AS TIMESTAMP)) * 12 + EXTRACT(MONTH FROM CAST(:D AS TIMESTAMP)) AND "
-     "EXTRACT(YEAR FROM CAST(:H AS TIMESTAMP)) * 12 + EXTRACT(MONTH FROM CAST(:H AS TIMESTAMP))') "
-     "(K := CLIENTE, P := PRODUCTO, D := DESDE, H := HASTA) INTO :T;\n"
+     "  D1 = DATEADD(1 - EXTRACT(DAY FROM DESDE) DAY TO CAST(DESDE AS DATE));\n"
+     "  D2 = DATEADD(1 MONTH TO DATEADD(1 - EXTRACT(DAY FROM HASTA) DAY TO CAST(HASTA AS DATE)));\n"
+     "  EXECUTE STATEMENT ('SELECT MAXVALUE(COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I INNER JOIN CBTES C "
+     "ON C.ID_TRANS = I.ID_TRANS WHERE I.ID_CLIENTE = :K AND I.ID_PRODUCTO = :P AND I.FECHA_QA >= :D1 AND "
+     "I.FECHA_QA < :D2 AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0), COALESCE((SELECT MAX(C.ID_TRANS) FROM CBTES C "
+     "INNER JOIN CBTES_ITEMS I ON I.ID_TRANS = C.ID_TRANS WHERE C.ID_CLIENTE = :K AND COALESCE(I.ID_CLIENTE, 0) = 0 "
+     "AND I.ID_PRODUCTO = :P AND I.FECHA_QA >= :D1 AND I.FECHA_QA < :D2 AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0)) "
+     "FROM RDB$DATABASE') (K := CLIENTE, P := PRODUCTO, D1 := D1, D2 := D2) INTO :T;\n"
      "  RETURN T;\n"
      "END"});
 

@@ -195,12 +195,13 @@ TEST_F(PostingServices, TheDateLiteralAndTheBilledProductCheckReadTheSameOnEvery
     EXPECT_EQ(db.connection().first_row("SELECT " + SQL_FECHA(rt::date_of(2024, 2, 29)))[0].text().substr(0, 10),
               "2024-02-29");
     execute("INSERT INTO Cbtes (ID_TRANS, ID_CLIENTE, ID_ESTADO_CBTE) VALUES (10, 7, 1), (11, 7, 3), (12, 9, 1), "
-            "(13, 9, 1)");
+            "(13, 9, 1), (14, 9, 1)");
     execute("INSERT INTO Cbtes_Items (ID_TRANS, ITEM, ID_PRODUCTO, ID_CLIENTE, FECHA_QA) VALUES "
             "(10, 1, 'CUOTA', 0, '2024-03-01 00:00:00'), "    // the client's own voucher
             "(11, 1, 'CUOTA', 0, '2024-04-01 00:00:00'), "    // annulled
             "(12, 1, 'CUOTA', 7, '2024-05-01 00:00:00'), "    // billed to client 7 in its holder's voucher
-            "(13, 1, 'CUOTA', 0, '2024-06-01 00:00:00')");    // the holder's own
+            "(13, 1, 'CUOTA', 0, '2024-06-01 00:00:00'), "    // the holder's own
+            "(14, 1, 'CUOTA', 7, '2024-07-31 23:59:00')");    // the last minute of a month
     const struct {
         std::int32_t client;
         const char* product;
@@ -210,7 +211,8 @@ TEST_F(PostingServices, TheDateLiteralAndTheBilledProductCheckReadTheSameOnEvery
         {7, "CUOTA", rt::date_of(2024, 3, 15), 10}, {7, "cuota", rt::date_of(2024, 3, 31), 10},
         {7, "CUOTA", rt::date_of(2024, 4, 1), 0},   {7, "CUOTA", rt::date_of(2024, 5, 9), 12},
         {9, "CUOTA", rt::date_of(2024, 5, 9), 0},   {9, "CUOTA", rt::date_of(2024, 6, 9), 13},
-        {7, "OTRO", rt::date_of(2024, 3, 15), 0},
+        {7, "OTRO", rt::date_of(2024, 3, 15), 0},   {7, "CUOTA", rt::date_of(2024, 7, 1), 14},
+        {7, "CUOTA", rt::date_of(2024, 8, 1), 0},   {9, "CUOTA", rt::date_of(2024, 7, 31), 0},
     };
     for (const auto& c : cases) {
         const std::string date = SQL_FECHA(c.date);

@@ -163,23 +163,14 @@ void BM_NotBilled(benchmark::State& state) {
         sqlite3_close(stats);
     }
     open(path);
-    GLO.ID_UNID_NEGOCIO = "";
-    Criteria c;
-    c.tipo = "C";
-    c.filtrar_prod = true;
-    c.mes = rt::date_of(2025, 3, 1);
-    NEWTAG_POSM(client_selection::kProductsSet);
-    SETTAG_POSM(client_selection::kProductsSet, "CS");
-    const client_selection::Built b = client_selection::ArmarFiltroSeleccion(c, true);
-    const reference::SqlCondition w = client_selection::with_product(b.where, "CS", c.mes);
-    const std::string sql = client_selection::base_statement(false) + w.text;
+    const bench::NotBilled n = bench::not_billed_in_march();
     sqlite3* bare = bench::open_bare(path, SQLITE_OPEN_READONLY);
     if (std::getenv("MOLTRA_BENCH_PLAN")) {
-        sqlite3_stmt* plan = prepare(bare, "EXPLAIN QUERY PLAN " + sql, w.params);
+        sqlite3_stmt* plan = prepare(bare, "EXPLAIN QUERY PLAN " + n.sql, n.params);
         while (sqlite3_step(plan) == SQLITE_ROW) std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
         sqlite3_finalize(plan);
     }
-    mark_in_memory(state, c, bare, sql, w.params);
+    mark_in_memory(state, n.criteria, bare, n.sql, n.params);
     NEWTAG_POSM(client_selection::kProductsSet);
 }
 

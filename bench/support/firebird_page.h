@@ -126,6 +126,16 @@ public:
         // A column of the row just fetched, as text.
         std::string cell(int i) const { return text(out_->sqlvar[i]); }
 
+        // The server's plan of the statement.
+        std::string plan() {
+            char item = isc_info_sql_get_plan;
+            std::vector<char> info(32768);
+            bare_.check(isc_dsql_sql_info(bare_.status_, &st_, 1, &item, static_cast<short>(info.size()), info.data()));
+            if (info[0] != isc_info_sql_get_plan) return {};
+            const auto n = static_cast<std::size_t>(isc_vax_integer(info.data() + 1, 2));
+            return std::string(info.data() + 3, n);
+        }
+
     private:
         FirebirdBare& bare_;
         isc_stmt_handle st_ = 0;

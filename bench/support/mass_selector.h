@@ -17,6 +17,7 @@
 #include "outside/datos/globals.h"
 #include "outside/datos/tags.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/date_time.h"
 #include "testing/data_generator.h"
 
 namespace bench {
@@ -31,6 +32,9 @@ inline void fill_mass_clients(db::Connection& c, long n) {
               "EMAIL = CASE WHEN ID_CLIENTE - (ID_CLIENTE / 10) * 10 < 9 THEN 'socio@correo.com' ELSE '' END, "
               "ID_UNID_NEGOCIO = 'U1'");
     c.commit();
+    // Read once, as a kept database has been: a server removes the rows' old versions as a reader
+    // comes across them, which the first marking would pay for.
+    c.first_row("SELECT COUNT(*) FROM Clientes WHERE ID_ZONA <> 'Z0'");
 }
 
 // The parameters the windows read and the working unit, on the thread's database.
@@ -49,6 +53,28 @@ inline client_selection::Criteria thirty_percent() {
     c.activos = "A";
     c.email = true;
     return c;
+}
+
+// "No facturado en mes" for product CS (memory set 90) in March 2025, without a working unit; the
+// statement of its one product.
+struct NotBilled {
+    client_selection::Criteria criteria;
+    std::string sql;
+    db::Params params;
+};
+inline NotBilled not_billed_in_march() {
+    GLO.ID_UNID_NEGOCIO = "";
+    NotBilled n;
+    n.criteria.tipo = "C";
+    n.criteria.filtrar_prod = true;
+    n.criteria.mes = rt::date_of(2025, 3, 1);
+    NEWTAG_POSM(client_selection::kProductsSet);
+    SETTAG_POSM(client_selection::kProductsSet, "CS");
+    const client_selection::Built b = client_selection::ArmarFiltroSeleccion(n.criteria, true);
+    const reference::SqlCondition w = client_selection::with_product(b.where, "CS", n.criteria.mes);
+    n.sql = client_selection::base_statement(false) + w.text;
+    n.params = w.params;
+    return n;
 }
 
 // "&Marcar" pressed in the window with the criteria as its remembered values; the seconds from the

@@ -68,6 +68,16 @@ public:
         return firsts;
     }
 
+    void billed_already(std::int64_t client, const std::string& product, const std::string& from, const std::string&) override {
+        run("SELECT MAX(IFNULL((SELECT MAX(I.ID_TRANS) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS "
+            "WHERE I.ID_CLIENTE = ?1 AND I.ID_PRODUCTO = ?2 AND I.FECHA_QA >= substr(?3, 1, 7) AND "
+            "I.FECHA_QA < date(substr(?4, 1, 7) || '-01', '+1 month') AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3), 0), "
+            "IFNULL((SELECT MAX(C.ID_TRANS) FROM Cbtes C CROSS JOIN Cbtes_Items I ON I.ID_TRANS = C.ID_TRANS "
+            "WHERE C.ID_CLIENTE = ?1 AND IFNULL(I.ID_CLIENTE, 0) = 0 AND +I.ID_PRODUCTO = ?2 AND "
+            "substr(I.FECHA_QA, 1, 7) BETWEEN substr(?3, 1, 7) AND substr(?4, 1, 7) AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3), 0))",
+            {bench::integer(client), bench::text(product), bench::text(from), bench::text(from)});
+    }
+
 private:
     sqlite3* db_;
     std::map<std::string, sqlite3_stmt*> kept_;

@@ -43,6 +43,17 @@ public:
         return firsts;
     }
 
+    void billed_already(std::int64_t client, const std::string& product, const std::string& from,
+                        const std::string& next) override {
+        run("SELECT MAXVALUE(COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I INNER JOIN CBTES C ON C.ID_TRANS = "
+            "I.ID_TRANS WHERE I.ID_CLIENTE = ? AND I.ID_PRODUCTO = ? AND I.FECHA_QA >= ? AND I.FECHA_QA < ? AND "
+            "COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0), COALESCE((SELECT MAX(C.ID_TRANS) FROM CBTES C INNER JOIN CBTES_ITEMS I "
+            "ON I.ID_TRANS = C.ID_TRANS WHERE C.ID_CLIENTE = ? AND COALESCE(I.ID_CLIENTE, 0) = 0 AND I.ID_PRODUCTO = ? AND "
+            "I.FECHA_QA >= ? AND I.FECHA_QA < ? AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0)) FROM RDB$DATABASE",
+            {bench::integer(client), bench::text(product), bench::text(from), bench::text(next), bench::integer(client),
+             bench::text(product), bench::text(from), bench::text(next)});
+    }
+
 private:
     bench::FirebirdBare bare_;
     std::map<std::string, std::unique_ptr<bench::FirebirdBare::Statement>> kept_;

@@ -176,6 +176,10 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual std::vector<std::string> run(const std::string& sql, const BareValues& values) = 0;
+    // The check that the client was not billed the product in the month (from its first day to the
+    // next month's): the same query the database's function runs for the engine.
+    virtual void billed_already(std::int64_t client, const std::string& product, const std::string& from,
+                                const std::string& next) = 0;
     long statements = 0;   // run since made, transactions left out
 };
 
@@ -238,13 +242,7 @@ struct BareBilling {
               "P.ID_COND_PAGO, T.PORC1 FROM Productos P INNER JOIN PRODUCTOS_TASAIVA T ON T.ID_IVA = P.ID_IVA "
               "WHERE P.ID_PRODUCTO = ?",
               {text(code)});
-        h.run("SELECT MAX(X.ID_TRANS) FROM (SELECT I.ID_TRANS FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = "
-              "I.ID_TRANS WHERE I.ID_CLIENTE = ? AND I.ID_PRODUCTO = ? AND I.FECHA_QA >= ? AND I.FECHA_QA < ? AND "
-              "C.ID_ESTADO_CBTE <> 3 UNION ALL SELECT I.ID_TRANS FROM Cbtes C INNER JOIN Cbtes_Items I ON I.ID_TRANS = "
-              "C.ID_TRANS WHERE C.ID_CLIENTE = ? AND I.ID_CLIENTE = 0 AND I.ID_PRODUCTO = ? AND I.FECHA_QA >= ? AND "
-              "I.FECHA_QA < ? AND C.ID_ESTADO_CBTE <> 3) X",
-              {integer(client), text(code), text(month_from), text(month_to), integer(client), text(code),
-               text(month_from), text(month_to)});
+        h.billed_already(client, code, month_from, month_to);
     }
     // A contract's own part: its row, its client's, its lines and their products; answers the client.
     std::int64_t contract(std::int64_t id, bool holder) {

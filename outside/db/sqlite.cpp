@@ -89,6 +89,7 @@ struct SqliteHandle {
         drop_idle();
         sqlite3_finalize(data_version);
         data_version = nullptr;
+        if (db) server::forget_kept_statements(db);
         sqlite3_close_v2(db);
         db = nullptr;
     }

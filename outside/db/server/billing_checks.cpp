@@ -14,7 +14,6 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     }
-    sqlite3_stmt* st = nullptr;
     // An item names its own client when it was billed to another one than its voucher's. Each branch
     // reads one client's rows (its items of the product by period; its vouchers and their items), so
     // that the check does not grow with the history of the product. SQLite, without statistics,
@@ -28,16 +27,16 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
         "WHERE C.ID_CLIENTE = ?1 AND IFNULL(I.ID_CLIENTE, 0) = 0 AND +I.ID_PRODUCTO = ?2 AND "
         "substr(I.FECHA_QA, 1, 7) BETWEEN substr(?3, 1, 7) AND substr(?4, 1, 7) AND IFNULL(C.ID_ESTADO_CBTE, 0) <> 3), 0))";
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* st = db::server::kept_statement(db, sql);
+    if (!st) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        sqlite3_finalize(st);
         return;
     }
+    const db::server::KeptUse use{st};
     sqlite3_bind_int64(st, 1, sqlite3_value_int64(argv[0]));
     for (int i = 1; i < 4; ++i) sqlite3_bind_value(st, i + 1, argv[i]);
     if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
     else sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    sqlite3_finalize(st);
 }
 
 [[maybe_unused]] const bool registered =

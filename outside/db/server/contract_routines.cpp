@@ -212,19 +212,18 @@ namespace {
 // installation's rules; the stand-in answers the price itself, and nothing (NULL) for a contract
 // it does not know, as a split that cannot be made.
 void contrato_fraccionar_precio(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), "SELECT 1 FROM Contratos WHERE ID_CONTRATO = ?1", -1, &st,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
-        sqlite3_finalize(st);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt* st = db::server::kept_statement(db, "SELECT 1 FROM Contratos WHERE ID_CONTRATO = ?1");
+    if (!st) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
+    const db::server::KeptUse use{st};
     sqlite3_bind_int64(st, 1, sqlite3_value_int64(argv[0]));
     const int step = sqlite3_step(st);
     if (step == SQLITE_ROW) sqlite3_result_value(ctx, argv[1]);
     else if (step == SQLITE_DONE) sqlite3_result_null(ctx);
-    else sqlite3_result_error(ctx, sqlite3_errmsg(sqlite3_context_db_handle(ctx)), -1);
-    sqlite3_finalize(st);
+    else sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
 }
 
 [[maybe_unused]] const bool registered_split =

@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <utility>
 
 #include "outside/db/functions.h"
 
@@ -22,6 +25,17 @@ struct Registry {
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+// Each handle's kept statements by their text.
+struct Kept {
+    std::mutex mutex;
+    std::map<sqlite3*, std::vector<std::pair<const char*, sqlite3_stmt*>>> statements;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -87,6 +101,35 @@ void install(sqlite3* handle) {
             throw Error("sqlite: cannot install the server function " + f.name + ": " + sqlite3_errmsg(handle),
                         std::to_string(rc));
     }
+}
+
+sqlite3_stmt* kept_statement(sqlite3* handle, const char* sql) {
+    Kept& k = kept();
+    std::lock_guard lock(k.mutex);
+    auto& of_handle = k.statements[handle];
+    for (const auto& [text, st] : of_handle)
+        if (text == sql || std::strcmp(text, sql) == 0) return st;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    of_handle.emplace_back(sql, st);
+    return st;
+}
+
+void forget_kept_statements(sqlite3* handle) {
+    Kept& k = kept();
+    std::lock_guard lock(k.mutex);
+    auto it = k.statements.find(handle);
+    if (it == k.statements.end()) return;
+    for (const auto& [text, st] : it->second) sqlite3_finalize(st);
+    k.statements.erase(it);
+}
+
+KeptUse::~KeptUse() {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
 }
 
 }  // namespace db::server

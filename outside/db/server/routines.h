@@ -9,6 +9,7 @@
 #include "outside/db/connection.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
@@ -47,5 +48,18 @@ std::vector<PsqlRoutine> psql_routines();
 
 // Installs every registered function, the collation and LIKE on a fresh SQLite handle.
 void install(sqlite3* handle);
+
+// A statement that a function runs on its own handle, prepared at its first call and kept until
+// the handle closes, so that a function called for every row or item does not parse its query
+// again each time. Null when it does not prepare (sqlite3_errmsg tells why); the caller resets it
+// after use (KeptUse does). `sql` is the function's own constant text.
+sqlite3_stmt* kept_statement(sqlite3* handle, const char* sql);
+// Finalizes the handle's kept statements: its connection calls it before it closes the handle.
+void forget_kept_statements(sqlite3* handle);
+// Resets a kept statement and clears its bindings when the call is done with it.
+struct KeptUse {
+    sqlite3_stmt* st;
+    ~KeptUse();
+};
 
 }  // namespace db::server

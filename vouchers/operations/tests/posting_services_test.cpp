@@ -222,6 +222,12 @@ TEST_F(PostingServices, TheDateLiteralAndTheBilledProductCheckReadTheSameOnEvery
             {std::string(c.product)});
         EXPECT_EQ(r[0].integer(), c.billed) << c.client << " " << c.product << " " << rt::date_to_iso(c.date);
     }
+    // The check keeps its query prepared per connection: one opened again prepares its own.
+    db::close_thread_connection();
+    EXPECT_EQ(db.connection().first_row("SELECT dbo.CF_Producto_Facturado(7, 'CUOTA', " + SQL_FECHA(rt::date_of(2024, 5, 9)) +
+                                        ", " + SQL_FECHA(rt::date_of(2024, 5, 9)) + ", " + SQL_FECHA(rt::date_of(2024, 5, 9)) + ")")[0]
+                  .integer(),
+              12);
 }
 
 }  // namespace

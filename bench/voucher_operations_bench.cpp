@@ -18,6 +18,7 @@
 #include "outside/datos/table.h"
 #include "outside/datos/tables/vouchers.h"
 #include "outside/datos/tags.h"
+#include "outside/db/checkpoints.h"
 #include "outside/db/connection.h"
 #include "vouchers/operations/engine.h"
 
@@ -67,6 +68,13 @@ void use_scratch_database(const std::string& name) {
         core::set_parameter(p, p == std::string("Idioma") ? "0" : "");
 }
 
+// The clock started once the background checkpoints of what came before have run: neither side
+// pays for copying the other's log back into the file.
+Clock::time_point settled_now() {
+    db::detail::settle_background_checkpoints();
+    return Clock::now();
+}
+
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 void report(benchmark::State& state, double operation, double bare) {
@@ -96,11 +104,11 @@ void BM_DeleteVoucher(benchmark::State& state) {
     for (auto _ : state) {
         add_voucher(c, id, 3);
         add_voucher(c, id + 1, 3);
-        auto t0 = Clock::now();
+        auto t0 = settled_now();
         const vouchers::OperationResult r = vouchers::delete_voucher(static_cast<std::int32_t>(id), "Borrado por bench");
         const double took = seconds(t0);
         if (!r.done) state.SkipWithError(r.error.c_str());
-        t0 = Clock::now();
+        t0 = settled_now();
         c.begin();
         for (const char* sql : kBare) c.execute(sql, {id + 1});
         c.execute("UPDATE Transacciones SET Descripcion = ? WHERE Id_Trans = ?", {std::string("Borrado por bench"), id + 1});
@@ -130,7 +138,7 @@ void BM_StateChangeOfMarked(benchmark::State& state) {
     for (auto _ : state) {
         NEWTAG_PTRM(300);
         for (std::int32_t id = 1; id <= kMarked; ++id) SETTAG_PTRM(300, id);
-        auto t0 = Clock::now();
+        auto t0 = settled_now();
         std::vector<std::int32_t> changed;
         for (std::int32_t key = FSTTAG_PTRM(300); key != 0; key = NXTTAG_PTRM(300)) changed.push_back(key);
         for (std::int32_t key : changed) {
@@ -138,7 +146,7 @@ void BM_StateChangeOfMarked(benchmark::State& state) {
         }
         for (std::int32_t key : changed) CLRTAG_PTRM(300, key);
         const double took = seconds(t0);
-        t0 = Clock::now();
+        t0 = settled_now();
         for (std::int64_t id = 1; id <= kMarked; ++id) {
             const db::Params p{std::int64_t{to}, id};
             c.begin();

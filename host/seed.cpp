@@ -161,9 +161,9 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
       {"2", "Benítez, Martín", "20301234565", "1990-11-02", "96", "30123456", "1", "2", "1"},
       {"3", "Castro, Julieta", "27287654320", "1982-07-25", "96", "28765432", "2", "1", "2"},
       {"4", "Domínguez, Pablo", "20254321098", "1978-01-30", "96", "25432109", "1", "3", "3"}}},
-    {"VENDEDORES", {"ID_VENDEDOR", "DESCRIPCION", "ACTIVO"},
-     {{"V01", "Juan Pérez", "1"}, {"V02", "María González", "1"}, {"V03", "Carlos Rodríguez", "0"},
-      {"C01", "Cobranzas Centro", "1"}, {"C02", "Cobranzas Zona Sur", "1"}}},
+    {"VENDEDORES", {"ID_VENDEDOR", "DESCRIPCION", "ACTIVO", "FLAG_VENDEDOR"},
+     {{"V01", "Juan Pérez", "1", "1"}, {"V02", "María González", "1", "1"}, {"V03", "Carlos Rodríguez", "0", "1"},
+      {"C01", "Cobranzas Centro", "1", "0"}, {"C02", "Cobranzas Zona Sur", "1", "0"}}},
     {"TAB_IMPRESORAS", {"ID_IMPRESORA", "DESCRIPCION", "NOMBRE_FISICO"},
      {{"0", "Predeterminada del sistema", ""}, {"1", "Facturación", "\\\\SERVIDOR\\Facturacion"},
       {"2", "Depósito", "Impresora Depósito"}, {"3", "Etiquetas", "Zebra Etiquetas"}}},
@@ -224,9 +224,9 @@ const rt::Lazy<std::vector<SeedTable>> kDemoData([] { return std::vector<SeedTab
     {"AR_ARBA_COT_CBTES_TIPOS", {"ID_AR_ARBA_COT_CBTETIPO", "DESCRIPCION", "LETRA"},
      {{"01", "Factura", "A"}, {"06", "Factura", "B"}, {"11", "Factura", "C"}, {"51", "Factura", "M"},
       {"91", "Remito", "R"}}},
-    {"IVA", {"ID_IVA", "DESCRIPCION"},
-     {{"RI", "Responsable Inscripto"}, {"MT", "Monotributista"}, {"EX", "Exento"}, {"CF", "Consumidor Final"},
-      {"NR", "No Responsable"}}},
+    {"IVA", {"ID_IVA", "DESCRIPCION", "FLAG_COBRA_IVA"},
+     {{"RI", "Responsable Inscripto", "1"}, {"MT", "Monotributista", "1"}, {"EX", "Exento", "0"},
+      {"CF", "Consumidor Final", "1"}, {"NR", "No Responsable", "0"}}},
 }; });
 
 // A text as the column's type binds it: whole numbers for the integer types, else the text.

@@ -52,7 +52,9 @@ std::uint8_t rebilled_items(Run& run) {
             run.item.ID_ESTADO_CBTE = 0;
             if (!detail::read_product(run, std::string_view(row->ID_PRODUCTO), "Error al leer el producto ")) return 0;
             if (!detail::read_rate(run, "Error al leer la tasa de iva. - ")) return 0;
-            line_amounts(run, row->PRECIO_GRAV, row->CANTIDAD, run.rate.PORC1);
+            // A client whose VAT category is not charged VAT pays the old net price as it stands.
+            const rt::Decimal rate = run.vat_category.FLAG_COBRA_IVA != 0 ? run.rate.PORC1.value() : rt::Decimal();
+            line_amounts(run, row->PRECIO_GRAV, row->CANTIDAD, rate);
             run.item.PRECIO = run.item.PRECIO_GRAV.value();
             run.item.ID_COND_PAGO = static_cast<std::int16_t>(run.product.ID_COND_PAGO);
             if (const std::uint8_t stop = add_ordinary_item(run, "A")) return stop;

@@ -29,7 +29,7 @@ protected:
               {"Text_Deb_Auto", "Debito automatico"}, {"Cant_Per_Imp_Tar", "0"}, {"Lote_Desc_Redon", ""},
               {"Cont_Prod_Rec", ""}, {"Cont_Prod_Red", ""}})
             ASSERT_EQ(core::set_parameter(name, value), "");
-        insert("IVA", {"ID_IVA", "DESCRIPCION"}, {{"RI", "Responsable Inscripto"}});
+        insert("IVA", {"ID_IVA", "DESCRIPCION", "FLAG_COBRA_IVA"}, {{"RI", "Responsable Inscripto", "1"}});
         insert("PRODUCTOS_TASAIVA", {"ID_IVA", "DESCRIPCION", "PORC1"},
                {{"1", "General", "21"}, {"2", "Reducida", "10.5"}, {"3", "Exento", "0"}, {"4", "Servicios", "27"},
                 {"5", "Rara", "5"}});

@@ -55,6 +55,37 @@ TEST_F(BillingTest, TheHeaderTakesTheBilledClientAndThePaymentConditionByItsRule
     EXPECT_EQ(std::string_view(v.CUIT), "20-1");
 }
 
+// Under "Asig_Vend_Usuario" the voucher takes the seller of the user the run books: the first of his
+// that is active and marked as a seller, never a collector; without one the client's stays.
+TEST_F(BillingTest, TheSellerOfTheUserWhoBillsReplacesTheClientsWhenTheInstallationAsks) {
+    lines({{"CUOTA", "1", "100"}});
+    insert("VENDEDORES", {"ID_VENDEDOR", "DESCRIPCION", "ACTIVO", "FLAG_VENDEDOR"},
+           {{"A1", "Cobrador", "1", "0"}, {"B1", "Vendedor de baja", "0", "1"}, {"V7", "Vendedora", "1", "1"}});
+    insert("Vendedores_Usuarios", {"ID_USUARIO", "ID_VENDEDOR"},
+           {{"7", "A1"}, {"7", "B1"}, {"7", "V7"}, {"8", "A1"}, {"8", "B1"}});
+    const struct {
+        const char* own_seller;   // "Asig_Vend_Usuario"
+        std::int32_t user;
+        const char* seller;
+    } cases[] = {
+        {"1", 7, "V7"},
+        {"1", 8, "V1"},   // a collector and a seller no longer active
+        {"1", 9, "V1"},   // no seller of his own
+        {"0", 7, "V1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.user) + " " + c.own_seller);
+        ASSERT_EQ(core::set_parameter("Asig_Vend_Usuario", c.own_seller), "");
+        Run run;
+        prepare(run);
+        run.LOC.Id_Usuario = c.user;
+        build(run);
+        ASSERT_FALSE(run.failed()) << run.TransError;
+        EXPECT_EQ(std::string_view(run.Q_Cbtes[0].ID_VENDEDOR), c.seller);
+        EXPECT_EQ(run.Q_Cbtes[0].ID_USUARIO, c.user);
+    }
+}
+
 TEST_F(BillingTest, AContractBillingItsHolderBillsTheReferenceClient) {
     insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FECHA_DESDE", "ID_TIPO_CBTE",
                          "FLAG_FACT_TITULAR"},
@@ -145,6 +176,24 @@ TEST_F(UnpaidVouchers, EveryUnpaidVoucherInsideTheToleranceIsAnnulledAndBilledAg
                                  "125|CUOTA|1.0000|7.00000|7.00|1.47|8.47|21.00",
                                  "6|CUOTA|1.0000|10.00000|10.00|2.10|12.10|21.00"}));
     EXPECT_EQ(run.Q_Cbtes[0].IMP_TOTAL.value().to_string(), "188.67");
+    expect_sound(run);
+}
+
+// A client whose VAT category is not charged VAT is billed the old items at their net prices as
+// they stand; the contract's own line keeps its product's rate.
+TEST_F(UnpaidVouchers, AClientNotChargedVatIsBilledTheOldItemsWithoutIt) {
+    execute("UPDATE IVA SET FLAG_COBRA_IVA = 0 WHERE ID_IVA = 'RI'");
+    Run run;
+    june_run(run);
+    build(run);
+    ASSERT_FALSE(run.failed()) << run.TransError;
+    EXPECT_EQ(items(run), (Shots{"1|CUOTA|2.0000|50.00000|100.00|0.00|100.00|0.00",
+                                 "2|EXENTO|1.0000|30.00000|30.00|0.00|30.00|0.00",
+                                 "3|REDUC|1.0000|10.00000|10.00|0.00|10.00|0.00",
+                                 "4|CUOTA|1.0000|5.00000|5.00|0.00|5.00|0.00",
+                                 "5|CUOTA|1.0000|10.00000|10.00|2.10|12.10|21.00"}));
+    // 100 + 30 + 10 + 5 without VAT, then 10 + 2.10.
+    EXPECT_EQ(run.Q_Cbtes[0].IMP_TOTAL.value().to_string(), "157.10");
     expect_sound(run);
 }
 

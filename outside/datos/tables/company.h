@@ -78,6 +78,7 @@ struct VENDEDORES_Record : datos::Record {
     datos::CString ID_VENDEDOR{this, "ID_VENDEDOR", 11};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 101};
     datos::Byte ACTIVO{this, "ACTIVO"};
+    datos::Byte FLAG_VENDEDOR{this, "FLAG_VENDEDOR"};   // 1: a seller; the table keeps the collectors too
 };
 MOLTRA_DECLARE_TABLE(VENDEDORES, VEN, VENDEDORES_Record)
 MOLTRA_DECLARE_ALIAS(VENDEDORES2, VEN2, VENDEDORES_Record)

@@ -8,6 +8,7 @@ struct IVA_Record : datos::Record {
     using Record::Record;
     datos::CString ID_IVA{this, "ID_IVA", 4};
     datos::CString DESCRIPCION{this, "DESCRIPCION", 36};
+    datos::Byte FLAG_COBRA_IVA{this, "FLAG_COBRA_IVA"};   // 1: its clients are charged VAT on the net
 };
 MOLTRA_DECLARE_TABLE(IVAS, IVA, IVA_Record)
 extern const datos::Key IVA_PORID, IVA_PORDESC;

@@ -383,6 +383,40 @@ TEST_F(WholeRun, ThroughTheServersProcedureTheSameEngineBillsAndTheWindowListsWh
     EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 
+// A monthly line billed for the period is not billed again: it is skipped and its product told, the
+// rest of the contract is billed; another month, or "Refacturar Contrato", bills it.
+TEST_F(WholeRun, AMonthlyLineBilledForThePeriodIsNotBilledTwice) {
+    execute("UPDATE Productos SET FLAG_MES = 1 WHERE ID_PRODUCTO = 'CUOTA'");
+    const struct {
+        rt::Date items;
+        bool rebill;
+        const char* total;   // 2 × 100 at 21 % and 50 exempt, or the exempt line alone
+        const char* notice;
+    } runs[] = {
+        {rt::date_of(2026, 11, 1), false, "292", ""},
+        {rt::date_of(2026, 11, 1), false, "50", "Producto ya facturado: CUOTA  Transacción:1"},
+        {rt::date_of(2026, 12, 1), false, "292", ""},
+        {rt::date_of(2026, 11, 1), true, "292", ""},
+    };
+    std::int32_t id = 0;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(id + 1);
+        Run run;
+        prepare(run);
+        run.closing = {};
+        run.LOC.FechaItems = r.items;
+        run.LOC.RefacturarContrato = r.rebill;
+        Procesar(run);
+        ASSERT_FALSE(run.failed()) << run.TransError;
+        ASSERT_EQ(run.Trans_Generadas, std::vector<std::int32_t>{++id});
+        EXPECT_EQ(amount("SELECT IMP_TOTAL FROM Cbtes WHERE ID_TRANS = " + std::to_string(id)), money(r.total));
+        std::string told;
+        for (const contracts::billing::Notice& n : run.notices) told += n.text;
+        EXPECT_EQ(told, r.notice);
+    }
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
 // The server's procedure books the user its request names, once it has found him active and
 // holding the right to change contracts; any other request is refused and nothing is written.
 TEST_F(WholeRun, TheServersProcedureBooksTheUserItNamesOnlyWhenHeMayBill) {

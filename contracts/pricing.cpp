@@ -23,9 +23,12 @@ std::optional<rt::Decimal> formula_value(std::string_view formula, std::string& 
 
 }  // namespace
 
-rt::Decimal product_price(std::string_view product, std::int32_t client, std::int32_t list, std::string_view currency) {
+rt::Decimal product_price(std::string_view product, std::int32_t client, std::int32_t list, std::string_view currency,
+                          const products::PriceBook* book) {
     rt::Decimal bonification, price;
-    const std::uint8_t answer = PRODUC_PRECIO(product, client, list, 0, rt::today(), currency, bonification, price, 1);
+    const std::uint8_t answer = book && book->serves(client, list, currency)
+                                    ? book->price(product, bonification, price)
+                                    : PRODUC_PRECIO(product, client, list, 0, rt::today(), currency, bonification, price, 1);
     // No price is a line at 0, as the product's own trace says; a statement that failed is told, once
     // for each error, so that a window of many lines does not show the same box for each.
     if (answer == products::kPriceFailed) {
@@ -51,7 +54,7 @@ LinePrice price_line(const LinePriceInput& in) {
         if (auto v = formula_value(in.formula, error)) out.product = *v;
         else fails(in.formula, error);
     } else {
-        out.product = product_price(in.product, in.client, in.list, in.currency);
+        out.product = product_price(in.product, in.client, in.list, in.currency, in.book);
     }
     if (!in.typed.is_zero()) {
         out.assigned = in.typed;

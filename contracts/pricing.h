@@ -8,11 +8,16 @@
 
 #include "outside/runtime/decimal.h"
 
+namespace products {
+class PriceBook;
+}
+
 namespace contracts {
 
-// The price a product has for a client on a price list today, in the currency given; a failed
-// look-up is told once for each error.
-rt::Decimal product_price(std::string_view product, std::int32_t client, std::int32_t list, std::string_view currency);
+// The price a product has for a client on a price list today, in the currency given, from the
+// book when it serves them; a failed look-up is told once for each error.
+rt::Decimal product_price(std::string_view product, std::int32_t client, std::int32_t list, std::string_view currency,
+                          const products::PriceBook* book = nullptr);
 
 // What a line is priced from.
 struct LinePriceInput {
@@ -25,6 +30,7 @@ struct LinePriceInput {
     std::int32_t client = 0;
     std::int32_t list = 0;
     std::string_view currency;
+    const products::PriceBook* book = nullptr;   // the prices read ahead, when there are
 };
 
 struct LinePrice {

@@ -9,17 +9,7 @@
 namespace {
 
 using rt::ControlDecl;
-using Controls = std::vector<ControlDecl>;
-
-using core::decl::field;
-using core::decl::join;
-using core::decl::labelled;
-using core::decl::lookup_button;
-using core::decl::shown;
-
-ControlDecl calendar_button(std::string_view label) {
-    return rt::button(label, "...").with_icon("calendar.ico").with_tip("Calendario");
-}
+using namespace core::decl;
 
 // A code with its picker button and the looked-up description beside it.
 Controls lookup(std::string_view prompt, std::string_view use, std::string_view picture, std::string_view button,

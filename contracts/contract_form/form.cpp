@@ -224,7 +224,10 @@ void ContractForm::PrimeFields() {
 int ContractForm::PrepareRecord() {
     lines().currency = std::string(rt::clip(XPARAM.Get("Moneda_Nacional").text()));
     Data.lines = &lines();
-    return MasterDetailForm::PrepareRecord();
+    if (Request != InsertRecord) lines().read_ahead();
+    const int rc = MasterDetailForm::PrepareRecord();
+    lines().forget_read_ahead();
+    return rc;
 }
 
 // A new contract of a client who owes needs the supervisor's word, or the form closes.

@@ -13,6 +13,7 @@
 #include "outside/runtime/display.h"
 #include "outside/runtime/message.h"
 #include "outside/runtime/text.h"
+#include "products/services/pricing.h"
 
 namespace contracts::form {
 
@@ -71,7 +72,29 @@ const reference::ChildListDesc& lines_desc() {
     return desc;
 }
 
+struct LinesList::Ahead {
+    datos::ReadAhead products{Productos}, rates{PRODUCTOS_TASAIVA};
+    products::PriceBook prices;
+};
+
 LinesList::LinesList(reference::MasterDetailForm& form, const reference::ChildListDesc& desc) : ChildList(form, desc) {}
+
+LinesList::~LinesList() = default;
+
+// A read that fails leaves the fetches and prices to their own statements, which tell it.
+void LinesList::read_ahead() {
+    const db::Params contract{std::int64_t{static_cast<std::int32_t>(CONT.ID_CONTRATO)}};
+    ahead_ = std::make_unique<Ahead>(Ahead{.prices = products::PriceBook(static_cast<std::int32_t>(CONT.ID_CLIENTE),
+                                                                        static_cast<std::int32_t>(CONT.ID_LISTA_PRECIO),
+                                                                        rt::today(), currency, 1)});
+    ahead_->products.read("ID_PRODUCTO IN (SELECT ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = ?)", contract);
+    ahead_->rates.read("ID_IVA IN (SELECT P.ID_IVA FROM Productos P INNER JOIN Contratos_Prod L "
+                       "ON L.ID_PRODUCTO = P.ID_PRODUCTO WHERE L.ID_CONTRATO = ?)",
+                       contract);
+    ahead_->prices.read(ahead_->products.keys());
+}
+
+void LinesList::forget_read_ahead() { ahead_.reset(); }
 
 // A new line bills one unit and numbers after the lines listed.
 void LinesList::PrimeFields() {
@@ -85,10 +108,11 @@ void LinesList::PrimeFields() {
 // The product, its VAT rate and the room of the line; a record not found is cleared.
 void LinesList::FetchSecondary() {
     CONTP.ID_PRODUCTO = rt::upper(rt::clip(CONTP.ID_PRODUCTO.get().text()));
-    ChildList::FetchSecondary();
+    PRO.ID_PRODUCTO = CONTP.ID_PRODUCTO.get().text();
+    if (!ahead_ || !ahead_->products.fetch()) ChildList::FetchSecondary();
     PIVA.clear();
     PIVA.ID_IVA = std::string(rt::clip(PRO.ID_IVA.get().text()));
-    if (PRODUCTOS_TASAIVA.access().TryFetch(PIVA_PORID) != rt::kNoError) PIVA.clear();
+    if ((!ahead_ || !ahead_->rates.fetch()) && PRODUCTOS_TASAIVA.access().TryFetch(PIVA_PORID) != rt::kNoError) PIVA.clear();
     PFSAL.clear();
     PFSAL.ID_PROD_FAMILIA_SALA = static_cast<std::int32_t>(CONTP.ID_PROD_FAMILIA_SALA);
     if (PFSAL.ID_PROD_FAMILIA_SALA == 0 || PROD_FAMILIAS_SALAS.access().TryFetch(PFSAL_PORID) != rt::kNoError) PFSAL.clear();
@@ -112,7 +136,8 @@ void LinesList::SetQueueRecord(SINV::Row& row) {
                                         .vat_rate = PIVA.PORC1.value(),
                                         .client = static_cast<std::int32_t>(CONT.ID_CLIENTE),
                                         .list = static_cast<std::int32_t>(CONT.ID_LISTA_PRECIO),
-                                        .currency = currency});
+                                        .currency = currency,
+                                        .book = ahead_ ? &ahead_->prices : nullptr});
     tell_price_error(price);
     LineLocals& loc = line_locals();
     loc.PRECIOPRO = price.product;

@@ -1,5 +1,6 @@
 #pragma once
 // The contract's lines (tab "&2) Productos"): each line priced every time it is shown.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ const reference::ChildListDesc& lines_desc();
 class LinesList : public reference::ChildList {
 public:
     LinesList(reference::MasterDetailForm& form, const reference::ChildListDesc& desc);
+    ~LinesList() override;
 
     void PrimeFields() override;
     void FetchSecondary() override;
@@ -32,10 +34,18 @@ public:
     // Nothing of the lines can change any more.
     void lock();
 
+    // The stored lines' products, VAT rates and prices, read before the lines are loaded with a
+    // statement each instead of five for every line; forgotten once they are loaded.
+    void read_ahead();
+    void forget_read_ahead();
+
     std::string currency;   // the parameter "Moneda_Nacional", read at opening
 
 private:
+    struct Ahead;
     void retake(SINV::Row& row);
+
+    std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace contracts::form

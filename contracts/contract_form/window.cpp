@@ -8,13 +8,7 @@
 namespace {
 
 using rt::ControlDecl;
-using Controls = std::vector<ControlDecl>;
-
-using core::decl::field;
-using core::decl::join;
-using core::decl::labelled;
-using core::decl::lookup_button;
-using core::decl::shown;
+using namespace core::decl;
 
 // A code with its picker button and the descriptions looked up beside it.
 Controls lookup(std::string_view prompt, ControlDecl code, std::string_view button, std::initializer_list<ControlDecl> shown_beside) {
@@ -27,7 +21,7 @@ Controls lookup(std::string_view prompt, ControlDecl code, std::string_view butt
 // A date with its calendar button; F3 on the entry presses the button.
 Controls dated(std::string_view prompt, std::string_view use, std::string_view button, std::string_view label = {}) {
     Controls out = labelled(prompt, field(use, "@d6", label).with_tip(contracts::form::kCalendarTip));
-    out.push_back(rt::button(button, "...").with_icon("calendar.ico").with_tip(contracts::form::kCalendarTip));
+    out.push_back(calendar_button(button, contracts::form::kCalendarTip));
     return out;
 }
 
@@ -41,7 +35,7 @@ ControlDecl tab_general() {
         lookup("Tipo:", field("CONT:ID_TIPO_CON", "@n_5").as_required(), "?Lookup:Tipo", {shown("CONTIP:DESCRIPCION", "@s50")}),
         dated("Período Desde:", "CONT:FECHA_DESDE_D", "?Cal:Desde"),
         labelled("Hasta:", field("CONT:FECHA_HASTA_D", "@d6")),
-        {rt::button("?Rango:Hasta", "...").with_icon("calendar.ico").with_tip("Rango de Fechas"),
+        {calendar_button("?Rango:Hasta", "Rango de Fechas"),
          rt::check("?CONT:FLAG_FECHA_BLOQUEADA", "Fecha Bloqueada").with_use("CONT:FLAG_FECHA_BLOQUEADA")},
         {rt::group("?Group:Cliente", "Cliente").with(
             lookup("Cliente:", field("CONT:ID_CLIENTE", "@n_9").as_required(), "?Lookup:Cliente",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clients/calls.h"
 #include "contracts/price_picker.h"
@@ -35,6 +36,8 @@ protected:
         insert("Contratos_Tipos", {"ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FLAG_MONOPRODUCTO", "FLAG_FACT_TITULAR",
                                    "ID_TIPO_CBTE_RI", "ID_TIPO_CBTE_NO_RI"},
                {{"1", "Cuota", "1", "0", "1", "FA", "FB"}, {"2", "Natación", "1", "1", "0", "FA", "FB"}});
+        insert("Cbtes_Tipos", {"ID_TIPO_CBTE", "DESCRIPCION", "LETRA", "ACTIVO", "COMPROMETE_FACTURA"},
+               {{"FA", "Factura A", "A", "1", "1"}, {"FB", "Factura B", "B", "1", "1"}});
         insert("Productos", {"ID_PRODUCTO", "DESCRIPCION", "DESCRIPCION_DETALLADA", "ID_IVA", "PRECIO_GRAVADO", "ID_MONEDA_P",
                              "FLAG_PRECIO_FOR", "PRECIO_FORMULA", "ID_FAMILIA", "CANT_HORARIOS", "ACTIVO"},
                {{"CIEN", "Cien", "Producto de cien", "21", "100", "PES", "0", "", "", "0", "1"},
@@ -66,13 +69,6 @@ protected:
                              "FLAG_SISTEMA", "PORC_BONIF", "IMP_BONIF"},
                {{std::to_string(id), std::to_string(client), std::to_string(type), "1", "2026-01-01", "2026-01-01",
                  "2027-01-01", flags, "0", "0"}});
-    }
-    static void fetch_contract(int id) {
-        CONT.clear();
-        CONT.ID_CONTRATO = id;
-        ASSERT_EQ(Access_Contratos.Open(), 0);
-        ASSERT_EQ(Access_Contratos.Fetch(CONT_PORID), 0);
-        Access_Contratos.Close();
     }
     static Outcome open(std::uint8_t request, const std::string& script) { return run(request, script, Contratos_Ficha); }
     // What the control shows, without the blanks its picture pads it with.
@@ -338,5 +334,96 @@ TEST_F(ContractForm, AnInactiveContractNeedsItsEndAndItsReasonAndTakesTodayAsIts
     EXPECT_EQ(text_of(scripted::control(shots[1], "?CONT:FECHA_BAJA_D")), "");
 }
 
-}  // namespace
+// The lines of a stored contract are read with their products, VAT rates and prices at once: the
+// opening sends as many statements for five lines as for two, and prices them as before.
+TEST_F(ContractForm, AStoredContractOpensWithTheSameStatementsWhateverItsNumberOfLines) {
+    std::vector<std::size_t> counts;
+    for (const int lines : {1, 2, 5}) {   // the first opening of the program also opens the tables
+        const int id = 70 + lines;
+        contract(id, 11, 1);
+        for (int item = 1; item <= lines; ++item)
+            insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "FLAG_FACTURABLE"},
+                   {{std::to_string(id), std::to_string(item), item % 2 ? "CIEN" : "CUARENTA", "1", "0", "1"}});
+        fetch_contract(id);
+        Outcome r = open(ChangeRecord, "snapshot\npress ?Cancelar");
+        counts.push_back(db::thread_statement_log().size());   // since the run cleared it
+        ASSERT_EQ(r.failure, "");
+        EXPECT_TRUE(messages(r).empty()) << testing::PrintToString(messages(r));
+        // Client 11's list prices CIEN at 80; CUARENTA is on no list and keeps its own 40.
+        const std::string expected = std::string(">80.0000|40.0000|80.0000|40.0000|80.0000").substr(0, 8 * static_cast<std::size_t>(lines));
+        EXPECT_EQ(listed(r, 8, "?CHILDLIST"), Shots{expected}) << lines << " lines";
+    }
+    EXPECT_EQ(counts[1], counts[2]);
+}
 
+// The form itself saves: a contract of type Cuota with two lines is added and its id handed back,
+// changed with a third line, and deleted with its lines; a write refused at any point of the add
+// leaves every table as it was and the form open with the message.
+class ContractFormSave : public ContractForm {
+protected:
+    static constexpr const char* kOpening = "type ?CONT:ID_TIPO_CON \"1\"\ntype ?CONT:FECHA_HASTA_D \"31/12/2027\"\n";
+    static std::string line(const std::string& product) { return "press ?Agregar\ntype ?EIP:1 \"" + product + "\"\nkey Enter\n"; }
+    static std::string tables() {
+        std::string out;
+        for (const char* sql : {"SELECT ID_CONTRATO, ID_CLIENTE, ID_TIPO_CON, ACTIVO FROM Contratos ORDER BY ID_CONTRATO",
+                                "SELECT ID_CONTRATO, ITEM, ID_PRODUCTO FROM Contratos_Prod ORDER BY ID_CONTRATO, ITEM",
+                                "SELECT ID_CONTRATO, ITEM FROM Contratos_Prod_Horarios ORDER BY ID_CONTRATO, ITEM"})
+            out += rows_text(sql) + "\n";
+        return out;
+    }
+};
+
+TEST_F(ContractFormSave, AContractIsAddedChangedAndDeletedThroughTheForm) {
+    GLO.ID_CLIENTE = 10;
+    GLO.ID_CONTRATO = 0;
+    CONT.clear();
+    Outcome r = open(InsertRecord, std::string(kOpening) + line("CIEN") + line("CUARENTA") + "press ?Aceptar\n");
+    ASSERT_EQ(r.failure, "") << testing::PrintToString(messages(r));
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_EQ(GLO.ID_CONTRATO.get(), 1) << "the new contract's id, handed back";
+    EXPECT_EQ(rows_text("SELECT ID_CLIENTE, ID_TIPO_CON, ACTIVO FROM Contratos"), "10 1 1");
+    EXPECT_EQ(rows_text("SELECT ITEM, ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = 1 ORDER BY ITEM"),
+              "1 CIEN | 2 CUARENTA");
+
+    fetch_contract(1);
+    // The new line changes the final amount, which the save asks to keep.
+    r = open(ChangeRecord, line("FORMULA") + "press ?Aceptar\nanswer 1\n");
+    ASSERT_EQ(r.failure, "") << testing::PrintToString(messages(r));
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_TRUE(told(r, "Diferencia de importes") || told(r, "difiere del último cálculado")) << testing::PrintToString(messages(r));
+    EXPECT_EQ(rows_text("SELECT ITEM, ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = 1 ORDER BY ITEM"),
+              "1 CIEN | 2 CUARENTA | 3 FORMULA");
+    // 121 (100 and its 21 %) + 40 (exempt) + 90.75 (the formula's 75 and its 21 %)
+    EXPECT_EQ(rt::Value(rows_text("SELECT ULT_IMP_FINAL FROM Contratos WHERE ID_CONTRATO = 1")).decimal(),
+              rt::Decimal::parse("251.75").value());
+
+    fetch_contract(1);
+    // The final amount is asked on a delete too (its total is not worked out): "No", then the
+    // delete's own question.
+    r = open(DeleteRecord, "answer \"No\"\nanswer \"Sí\"\n");
+    ASSERT_EQ(r.failure, "") << testing::PrintToString(messages(r));
+    EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_EQ(tables(), "\n\n\n");
+}
+
+TEST_F(ContractFormSave, AWriteRefusedInTheAddLeavesEveryTableAsItWasAndTheFormOpen) {
+    contract(50, 11, 1);
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "FLAG_FACTURABLE"}, {{"50", "1", "CIEN", "1", "1"}});
+    const std::string before = tables();
+    for (const char* trigger : {"BEFORE INSERT ON Contratos", "BEFORE INSERT ON Contratos_Prod"}) {
+        SCOPED_TRACE(trigger);
+        db.refuse_writes(trigger);
+        GLO.ID_CLIENTE = 10;
+        CONT.clear();
+        const Outcome r = open(InsertRecord, std::string(kOpening) + line("CIEN") + line("CUARENTA") +
+                                                 "press ?Aceptar\nanswer 1\npress ?Cancelar\nanswer \"Sí\"\n");
+        db.allow_writes();
+        ASSERT_EQ(r.failure, "") << testing::PrintToString(messages(r));
+        EXPECT_EQ(GlobalResponse, RequestCancelled);
+        EXPECT_TRUE(told(r, "refused")) << testing::PrintToString(messages(r));
+        EXPECT_EQ(tables(), before);
+        EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
+    }
+}
+
+}  // namespace

@@ -201,26 +201,18 @@ TEST_F(ContractSave, EachCheckRefusesInItsTurn) {
 
 // ---- The save, on a member wired as the contract form is ----
 
-const rt::WindowDecl kWindow{
-    .label = "CONTRATO_TST",
-    .title = "Ficha del Contrato",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 300,
-    .height = 200,
-    .controls = {
-        rt::entry("?CONT:ID_CONTRATO").with_use("CONT:ID_CONTRATO").with_picture("@n-7"),
-        rt::entry("?CONT:FECHA_ALTA_D").with_use("CONT:FECHA_ALTA_D").with_picture("@d6"),
-        rt::entry("?CONT:FECHA_DESDE_D").with_use("CONT:FECHA_DESDE_D").with_picture("@d6"),
-        rt::list("?CHILDLIST").with_format("60L(2)|M~Producto~@s20@").at(10, 40, 140, 60),
-        rt::button("?Agregar", "Agregar"),
-        rt::button("?Cambiar", "Cambiar"),
-        rt::button("?Borrar", "Borrar"),
-        rt::button("?DatosAdicionales", "Datos Adicionales"),
-        rt::button("?Aceptar", "Aceptar"),
-        rt::button("?Cancelar", "Cancelar"),
-    }};
+const rt::WindowDecl kWindow = scripted::test_window("CONTRATO_TST", "Ficha del Contrato", {
+    rt::entry("?CONT:ID_CONTRATO").with_use("CONT:ID_CONTRATO").with_picture("@n-7"),
+    rt::entry("?CONT:FECHA_ALTA_D").with_use("CONT:FECHA_ALTA_D").with_picture("@d6"),
+    rt::entry("?CONT:FECHA_DESDE_D").with_use("CONT:FECHA_DESDE_D").with_picture("@d6"),
+    rt::list("?CHILDLIST").with_format("60L(2)|M~Producto~@s20@").at(10, 40, 140, 60),
+    rt::button("?Agregar", "Agregar"),
+    rt::button("?Cambiar", "Cambiar"),
+    rt::button("?Borrar", "Borrar"),
+    rt::button("?DatosAdicionales", "Datos Adicionales"),
+    rt::button("?Aceptar", "Aceptar"),
+    rt::button("?Cancelar", "Cancelar"),
+});
 
 // What the form holds as a case opens it.
 std::vector<ContractTimetable> chosen;
@@ -326,19 +318,6 @@ protected:
               "SELECT ID_ENTIDAD, ID_CAMPO, VALOR FROM XCAMPOS_VALORES ORDER BY ID_ENTIDAD"})
             out += rows_text(sql) + "\n";
         return out;
-    }
-    static void fetch_contract(int id) {
-        CONT.clear();
-        CONT.ID_CONTRATO = id;
-        ASSERT_EQ(Access_Contratos.Open(), 0);
-        ASSERT_EQ(Access_Contratos.Fetch(CONT_PORID), 0);
-        Access_Contratos.Close();
-    }
-    // Whether a box of the run held the text.
-    static bool told(const scripted::Outcome& r, std::string_view text) {
-        for (const std::string& m : messages(r))
-            if (m.find(text) != std::string::npos) return true;
-        return false;
     }
     static constexpr const char* kAddLine = "press ?Agregar\ntype ?EIP:1 \"CUOTA\"\nkey Enter\n";
 };

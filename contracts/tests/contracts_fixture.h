@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clients/tests/clients_fixture.h"
+#include "contracts/tests/stored_contract.h"
 #include "core/services/parameters.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
@@ -69,6 +70,14 @@ protected:
             out.push_back(cells);
         }
         return out;
+    }
+    // The stored contract read into Contratos' buffer.
+    static void fetch_contract(int id) { ASSERT_EQ(contracts_test::read_contract(id), 0); }
+    // Whether a box of the run held the text.
+    static bool told(const scripted::Outcome& r, std::string_view text) {
+        for (const std::string& m : messages(r))
+            if (m.find(text) != std::string::npos) return true;
+        return false;
     }
     // Statements of this thread since the run began that hold the text.
     static int sent(std::string_view text) {

@@ -223,6 +223,10 @@ rt::ControlDecl lookup_button(std::string_view label) {
     return rt::button(label, "").with_icon("lookup.ico").with_tip("Acceder a Tabla de ...");
 }
 
+rt::ControlDecl calendar_button(std::string_view label, std::string_view tip) {
+    return rt::button(label, "...").with_icon("calendar.ico").with_tip(tip);
+}
+
 }  // namespace decl
 
 rt::WindowDecl placed(rt::WindowDecl w, int width, const PlacementRules& rules) {

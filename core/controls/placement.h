@@ -22,6 +22,8 @@ rt::ControlDecl shown(std::string_view use, std::string_view picture, std::strin
 // The control after its prompt.
 Controls labelled(std::string_view prompt, rt::ControlDecl c);
 rt::ControlDecl lookup_button(std::string_view label);
+// The "..." button with the calendar's icon beside a date.
+rt::ControlDecl calendar_button(std::string_view label, std::string_view tip = "Calendario");
 }  // namespace decl
 
 // A form's own exceptions to the rows.

@@ -6,6 +6,7 @@
 #include "outside/datos/table.h"
 #include "outside/datos/view_manager.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/text.h"
 
 namespace datos {
 
@@ -361,6 +362,59 @@ int FileManager::read_sql_row() {
         return fail(e);
     }
     return succeed();
+}
+
+// ---- Read ahead ----
+
+namespace {
+// A key's value clipped and upper-cased, as the tables compare texts.
+std::string key_text(const std::string& value) { return rt::upper(std::string(rt::clip(value))) + '\x1f'; }
+}  // namespace
+
+std::string ReadAhead::key_of(const Record& record) const {
+    std::string out;
+    for (const KeyPart& p : table_->primary_key()->parts()) out += key_text(record.field(p.index).get().text());
+    return out;
+}
+
+bool ReadAhead::read(std::string_view condition, const db::Params& params) {
+    rows_.clear();
+    const Key* pk = table_->primary_key();
+    if (!pk) return false;
+    const auto& stored = table_->stored_fields();
+    try {
+        auto cursor = db::thread_connection().query(
+            "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
+        while (cursor->next()) {
+            std::vector<db::Cell> row;
+            for (std::size_t i = 0; i < stored.size(); ++i) row.push_back(cursor->column(static_cast<int>(i)));
+            std::string key;
+            for (const KeyPart& p : pk->parts())
+                for (std::size_t i = 0; i < stored.size(); ++i)
+                    if (stored[i] == p.index) key += key_text(row[i].text());
+            rows_.emplace(std::move(key), std::move(row));
+        }
+    } catch (const std::exception&) {
+        rows_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ReadAhead::fetch() const {
+    if (rows_.empty()) return false;
+    Record& b = table_->buffer();
+    const auto found = rows_.find(key_of(b));
+    if (found == rows_.end()) return false;
+    const auto& stored = table_->stored_fields();
+    for (std::size_t i = 0; i < stored.size(); ++i) b.field(stored[i]).load(found->second[i]);
+    return true;
+}
+
+std::vector<std::string> ReadAhead::keys() const {
+    std::vector<std::string> out;
+    for (const auto& [key, row] : rows_) out.push_back(key.substr(0, key.find('\x1f')));
+    return out;
 }
 
 }  // namespace datos

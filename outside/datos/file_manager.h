@@ -1,9 +1,11 @@
 #pragma once
 // FileManager: one per table per thread; reads and writes the table's thread buffer.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outside/db/value.h"
 #include "outside/runtime/errors.h"
@@ -124,6 +126,29 @@ private:
     classlib::ErrorClass* errors_ = nullptr;
     std::unique_ptr<ViewManager> ordered_;  // Set / Next / Previous
     std::unique_ptr<db::Cursor> sql_;       // SetSQL answer
+};
+
+// Rows of a table read in one statement, for a caller about to fetch many of them one at a time
+// by the primary key (the lines of a record, each with its product): each fetch then fills the
+// buffer from the row read, as TryFetch would, without a statement of its own.
+class ReadAhead {
+public:
+    explicit ReadAhead(const TableDef& table) : table_(&table) {}
+
+    // The rows the condition chooses ("ID_PRODUCTO IN (SELECT …)"); false, nothing kept, when
+    // the statement failed.
+    bool read(std::string_view condition, const db::Params& params = {});
+    // The buffer filled from the row read of the primary key the buffer holds; false, the
+    // buffer untouched, when no such row was read.
+    bool fetch() const;
+    // The first primary key field of each row read.
+    std::vector<std::string> keys() const;
+
+private:
+    std::string key_of(const Record& record) const;
+
+    const TableDef* table_;
+    std::map<std::string, std::vector<db::Cell>> rows_;
 };
 
 }  // namespace datos

@@ -1,6 +1,8 @@
 #include "outside/kits/invoice.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "outside/classlib/edit_in_place.h"
@@ -45,6 +47,7 @@ int InvoiceClass::Init(int list, rt::Window& window, datos::RelationManager& chi
     if (!c || c->type != rt::ctl::List) return rt::kInvalidRecord;
     std::string error;
     if (auto f = rt::parse_list_format(c->format, error)) format_ = std::move(*f);
+    shown_.clear();
     popup_.Init(&window);
     return 0;
 }
@@ -274,11 +277,35 @@ void InvoiceClass::SetCurrent(int row) {
     if (rt::Control* c = window_ ? window_->control(list_) : nullptr) c->selected = row;
 }
 
+namespace {
+
+// The same kind and the same value written the same way (1.50 is not 1.5, "a" is not "A").
+bool identical(const rt::Value& a, const rt::Value& b) {
+    if (a.raw().index() != b.raw().index()) return false;
+    if (a.is_decimal()) return a.decimal().units() == b.decimal().units() && a.decimal().scale() == b.decimal().scale();
+    if (a.is_real()) return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real());
+    return a.raw() == b.raw();
+}
+
+bool identical(const std::vector<rt::Value>& a, const std::vector<rt::Value>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return identical(x, y); });
+}
+
+}  // namespace
+
 void InvoiceClass::Display() {
     rt::Control* c = window_ ? window_->control(list_) : nullptr;
     if (!c) return;
     c->rows.clear();
-    for (const Row& row : Q) {
+    std::vector<std::pair<std::vector<rt::Value>, std::vector<std::string>>> shown;
+    shown.reserve(Q.size());
+    for (std::size_t i = 0; i < Q.size(); ++i) {
+        const Row& row = Q[i];
+        if (i < shown_.size() && identical(shown_[i].first, row.fields)) {
+            c->rows.push_back(shown_[i].second);
+            shown.push_back(std::move(shown_[i]));
+            continue;
+        }
         std::vector<std::string> texts;
         for (std::size_t k = 0; k < format_.columns.size(); ++k) {
             const rt::ListColumn& col = format_.columns[k];
@@ -287,8 +314,10 @@ void InvoiceClass::Display() {
                                                                              : rt::Value();
             texts.push_back(col.picture.empty() ? v.text() : rt::format(v, col.picture));
         }
-        c->rows.push_back(std::move(texts));
+        c->rows.push_back(texts);
+        shown.emplace_back(row.fields, std::move(texts));
     }
+    shown_ = std::move(shown);
     if (c->selected > static_cast<int>(Q.size())) c->selected = static_cast<int>(Q.size());
     if (c->selected < 1 && !Q.empty()) c->selected = 1;
     window_->refresh();

@@ -186,6 +186,9 @@ private:
     datos::Field* new_key_ = nullptr;
     std::string new_key_query_;
     rt::ListFormat format_;
+    // The texts each row was last shown with and the fields they came from: a row whose fields
+    // are the same, value for value, is not formatted again (every event shows the list).
+    std::vector<std::pair<std::vector<rt::Value>, std::vector<std::string>>> shown_;
     classlib::PopupClass popup_;
     bool use_popup_ = true, edit_via_popup_ = true, popup_items_ = false;
     bool editing_ = false;

@@ -1,5 +1,6 @@
 #include "products/services/pricing.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/services/parameters.h"
@@ -53,7 +54,118 @@ std::uint8_t refuse(std::uint8_t answer, std::string_view product, std::string_v
     return answer;
 }
 
+// The price from what was read: the list row when there is one, else the product's own price,
+// converted into the currency asked. `rate` answers a currency's rate against the national one.
+template <class Rate>
+std::uint8_t price_from(const std::string& code, const ProductPriceRow& pro, const std::optional<ListPriceRow>& item,
+                        std::int32_t list, std::string_view currency, Rate&& rate, rt::Decimal& price) {
+    std::optional<Source> source;
+    if (item) {
+        rt::Decimal p = item->price;
+        if (item->instalments > 1) p = p / rt::Decimal(item->instalments);
+        source = Source{p, item->currency};
+    } else {
+        if (!pro.taxed.is_zero()) source = Source{pro.taxed, {}};
+        else if (!pro.final_price.is_zero()) source = Source{pro.final_price / (rt::Decimal(1) + pro.vat_rate / rt::Decimal(100)), {}};
+        else if (!pro.exempt.is_zero()) source = Source{pro.exempt, {}};
+        if (!source) return refuse(kNoPrice, code, "Lista: " + std::to_string(list), price);
+        source->currency = pro.currency;
+    }
+    const std::string wanted = upper_code(currency);
+    rt::Decimal value = source->price;
+    if (source->currency != wanted) {
+        const auto from = rate(source->currency);
+        const auto to = rate(wanted);
+        if (!from || !to) return refuse(kNoRate, code, "Moneda: " + (!from ? source->currency : wanted), price);
+        value = value * *from / *to;
+    }
+    price = value.rounded(kPriceScale);
+    return kPriced;
+}
+
+constexpr std::string_view kProductColumns =
+    "P.PRECIO_GRAVADO, P.PRECIO_FINAL, P.PRECIO_EXENTO, P.ID_MONEDA_P, T.PORC1 FROM Productos P"
+    " LEFT JOIN PRODUCTOS_TASAIVA T ON T.ID_IVA = P.ID_IVA";
+constexpr std::string_view kListColumns =
+    "I.PRECIO, I.ID_MONEDA, L.CANT_CUOTAS FROM Prod_Listas_Precios_Items I"
+    " LEFT JOIN PROD_LISTAS_PRECIOS L ON L.ID_LISTA_PRECIO = I.ID_LISTA_PRECIO";
+// Dates as the next midnight: the stored ones carry a time of day.
+constexpr std::string_view kListInForce =
+    " AND (I.FECHA_DESDE IS NULL OR I.FECHA_DESDE < ?) AND (I.FECHA_HASTA IS NULL OR I.FECHA_HASTA >= ?)";
+
+// The columns from `at` on of a row of kProductColumns / kListColumns.
+ProductPriceRow product_row(const db::Row& r, std::size_t at) {
+    return {r[at].decimal(kReadScale), r[at + 1].decimal(kReadScale), r[at + 2].decimal(kReadScale),
+            r[at + 4].decimal(kPriceScale), upper_code(r[at + 3].text())};
+}
+ListPriceRow list_row(const db::Row& r, std::size_t at) {
+    return {r[at].decimal(kReadScale), upper_code(r[at + 1].text()), r[at + 2].integer()};
+}
+
+// The client's list (when `list` is 0) and bonification (when asked): false when the client
+// has no row.
+bool read_client(db::Connection& c, std::int32_t client, std::int32_t& list, bool bonified, std::optional<rt::Decimal>& bonification) {
+    const db::Row cli = c.first_row("SELECT ID_LISTA_PRECIO, BONIF FROM Clientes WHERE ID_CLIENTE = ?", {std::int64_t{client}});
+    if (cli.empty()) return false;
+    if (list == 0) list = static_cast<std::int32_t>(cli[0].integer());
+    if (bonified && !cli[1].decimal(2).is_zero()) bonification = cli[1].decimal(2);
+    return true;
+}
+
 }  // namespace
+
+PriceBook::PriceBook(std::int32_t client, std::int32_t list, rt::Date date, std::string_view currency,
+                     std::optional<std::uint8_t> with_bonification)
+    : client_(client), list_(list), date_(date), currency_(currency), with_bonification_(with_bonification) {}
+
+bool PriceBook::serves(std::int32_t client, std::int32_t list, std::string_view currency) const {
+    return read_ && client == client_ && list == list_ && currency == currency_;
+}
+
+void PriceBook::read(const std::vector<std::string>& products) {
+    read_ = false;
+    products_.clear();
+    items_.clear();
+    bonification_.reset();
+    std::vector<std::string> codes;
+    for (const std::string& p : products) codes.push_back(upper_code(p));
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    std::int32_t list = list_;
+    try {
+        db::Connection& c = db::thread_connection();
+        const bool bonified = with_bonification_.value_or(0) == 1 && client_ != 0;
+        if (client_ != 0 && (list == 0 || bonified)) read_client(c, client_, list, bonified, bonification_);
+        constexpr std::size_t kChunk = 100;
+        for (std::size_t from = 0; from < codes.size(); from += kChunk) {
+            const std::size_t to = std::min(codes.size(), from + kChunk);
+            std::string marks;
+            db::Params params;
+            for (std::size_t i = from; i < to; ++i) {
+                marks += i == from ? "?" : ", ?";
+                params.emplace_back(codes[i]);
+            }
+            auto pro = c.query("SELECT P.ID_PRODUCTO, " + std::string(kProductColumns) + " WHERE P.ID_PRODUCTO IN (" + marks + ")", params);
+            while (pro->next()) products_.emplace(upper_code(pro->column(0).text()), product_row(pro->row(), 1));
+            if (list == 0) continue;
+            db::Params item_params{std::int64_t{list}};
+            item_params.insert(item_params.end(), params.begin(), params.end());
+            item_params.emplace_back(db::DateParam{date_ + 1});
+            item_params.emplace_back(db::DateParam{date_});
+            auto items = c.query("SELECT I.ID_PRODUCTO, " + std::string(kListColumns) + " WHERE I.ID_LISTA_PRECIO = ? AND I.ID_PRODUCTO IN (" +
+                                     marks + ")" + std::string(kListInForce),
+                                 item_params);
+            // The first row in force of a product, as PRODUC:PRECIO takes it.
+            while (items->next()) items_.emplace(upper_code(items->column(0).text()), list_row(items->row(), 1));
+        }
+    } catch (const std::exception&) {
+        products_.clear();
+        items_.clear();
+        return;   // each product is asked of PRODUC:PRECIO, which tells the failure
+    }
+    effective_list_ = list;
+    read_ = true;
+}
 
 }  // namespace products
 
@@ -65,63 +177,54 @@ std::uint8_t PRODUC_PRECIO(std::string_view product, std::int32_t client, std::i
     const std::string code(rt::clip(product));
     try {
         db::Connection& c = db::thread_connection();
-        const db::Row pro = c.first_row(
-            "SELECT P.PRECIO_GRAVADO, P.PRECIO_FINAL, P.PRECIO_EXENTO, P.ID_MONEDA_P, T.PORC1 FROM Productos P"
-            " LEFT JOIN PRODUCTOS_TASAIVA T ON T.ID_IVA = P.ID_IVA WHERE P.ID_PRODUCTO = ?",
-            {code});
+        const db::Row pro = c.first_row("SELECT " + std::string(kProductColumns) + " WHERE P.ID_PRODUCTO = ?", {code});
         if (pro.empty()) return refuse(kNoProduct, code, {}, price);
 
         const bool bonified = with_bonification.value_or(0) == 1 && client != 0;
-        if (client != 0 && (list == 0 || bonified)) {
-            const db::Row cli = c.first_row("SELECT ID_LISTA_PRECIO, BONIF FROM Clientes WHERE ID_CLIENTE = ?",
-                                            {std::int64_t{client}});
-            if (!cli.empty()) {
-                if (list == 0) list = static_cast<std::int32_t>(cli[0].integer());
-                if (bonified && !cli[1].decimal(2).is_zero()) bonification = cli[1].decimal(2);
-            }
-        }
+        std::optional<rt::Decimal> client_bonification;
+        if (client != 0 && (list == 0 || bonified)) read_client(c, client, list, bonified, client_bonification);
+        if (client_bonification) bonification = *client_bonification;
 
-        std::optional<Source> source;
+        std::optional<ListPriceRow> item;
         if (list != 0) {
-            // Dates as the next midnight: the stored ones carry a time of day.
-            const db::Row item = c.first_row(
-                "SELECT I.PRECIO, I.ID_MONEDA, L.CANT_CUOTAS FROM Prod_Listas_Precios_Items I"
-                " LEFT JOIN PROD_LISTAS_PRECIOS L ON L.ID_LISTA_PRECIO = I.ID_LISTA_PRECIO"
-                " WHERE I.ID_LISTA_PRECIO = ? AND I.ID_PRODUCTO = ?"
-                " AND (I.FECHA_DESDE IS NULL OR I.FECHA_DESDE < ?) AND (I.FECHA_HASTA IS NULL OR I.FECHA_HASTA >= ?)",
-                {std::int64_t{list}, code, db::DateParam{date + 1}, db::DateParam{date}});
-            if (!item.empty()) {
-                const std::int64_t instalments = item[2].integer();
-                rt::Decimal p = item[0].decimal(kReadScale);
-                if (instalments > 1) p = p / rt::Decimal(instalments);
-                source = Source{p, upper_code(item[1].text())};
-            }
+            const db::Row row = c.first_row("SELECT " + std::string(kListColumns) +
+                                                " WHERE I.ID_LISTA_PRECIO = ? AND I.ID_PRODUCTO = ?" + std::string(kListInForce),
+                                            {std::int64_t{list}, code, db::DateParam{date + 1}, db::DateParam{date}});
+            if (!row.empty()) item = list_row(row, 0);
         }
-        if (!source) {
-            const rt::Decimal taxed = pro[0].decimal(kReadScale), final_price = pro[1].decimal(kReadScale),
-                              exempt = pro[2].decimal(kReadScale);
-            const rt::Decimal vat = pro[4].decimal(kPriceScale);
-            if (!taxed.is_zero()) source = Source{taxed, {}};
-            else if (!final_price.is_zero()) source = Source{final_price / (rt::Decimal(1) + vat / rt::Decimal(100)), {}};
-            else if (!exempt.is_zero()) source = Source{exempt, {}};
-            if (!source) return refuse(kNoPrice, code, "Lista: " + std::to_string(list), price);
-            source->currency = upper_code(pro[3].text());
-        }
-
-        const std::string wanted = upper_code(currency);
-        rt::Decimal value = source->price;
-        if (source->currency != wanted) {
-            std::string national;
-            const auto from = rate_of(c, source->currency, national);
-            const auto to = rate_of(c, wanted, national);
-            if (!from || !to)
-                return refuse(kNoRate, code, "Moneda: " + (!from ? source->currency : wanted), price);
-            value = value * *from / *to;
-        }
-        price = value.rounded(kPriceScale);
-        return kPriced;
+        std::string national;
+        return price_from(code, product_row(pro, 0), item, list, currency,
+                          [&](const std::string& currency) { return rate_of(c, currency, national); }, price);
     } catch (const std::exception& e) {
         datos::set_db_error(e, "PRODUC:PRECIO");
         return refuse(kPriceFailed, code, e.what(), price);
     }
 }
+
+namespace products {
+
+std::uint8_t PriceBook::price(std::string_view product, rt::Decimal& bonification, rt::Decimal& price) const {
+    const std::string code(rt::clip(product));
+    const auto pro = products_.find(upper_code(code));
+    if (!read_ || pro == products_.end())
+        return PRODUC_PRECIO(product, client_, list_, 0, date_, currency_, bonification, price, with_bonification_);
+    if (bonification_) bonification = *bonification_;
+    const auto item = items_.find(pro->first);
+    try {
+        db::Connection& c = db::thread_connection();
+        std::string national;
+        return price_from(code, pro->second, item == items_.end() ? std::nullopt : std::optional<ListPriceRow>(item->second),
+                          effective_list_, currency_,
+                          [&](const std::string& currency) {
+                              auto known = rates_.find(currency);
+                              if (known == rates_.end()) known = rates_.emplace(currency, rate_of(c, currency, national)).first;
+                              return known->second;
+                          },
+                          price);
+    } catch (const std::exception& e) {
+        datos::set_db_error(e, "PRODUC:PRECIO");
+        return refuse(kPriceFailed, code, e.what(), price);
+    }
+}
+
+}  // namespace products

@@ -2,9 +2,11 @@
 // The price of a product for a sale: the list row in force, the currency rate, the list's
 // instalments and the client's bonification, as the voucher, contract and billing code ask for it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
@@ -22,6 +24,43 @@ enum PriceAnswer : std::uint8_t {
 
 // Says what an answer other than kPriced means, for the caller's message.
 std::string price_answer_text(std::uint8_t answer);
+
+// What PRODUC:PRECIO reads of a product and of its list row.
+struct ProductPriceRow {
+    rt::Decimal taxed, final_price, exempt, vat_rate;
+    std::string currency;
+};
+struct ListPriceRow {
+    rt::Decimal price;
+    std::string currency;
+    std::int64_t instalments = 0;
+};
+
+// The prices of many products for one client, list, date and currency, as PRODUC:PRECIO answers
+// them, read with a statement for the client, one for the products and one for their list rows
+// (a hundred codes at a time) instead of three for each product. A product not read, or a read
+// that failed, is priced by PRODUC:PRECIO itself.
+class PriceBook {
+public:
+    PriceBook(std::int32_t client, std::int32_t list, rt::Date date, std::string_view currency,
+              std::optional<std::uint8_t> with_bonification = std::nullopt);
+
+    void read(const std::vector<std::string>& products);
+    bool serves(std::int32_t client, std::int32_t list, std::string_view currency) const;
+    std::uint8_t price(std::string_view product, rt::Decimal& bonification, rt::Decimal& price) const;
+
+private:
+    std::int32_t client_, list_;
+    rt::Date date_;
+    std::string currency_;
+    std::optional<std::uint8_t> with_bonification_;
+    bool read_ = false;
+    std::int32_t effective_list_ = 0;        // the client's list when list_ is 0
+    std::optional<rt::Decimal> bonification_;
+    mutable std::map<std::string, std::optional<rt::Decimal>> rates_;
+    std::map<std::string, ProductPriceRow> products_;
+    std::map<std::string, ListPriceRow> items_;
+};
 
 }  // namespace products
 

@@ -7,6 +7,7 @@
 
 #include "core/services/parameters.h"
 #include "outside/datos/table.h"
+#include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
 #include "reference/families/tests/scripted_run.h"
 #include "testing/temp_db.h"
@@ -99,12 +100,45 @@ TEST_F(Pricing, ThePriceThatAppliesComesFromTheListRowInForceElseTheProductsOwn)
         {"currency with a rate of 0", "EXENTO", 0, 1, "PES", products::kNoRate, "0"},
         {"currency without a row", "CUOTA", 0, 1, "YEN", products::kNoRate, "0"},
     };
+    const std::vector<std::string> all{"CUOTA", "SINPRECIO", "FINAL21", "FINAL105", "EXENTO", "DOLAR", "NOEXISTE"};
     for (const Case& k : cases) {
         rt::Decimal bonif, price = rt::Decimal(99);
         EXPECT_EQ(PRODUC_PRECIO(k.product, k.client, k.list, 0, kDay, k.currency, bonif, price), k.answer) << k.what;
         EXPECT_EQ(price.to_string(), k.price) << k.what;
         EXPECT_TRUE(bonif.is_zero()) << k.what;
+        // The same price from a book that read every product at once.
+        products::PriceBook book(k.client, k.list, kDay, k.currency);
+        book.read(all);
+        rt::Decimal book_price = rt::Decimal(99);
+        EXPECT_EQ(book.price(k.product, bonif, book_price), k.answer) << "book: " << k.what;
+        EXPECT_EQ(book_price.to_string(), k.price) << "book: " << k.what;
     }
+}
+
+TEST_F(Pricing, ABookReadsTheClientTheProductsAndTheirListRowsOnceForAll) {
+    products::PriceBook book(7, 0, kDay, "PES", 1);
+    const std::size_t before = db::thread_statement_log().size();
+    book.read({"CUOTA", "FINAL21", "cuota"});
+    EXPECT_EQ(db::thread_statement_log().size() - before, 3u) << "the client, the products, their rows of the client's list";
+    rt::Decimal bonif, price;
+    ASSERT_EQ(book.price("CUOTA", bonif, price), products::kPriced);
+    EXPECT_EQ(price.to_string(), "33.3333") << "the client's list 3, of three instalments";
+    EXPECT_EQ(bonif.to_string(), "100.00");
+    ASSERT_EQ(book.price("FINAL21", bonif, price), products::kPriced);
+    EXPECT_EQ(price.to_string(), "100.0000");
+    EXPECT_EQ(db::thread_statement_log().size() - before, 3u) << "priced from what was read";
+    EXPECT_TRUE(book.serves(7, 0, "PES"));
+    EXPECT_FALSE(book.serves(8, 0, "PES"));
+}
+
+TEST_F(Pricing, ABookWhoseReadFailedPricesEachProductAsPriceDoesAndTellsTheFailure) {
+    db.connection().execute("DROP TABLE Prod_Listas_Precios_Items");
+    products::PriceBook book(0, 1, kDay, "PES");
+    book.read({"CUOTA"});
+    EXPECT_FALSE(book.serves(0, 1, "PES"));
+    rt::Decimal bonif, price = rt::Decimal(1);
+    EXPECT_EQ(book.price("CUOTA", bonif, price), products::kPriceFailed);
+    EXPECT_TRUE(price.is_zero());
 }
 
 TEST_F(Pricing, TheClientsBonificationIsHandedBackOnlyWhenAskedAndNeverTakenOff) {

@@ -19,6 +19,7 @@
 #include "contracts/programme_form.h"
 #include "contracts/schedule_row_form.h"
 #include "contracts/slot_tags.h"
+#include "contracts/tests/stored_contract.h"
 #include "core/exports/exports.h"
 #include "core/services/parameters.h"
 #include "display/qt/tests/support.h"
@@ -208,13 +209,7 @@ TEST_F(ContractsOnTheDesktop, TheContractFormShowsEachOfItsTabs) {
                 {{"90", "Natación", "1", "1"}}, true);
     auto done = std::make_shared<std::atomic<int>>(-1);
     rt::start([done] {
-        CONT.clear();
-        CONT.ID_CONTRATO = 1;
-        Access_Contratos.Open();
-        Access_Contratos.Fetch(CONT_PORID);
-        Access_Contratos.Close();
-        GlobalRequest = ChangeRecord;
-        Contratos_Ficha();
+        contracts_test::open_contract_form(1, ChangeRecord);
         *done = GlobalResponse;
     });
     desktop::WindowView* v = view("Ficha del Contrato");

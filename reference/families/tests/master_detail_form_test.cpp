@@ -53,29 +53,21 @@ namespace {
 using reference::ChildColumnDesc;
 using scripted::run;
 
-const rt::WindowDecl kWindow{
-    .label = "MD",
-    .title = "Ficha",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 300,
-    .height = 200,
-    .controls = {
-        rt::entry("?MDC:ID").with_use("MDC:ID").with_picture("@n-7"),
-        rt::entry("?MDC:NOMBRE").with_use("MDC:NOMBRE").with_picture("@s50"),
-        rt::button("?Vecino", "Vecino"),
-        rt::list("?Notas").with_format("120L(2)|M~Nota~@s50@").at(10, 40, 140, 60),
-        rt::button("?Agregar", "Agregar"),
-        rt::button("?Cambiar", "Cambiar"),
-        rt::button("?Borrar", "Borrar"),
-        rt::list("?Tareas").with_format("40L(2)|M~Código~@s5@20L(2)|M~Hecha~@n1@").at(160, 40, 120, 60),
-        rt::button("?AgregarT", "Agregar"),
-        rt::button("?CambiarT", "Cambiar"),
-        rt::button("?BorrarT", "Borrar"),
-        rt::button("?Aceptar", "Aceptar"),
-        rt::button("?Cancelar", "Cancelar"),
-    }};
+const rt::WindowDecl kWindow = scripted::test_window("MD", "Ficha", {
+    rt::entry("?MDC:ID").with_use("MDC:ID").with_picture("@n-7"),
+    rt::entry("?MDC:NOMBRE").with_use("MDC:NOMBRE").with_picture("@s50"),
+    rt::button("?Vecino", "Vecino"),
+    rt::list("?Notas").with_format("120L(2)|M~Nota~@s50@").at(10, 40, 140, 60),
+    rt::button("?Agregar", "Agregar"),
+    rt::button("?Cambiar", "Cambiar"),
+    rt::button("?Borrar", "Borrar"),
+    rt::list("?Tareas").with_format("40L(2)|M~Código~@s5@20L(2)|M~Hecha~@n1@").at(160, 40, 120, 60),
+    rt::button("?AgregarT", "Agregar"),
+    rt::button("?CambiarT", "Cambiar"),
+    rt::button("?BorrarT", "Borrar"),
+    rt::button("?Aceptar", "Aceptar"),
+    rt::button("?Cancelar", "Cancelar"),
+});
 
 // What the member's hooks saw.
 struct Seen {

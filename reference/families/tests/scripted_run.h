@@ -15,10 +15,17 @@
 #include "display/headless/headless.h"
 #include "outside/datos/globals.h"
 #include "outside/runtime/thread.h"
+#include "outside/runtime/window.h"
 
 namespace scripted {
 
 using core::Json;
+
+// A small test form's window: MDI, resizable, 300 by 200, holding the controls given.
+inline rt::WindowDecl test_window(std::string label, std::string title, std::vector<rt::ControlDecl> controls) {
+    return {.label = std::move(label), .title = std::move(title), .icon = {}, .mdi = true, .resizable = true, .width = 300,
+            .height = 200, .controls = std::move(controls)};
+}
 
 struct Outcome {
     Json events;

@@ -1,0 +1,83 @@
+// The contract form (CONTRATOS:FICHA) on a contract of 50 lines of a Firebird server, beside the
+// bare client API in the same run: its opening beside the reads of the contract and its lines
+// with their product, VAT rate and list price (two statements prepared once), and the save of a
+// change of its observation beside the same update in a transaction of its own. The time
+// reported is the form's; the counters give the bare time and the ratio.
+//
+//   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_contract_form_firebird_bench
+//
+// It starts a private server of its own (scripts/firebird_test_server.sh, as the tests do), or uses
+// the one named by MOLTRA_FIREBIRD_TEST_DIR, and fills one fresh database per run.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/firebird_db.h"
+
+#include "bench/support/contract_form.h"
+#include "bench/support/firebird_page.h"
+
+namespace {
+
+using bench::FirebirdBare;
+
+class FirebirdFormBare final : public bench::ContractFormBare {
+public:
+    explicit FirebirdFormBare(const db::Settings& s)
+        : bare_(s),
+          header_(bare_, "SELECT * FROM Contratos WHERE ID_CONTRATO = ?"),
+          lines_(bare_, "SELECT L.*, P.DESCRIPCION_DETALLADA, P.ID_IVA, P.PRECIO_GRAVADO, V.PORC1, I.PRECIO "
+                        "FROM Contratos_Prod L LEFT JOIN Productos P ON P.ID_PRODUCTO = L.ID_PRODUCTO "
+                        "LEFT JOIN PRODUCTOS_TASAIVA V ON V.ID_IVA = P.ID_IVA "
+                        "LEFT JOIN Prod_Listas_Precios_Items I ON I.ID_LISTA_PRECIO = 1 AND I.ID_PRODUCTO = L.ID_PRODUCTO "
+                        "WHERE L.ID_CONTRATO = ? ORDER BY L.ID_CONTRATO, L.ITEM"),
+          update_(bare_, "UPDATE Contratos SET OBSERVACION = ? WHERE ID_CONTRATO = ?"),
+          check_(bare_, "SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1") {}
+
+    int read() override { return header_.run({"1"}) + lines_.run({"1"}); }
+    bool write(const std::string& text) override {
+        try {
+            bare_.write([&] { update_.run({text, "1"}); });
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return false;
+        }
+        return true;
+    }
+    std::string stored() override {
+        std::vector<std::string> last;
+        check_.run({}, &last);
+        return last.empty() ? std::string() : last[0];
+    }
+    std::string error() override { return error_; }
+
+private:
+    FirebirdBare bare_;
+    FirebirdBare::Statement header_, lines_, update_, check_;
+    std::string error_;
+};
+
+FirebirdTempDb& database() { return bench::filled_database(bench::fill_contract_of_50_lines); }
+
+void BM_OpenAContractOf50Lines(benchmark::State& state) {
+    FirebirdTempDb& db = database();
+    bench::set_up_contract_form();
+    FirebirdFormBare bare(db.settings());
+    bench::time_contract_opening(state, bare);
+}
+
+BENCHMARK(BM_OpenAContractOf50Lines)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+void BM_SaveAChangeOfAContractOf50Lines(benchmark::State& state) {
+    FirebirdTempDb& db = database();
+    bench::set_up_contract_form();
+    FirebirdFormBare bare(db.settings());
+    bench::time_contract_save(state, bare);
+}
+
+BENCHMARK(BM_SaveAChangeOfAContractOf50Lines)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::run_firebird_benchmarks(argc, argv); }

@@ -154,7 +154,7 @@ int CBTE_CTACTE_UPDATE(std::int32_t id_trans, std::int16_t state) {
     });
 }
 
-int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t /*state*/, std::int16_t /*payment_condition*/) {
+int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t state, std::int16_t /*payment_condition*/) {
     return in_savepoint("CBTE:CAJAS_MOV:UPDATE", [&](db::Connection& c) {
         const db::Row v = c.first_row("SELECT Fecha, Id_Tipo_Cbte, Comprobante_Nro FROM Cbtes WHERE Id_Trans = ?",
                                       {std::int64_t{id_trans}});
@@ -165,8 +165,8 @@ int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t /*state*/, std::in
         rt::Time time = 0;
         if (!rt::datetime_from_iso(v[0].text(), day, time)) day = rt::date_from_iso(v[0].text()).value_or(0);
         const std::string description = numbered_description(v[1].text(), v[2].integer());
-        c.execute("UPDATE Cajas_Mov SET Fecha = ?, Descripcion = ? WHERE Id_Trans = ?",
-                  {db::DateTimeParam{day, time}, description, std::int64_t{id_trans}});
+        c.execute("UPDATE Cajas_Mov SET Fecha = ?, Descripcion = ?, Id_Estado_Mov_Caja = ? WHERE Id_Trans = ?",
+                  {db::DateTimeParam{day, time}, description, std::int64_t{state}, std::int64_t{id_trans}});
     });
 }
 

@@ -36,8 +36,10 @@ int CBTES_TIPOS_NUMERAR(std::string_view type_code);
 // The voucher of the transaction, its items and its client current-account rows take the state.
 int CBTE_CTACTE_UPDATE(std::int32_t id_trans, std::int16_t state);
 
-// The cash movements of the transaction take the voucher's date and description. A voucher
-// billed on credit has none, and then nothing is written.
+// The cash movements of the transaction follow its voucher: they take its state, date and
+// description. A voucher billed on credit has none, and then nothing is written; the movement of
+// what is taken in is made by whoever takes it (a receipt, the voucher type's procedure after
+// posting), never invented here.
 int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t state, std::int16_t payment_condition);
 
 // The open balance of the client's current account on the date (rows dated up to its end, the

@@ -40,6 +40,14 @@ std::atomic<bool> g_previous_fails{false};
          return db::server::ProcedureResult{{db::Cell(std::int64_t{0})}};
      }});
 
+// The voucher type's procedure after posting takes a cash sale in: it writes the voucher's cash
+// movement, which then follows the voucher.
+[[maybe_unused]] const bool registered_cash = db::server::add_procedure(
+    {"CP_Test_Caja", {"RESULTADO"}, [](db::Connection& c, const std::vector<db::Cell>& args) {
+         c.execute("INSERT INTO Cajas_Mov (ID_TRANS, ITEM, DESCRIPCION, ID_ESTADO_MOV_CAJA) VALUES (?, 1, 'Cobro', 0)",
+                   {args.empty() ? std::int64_t{0} : args[0].integer()});
+         return db::server::ProcedureResult{{db::Cell(std::int64_t{0})}};
+     }});
 
 class WholeRun : public BillingTest {
 protected:
@@ -113,6 +121,7 @@ TEST_F(WholeRun, AContractIsBilledPostedNumberedAndCommittedWithEveryInvariantKe
 TEST_F(WholeRun, AFailureAtAnyWriteKeepsNothingOfTheRunAndARetryBillsWithTheDiscount) {
     unpaid_voucher();
     execute("UPDATE Contratos_Tipos SET PROC_PREVIO = 'CP_Test_Previo'");
+    execute("UPDATE Cbtes_Tipos SET PROC_POSTERIOR = 'CP_Test_Caja'");
     ASSERT_EQ(core::set_parameter("Lote_Bonif_Prod", "BONIF"), "");
     execute("UPDATE Contratos SET PORC_BONIF = 10 WHERE ID_CONTRATO = 100");
     int writes = 0, failures = 0;
@@ -135,8 +144,13 @@ TEST_F(WholeRun, AFailureAtAnyWriteKeepsNothingOfTheRunAndARetryBillsWithTheDisc
         EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{}) << nth;
         ASSERT_LT(nth, 80);
     }
-    EXPECT_GE(writes, 12) << "the procedure before, the annulment, and each row posted";
+    EXPECT_GE(writes, 14) << "the procedure before, the annulment, each row posted, the cash movement and its update";
     EXPECT_EQ(failures, writes) << "a failure injected at every write of the run";
+    // The cash movement the procedure after posting wrote follows its voucher.
+    const std::string posted = text("SELECT MAX(ID_TRANS) FROM Cbtes");
+    EXPECT_EQ(text("SELECT ID_ESTADO_MOV_CAJA FROM Cajas_Mov WHERE ID_TRANS = " + posted), "1");
+    EXPECT_EQ(text("SELECT DESCRIPCION FROM Cajas_Mov WHERE ID_TRANS = " + posted),
+              text("SELECT DESCRIPCION FROM Transacciones WHERE ID_TRANS = " + posted));
     // The run that went through billed the earlier voucher's item again and the discount.
     EXPECT_EQ(text("SELECT ID_ESTADO_CBTE FROM Cbtes WHERE ID_TRANS = 50"), "3");
     EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items I INNER JOIN Cbtes C ON C.ID_TRANS = I.ID_TRANS WHERE "

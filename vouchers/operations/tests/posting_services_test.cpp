@@ -140,9 +140,10 @@ TEST_F(PostingServices, AStateUpdateReachesTheVoucherItsItemsAndItsCurrentAccoun
     EXPECT_EQ(transerror(), "No existe el cbte. trans: 400");
 }
 
-TEST_F(PostingServices, TheCashMovementsOfAVoucherTakeItsDateAndDescription) {
+TEST_F(PostingServices, TheCashMovementsOfAVoucherTakeItsStateDateAndDescription) {
     add_voucher({.id = 500, .state = 1});
-    ASSERT_EQ(CBTE_CAJAS_MOV_UPDATE(500, 1, 1), 0) << transerror();
+    ASSERT_EQ(CBTE_CAJAS_MOV_UPDATE(500, 2, 1), 0) << transerror();
+    EXPECT_EQ(text_of("SELECT ID_ESTADO_MOV_CAJA FROM Cajas_Mov WHERE ID_TRANS = ?", 500), "2");
     EXPECT_EQ(text_of("SELECT DESCRIPCION FROM Cajas_Mov WHERE ID_TRANS = ?", 500), "FA 00005000");
     EXPECT_EQ(text_of("SELECT FECHA FROM Cajas_Mov WHERE ID_TRANS = ?", 500).substr(0, 10), "2024-03-01");
     execute("DELETE FROM Cajas_Mov");

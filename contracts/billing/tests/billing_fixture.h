@@ -91,6 +91,12 @@ protected:
         contracts::billing::Cbtes_Anular(run);
         TRANS_CERRAR(1);
     }
+    // The run of the contract as prepare() sets it, built; true when it did not fail.
+    static bool billed(Run& run, int contract = 100) {
+        prepare(run, contract);
+        build(run);
+        return !run.failed();
+    }
 
     // An item of the queue as "item|product|quantity|price|gravado|iva|final|rate" (amounts as stored).
     static std::string item(const Cbtes_Items_Record& i) {

@@ -14,9 +14,7 @@ TEST_F(BillingTest, LinesLandInTheVoucherBucketOfTheirRate) {
            {"RARO", "0", "0"}});
     execute("UPDATE Contratos_Prod SET ID_PRODUCTO = 'REDUC', CANTIDAD = 3, PRECIO = 10 WHERE ITEM = 3");
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     EXPECT_EQ(items(run), (Shots{"1|CUOTA|2.0000|100.00000|200.00|42.00|242.00|21.00",
                                  "2|EXENTO|1.0000|99.00000|99.00|0.00|99.00|0.00",
                                  "3|REDUC|3.0000|10.00000|30.00|3.15|33.15|10.50"}));
@@ -28,7 +26,7 @@ TEST_F(BillingTest, LinesLandInTheVoucherBucketOfTheirRate) {
 TEST_F(BillingTest, AnItemWhoseRateIsNoneOfTheVouchersIsRefused) {
     lines({{"CUOTA", "1", "100"}, {"RARO", "1", "50"}});
     Run run;
-        prepare(run);
+    prepare(run);
     build(run);
     ASSERT_TRUE(run.failed());
     EXPECT_EQ(run.TransError, "El item 2 (producto RARO) tiene una tasa de iva de 5.00 que no es ninguna de las del comprobante.");
@@ -82,9 +80,7 @@ TEST_F(BillingTest, TheContractsDiscountsBecomeDiscountItemsOrLowerThePrice) {
                 {std::string(c.percent), std::string(c.amount)});
         ASSERT_EQ(core::set_parameter("Lote_Bonif_Prod", c.product), "");
         Run run;
-        prepare(run);
-        build(run);
-        ASSERT_FALSE(run.failed()) << run.TransError;
+        ASSERT_TRUE(billed(run)) << run.TransError;
         EXPECT_EQ(items(run), c.items);
         EXPECT_EQ(run.Q_Cbtes[0].IMP_TOTAL.value().to_string(), c.total);
         expect_sound(run);
@@ -115,7 +111,7 @@ TEST_F(BillingTest, AContractDiscountedByAHundredPercentIsBilledOnlyWhenZeroTota
     lines({{"CUOTA", "1", "1000"}});
     execute("UPDATE Contratos SET PORC_BONIF = 100 WHERE ID_CONTRATO = 100");
     Run run;
-        prepare(run);
+    prepare(run);
     build(run);
     EXPECT_EQ(run.TransError, "Contrato Bonificado en un 100 % - No se Factura.");
     EXPECT_TRUE(run.Q_Cbtes_Items.empty());
@@ -141,9 +137,7 @@ TEST_F(BillingTest, AContractDiscountedByAHundredPercentIsBilledOnlyWhenZeroTota
 TEST_F(BillingTest, AQuantityOfMonthsSplitsIntoOneItemPerMonthNumberedOn) {
     lines({{"MESES", "3", "100"}, {"CUOTA", "0", "10"}});
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     EXPECT_EQ(items(run), (Shots{"1|MESES|1.0000|100.00000|100.00|21.00|121.00|21.00",
                                  "2|MESES|1.0000|100.00000|100.00|21.00|121.00|21.00",
                                  "3|MESES|1.0000|100.00000|100.00|21.00|121.00|21.00",
@@ -208,9 +202,7 @@ TEST_F(BillingTest, ASingleUnitOnAListOfInstalmentsBillsThatMany) {
     execute("UPDATE Contratos SET ID_LISTA_PRECIO = 3");
     lines({{"CUOTA", "1", "10"}});
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     EXPECT_EQ(items(run), Shots{"1|CUOTA|6.0000|10.00000|60.00|12.60|72.60|21.00"});
 }
 
@@ -218,9 +210,7 @@ TEST_F(BillingTest, AFormulaPricesItsLineAndAFailingOneNamesIt) {
     lines({{"CUOTA", "1", "999"}, {"EXENTO", "1", "0"}});
     execute("UPDATE Contratos_Prod SET PRECIO_FORMULA = '2 * 60' WHERE ITEM = 1");
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     EXPECT_EQ(run.Q_Cbtes_Items[0].PRECIO_GRAV.value().to_string(), "120.00000");
     execute("UPDATE Contratos_Prod SET PRECIO_FORMULA = 'NoExiste:Campo + 1' WHERE ITEM = 2");
     Run broken;
@@ -245,9 +235,7 @@ TEST_F(BillingTest, ReferencedClientsContractsBillInTheHoldersVoucher) {
     lines({{"CUOTA", "1", "70"}}, 102);
     lines({{"CUOTA", "1", "80"}}, 103);
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     EXPECT_EQ(items(run), (Shots{"1|CUOTA|1.0000|100.00000|100.00|21.00|121.00|21.00",
                                  "2|CUOTA|1.0000|50.00000|50.00|10.50|60.50|21.00"}));
     EXPECT_EQ(run.Q_Cbtes_Items[1].ID_CLIENTE, 11);
@@ -264,9 +252,7 @@ TEST_F(BillingTest, PerItemModeBillsAVoucherForEachItemWithItsOwnDiscount) {
     ASSERT_EQ(core::set_parameter("Cont_Prod_Red", "RED"), "");
     lines({{"CUOTA", "1", "100"}, {"CUOTA", "1", "300"}});
     Run run;
-        prepare(run);
-    build(run);
-    ASSERT_FALSE(run.failed()) << run.TransError;
+    ASSERT_TRUE(billed(run)) << run.TransError;
     ASSERT_EQ(run.Q_Cbtes.size(), 2u);
     ASSERT_EQ(run.Q_Trans.size(), 2u);
     EXPECT_EQ(items(run), (Shots{"1|CUOTA|1.0000|100.00000|100.00|21.00|121.00|21.00",
@@ -296,9 +282,7 @@ TEST_F(BillingTest, TheRoundingItemBringsTheTotalToTheStep) {
         SCOPED_TRACE(c.step);
         ASSERT_EQ(core::set_parameter("Lote_Desc_Redon", c.step), "");
         Run run;
-        prepare(run);
-        build(run);
-        ASSERT_FALSE(run.failed()) << run.TransError;
+        ASSERT_TRUE(billed(run)) << run.TransError;
         ASSERT_EQ(run.Q_Cbtes_Items.size(), c.items);
         if (c.items == 3) {
             EXPECT_EQ(item(run.Q_Cbtes_Items[2]), "3|RED|1.0000|0.44000|0.44|0.00|0.44|0.00");

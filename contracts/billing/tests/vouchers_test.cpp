@@ -27,16 +27,14 @@ TEST_F(BillingTest, TheHeaderTakesTheBilledClientAndThePaymentConditionByItsRule
         ASSERT_EQ(core::set_parameter("Lote_COND_PAGO", c.batch_condition), "");
         ASSERT_EQ(core::set_parameter("Cond_Pago_Lotes_Cont", c.replaces_one), "");
         Run run;
-        prepare(run);
-        build(run);
-        ASSERT_FALSE(run.failed()) << run.TransError;
+        ASSERT_TRUE(billed(run)) << run.TransError;
         const Cbtes_Record& v = run.Q_Cbtes[0];
         EXPECT_EQ(v.ID_COND_PAGO, c.voucher_condition);
         // The due date follows the client's condition (10 days), whatever the voucher's is.
         EXPECT_EQ(rt::Date(v.FECHA_VENC_D), rt::date_of(2026, 11, 30));
     }
     Run run;
-        prepare(run);
+    prepare(run);
     build(run);
     const Cbtes_Record& v = run.Q_Cbtes[0];
     EXPECT_EQ(v.ID_CLIENTE, 10);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/firebird_page.h"
 #include "bench/support/process.h"
 #include "bench/support/tables.h"
 #include "outside/datos/table.h"
-#include "outside/db/firebird_settings.h"
 #include "testing/firebird_db.h"
 
 namespace {
@@ -89,16 +89,11 @@ void beside_the_firebird_shell(benchmark::State& state) {
     }
     static FirebirdTempDb db(datos::create_schema);
     db.connection();   // the schema is made at the first connection
-    const std::string& url = db.url();   // firebird://HOST:PORT/PATH
-    const std::string rest = url.substr(std::string("firebird://").size());
-    const std::size_t slash = rest.find('/'), colon = rest.find(':');
-    const std::string isql_db = rest.substr(0, colon) + "/" + rest.substr(colon + 1, slash - colon - 1) + ":" +
-                                rest.substr(slash);
+    const std::string& url = db.url();
+    const bench::FirebirdShell isql = bench::firebird_shell(db);
     const std::string script = (fs::path(bench::scratch_folder()) / "select1.sql").string();
     std::ofstream(script) << "select 1 from rdb$database;\n";
-    const db::FirebirdLogin login = db::read_firebird_settings_file(FirebirdTempDb::login_file());
     const std::vector<std::string> ours_env = {"MOLTRA_FIREBIRD_SETTINGS=" + FirebirdTempDb::login_file()};
-    const std::vector<std::string> shell_env = {"ISC_USER=" + login.user, "ISC_PASSWORD=" + login.password};
     std::vector<double> ours, shell;
     long peak = 0, shell_peak = 0;
     for (auto _ : state) {
@@ -107,7 +102,7 @@ void beside_the_firebird_shell(benchmark::State& state) {
         state.SetIterationTime(run.seconds);
         ours.push_back(run.seconds);
         peak = std::max(peak, run.peak_kib);
-        const bench::Run bare = bench::run_process({"/usr/bin/isql-fb", "-q", "-i", script, isql_db}, shell_env);
+        const bench::Run bare = bench::run_process({"/usr/bin/isql-fb", "-q", "-i", script, isql.database}, isql.env);
         shell.push_back(bare.seconds);
         shell_peak = std::max(shell_peak, bare.peak_kib);
     }

@@ -15,6 +15,7 @@
 
 #include "outside/datos/table.h"
 #include "outside/db/connection.h"
+#include "outside/db/firebird_settings.h"
 #include "testing/firebird_bare.h"
 #include "testing/firebird_db.h"
 
@@ -123,8 +124,9 @@ public:
             return rows;
         }
 
-        // A column of the row just fetched, as text.
+        // A column of the row just fetched, as text; the statement's number of columns.
         std::string cell(int i) const { return text(out_->sqlvar[i]); }
+        int columns() const { return out_->sqld; }
 
         // The server's plan of the statement.
         std::string plan() {
@@ -191,6 +193,21 @@ inline FirebirdTempDb& filled_database(const std::function<void(db::Connection&)
         fill(c);
     });
     return db;
+}
+
+// Firebird's own shell on a database of the private server: isql-fb's database argument
+// (HOST/PORT:PATH) and its environment, which carries the login, never its command line.
+struct FirebirdShell {
+    std::string database;
+    std::vector<std::string> env;
+};
+inline FirebirdShell firebird_shell(FirebirdTempDb& db) {
+    const std::string& url = db.url();   // firebird://HOST:PORT/PATH
+    const std::string rest = url.substr(std::string("firebird://").size());
+    const std::size_t slash = rest.find('/'), colon = rest.find(':');
+    const db::FirebirdLogin login = db::read_firebird_settings_file(FirebirdTempDb::login_file());
+    return {rest.substr(0, colon) + "/" + rest.substr(colon + 1, slash - colon - 1) + ":" + rest.substr(slash),
+            {"ISC_USER=" + login.user, "ISC_PASSWORD=" + login.password}};
 }
 
 // A benchmark program's main: the benchmarks run when the server is there, else the program says

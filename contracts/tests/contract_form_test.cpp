@@ -3,7 +3,10 @@
 #include "contracts/contract_form/form.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "outside/datos/xresp.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/picture.h"
+#include "testing/shell_run.h"
 
 namespace {
 
@@ -424,6 +428,35 @@ TEST_F(ContractFormSave, AWriteRefusedInTheAddLeavesEveryTableAsItWasAndTheFormO
         EXPECT_EQ(tables(), before);
         EXPECT_EQ(db::thread_connection().transaction_depth(), 0);
     }
+}
+
+// Two `moltra` processes add a contract of the activity's room at its last free place at once:
+// one saves, the other is refused with the quota message, at its checks or, when both passed
+// them together, at the quota read again inside its save.
+TEST_F(ContractForm, TwoMoltraProcessesAtTheLastFreePlaceOneSavesTheOtherIsRefused) {
+    if (moltra_program().empty()) GTEST_SKIP() << "MOLTRA_BIN is set by CTest";
+    const std::filesystem::path script = std::filesystem::path(db.dir()) / "ultimo_lugar.txt";
+    std::ofstream(script) << "type ?CONT:ID_TIPO_CON \"2\"\ntype ?CONT:FECHA_HASTA_D \"31/12/2027\"\n"
+                             "type ?LOC:ID_PRODUCTO \"NATA\"\ntype ?LOC:ID_PROD_FAMILIA_SALA \"4\"\npress ?Aceptar\n";
+    const std::vector<std::string> words{"call",      "CONTRATOS:FICHA@F", "--db",    db.path(),  "--script",
+                                         script.string(), "--request",         "1",       "--global", "GLO:ID_CLIENTE=10",
+                                         "--param",   "Idioma=0",          "--param", "Browse_Alto_Fila=0"};
+    db::close_thread_connection();
+    int saved = 0, refused = 0;
+    for (const ShellRun& r : run_moltra_together({words, words})) {
+        if (r.status == 0 && nlohmann::json::parse(r.out).at("response") == RequestCompleted) {
+            ++saved;
+        } else if (r.out.find("Verifique el cupo disponible para la actividad seleccionada") != std::string::npos) {
+            ++refused;   // its script ends at the box; the form then waits for what it does not have
+        } else {
+            ADD_FAILURE() << "status " << r.status << "\n" << r.err << "\n" << r.out;
+        }
+    }
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(rows_text("SELECT ID_CLIENTE, ID_PRODUCTO, ID_PROD_FAMILIA_SALA FROM Contratos C INNER JOIN Contratos_Prod L "
+                        "ON L.ID_CONTRATO = C.ID_CONTRATO"),
+              "10 NATA 4");
 }
 
 }  // namespace

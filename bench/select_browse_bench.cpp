@@ -17,29 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "core/services/parameters.h"
-#include "outside/datos/globals.h"
-#include "outside/datos/table.h"
-#include "outside/datos/tables/reference.h"
 #include "outside/db/connection.h"
-#include "outside/db/functions.h"
-#include "outside/runtime/display.h"
-#include "outside/runtime/keys.h"
-#include "outside/runtime/window.h"
-#include "reference/pickers/telephones.h"
 
-#include "bench/support/tables.h"
 #include "bench/support/picker_step.h"
+#include "bench/support/select_browse.h"
+#include "bench/support/tables.h"
 
 namespace {
 
-using bench::Clock;
-using bench::seconds;
-using bench::TimedDisplay;
-
-constexpr const char* kSearch = "cel";
-using bench::kCancel;
 using bench::kPageRows;
+constexpr const char* kSearch = bench::kTelephoneSearch;
 
 // ---- The bare queries ----
 
@@ -94,29 +81,26 @@ void run_step(benchmark::State& state, const Step& step) {
     s.sqlite_path = path;
     db::configure(s);
     db::close_thread_connection();   // the next statement opens this size's file
-    // Each opening audits itself: the rows of earlier runs go, so that the file stays its size.
-    db::thread_connection().execute("DELETE FROM SEG_AUDITORIA");
-    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
-        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
+    bench::set_up_telephone_picker();
     Bare bare(path);
     bench::time_picker_step(state, step.picker, [&] { return step.bare(bare); });
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {
-    run_step(state, {{{kCancel}, 0}, [](Bare& b) {
+    run_step(state, {bench::kTelephoneOpen, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS "
                                        "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
                      }});
 }
 
 void BM_SwitchToTab3(benchmark::State& state) {
-    run_step(state, {{{{rt::Input::Tab, "?CurrentTab", {}, 3}, kCancel}, 1}, [](Bare& b) {
+    run_step(state, {bench::kTelephoneTab3, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS ORDER BY ID_TIPO_TEL LIMIT ?");
                      }});
 }
 
 void BM_LocateOnTab1(benchmark::State& state) {
-    run_step(state, {{{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1}, [](Bare& b) {
+    run_step(state, {bench::kTelephoneLocate, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION LIKE ? "
                                        "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
                                        {std::string(kSearch) + "%"});
@@ -127,7 +111,7 @@ void BM_LocateOnTab1(benchmark::State& state) {
 // hand-written keyset query would.
 void BM_PageDown(benchmark::State& state) {
     std::vector<std::string> after;
-    run_step(state, {{{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1}, [&after](Bare& b) {
+    run_step(state, {bench::kTelephonePageDown, [&after](Bare& b) {
                          if (after.empty())
                              after = b.last_row("SELECT DESCRIPCION, ID_TIPO_TEL FROM TAB_TEL_TIPOS "
                                                 "ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?");
@@ -139,7 +123,7 @@ void BM_PageDown(benchmark::State& state) {
 
 // The same search as a range of the index: what a hand-written query would send.
 void BM_LocateOnTab1VersusRange(benchmark::State& state) {
-    run_step(state, {{{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1}, [](Bare& b) {
+    run_step(state, {bench::kTelephoneLocate, [](Bare& b) {
                          return b.page("SELECT ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION >= ? "
                                        "AND DESCRIPCION < ? ORDER BY DESCRIPCION, ID_TIPO_TEL LIMIT ?",
                                        {kSearch, std::string(kSearch) + "\xF4\x8F\xBF\xBF"});

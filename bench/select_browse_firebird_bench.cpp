@@ -1,43 +1,30 @@
-// The telephone-type picker on 100,000 rows of a Firebird server, side by side with the bare client
-// API running the query that shows the same page: opening until the first page shows, moving to
-// tab 3 ("Por Código"), typing a three-letter search on tab 1 and a page down. Each benchmark times
-// the picker's step and, in the same iterations, the bare query; the counters give the bare time
-// and the ratio.
+// The telephone-type picker on 100,000 rows of a Firebird server, as bench/select_browse_bench.cpp
+// runs it on SQLite, side by side with the bare client API running the query that shows the same
+// page: opening until the first page shows, moving to tab 3 ("Por Código"), typing a three-letter
+// search on tab 1 and a page down. Each benchmark times the picker's step and, in the same
+// iterations, the bare query; the counters give the bare time and the ratio.
 //
-//   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_firebird_bench
+//   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_select_browse_firebird_bench
 //
 // It starts a private server of its own (scripts/firebird_test_server.sh, as the tests do), or uses
 // the one named by MOLTRA_FIREBIRD_TEST_DIR, and fills one fresh database once per run.
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "core/services/parameters.h"
-#include "outside/datos/table.h"
-#include "outside/db/connection.h"
-#include "outside/runtime/keys.h"
-#include "outside/runtime/window.h"
 #include "testing/firebird_db.h"
 
 #include "bench/support/firebird_page.h"
 #include "bench/support/picker_step.h"
+#include "bench/support/select_browse.h"
 #include "bench/support/tables.h"
 
 namespace {
 
-using bench::kCancel;
 using bench::FirebirdBare;
-using bench::kPageRows;
 
-constexpr const char* kSearch = "cel";
 constexpr long kRows = 100'000;
 
 // The run's database: made and filled at the first benchmark, dropped at exit.
@@ -47,31 +34,28 @@ FirebirdTempDb& database() {
 
 void run_step(benchmark::State& state, const bench::PickerStep& step, const std::function<int(FirebirdBare&)>& bare_query) {
     FirebirdTempDb& db = database();
-    // Each opening audits itself: the rows of earlier benchmarks go.
-    db.connection().execute("DELETE FROM SEG_AUDITORIA");
-    for (const char* name : {"Idioma", "LockTimeOut", "Browse_Alto_Fila"})
-        core::set_parameter(name, name == std::string("Idioma") ? "0" : "");
+    bench::set_up_telephone_picker();
     FirebirdBare bare(db.settings());
     bench::time_picker_step(state, step, [&] { return bare_query(bare); });
 }
 
 void BM_OpenFirstPage(benchmark::State& state) {
-    run_step(state, {{kCancel}, 0}, [](FirebirdBare& b) {
+    run_step(state, bench::kTelephoneOpen, [](FirebirdBare& b) {
         return b.page("SELECT FIRST 12 ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS ORDER BY DESCRIPCION, ID_TIPO_TEL");
     });
 }
 
 void BM_SwitchToTab3(benchmark::State& state) {
-    run_step(state, {{{rt::Input::Tab, "?CurrentTab", {}, 3}, kCancel}, 1}, [](FirebirdBare& b) {
+    run_step(state, bench::kTelephoneTab3, [](FirebirdBare& b) {
         return b.page("SELECT FIRST 12 ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS ORDER BY ID_TIPO_TEL");
     });
 }
 
 void BM_LocateOnTab1(benchmark::State& state) {
-    run_step(state, {{{rt::Input::Type, "?TTEL:DESCRIPCION", kSearch, 0}, kCancel}, 1}, [](FirebirdBare& b) {
+    run_step(state, bench::kTelephoneLocate, [](FirebirdBare& b) {
         return b.page("SELECT FIRST 12 ID_TIPO_TEL, DESCRIPCION FROM TAB_TEL_TIPOS WHERE DESCRIPCION STARTING WITH ? "
                       "ORDER BY DESCRIPCION, ID_TIPO_TEL",
-                      {kSearch});
+                      {bench::kTelephoneSearch});
     });
 }
 
@@ -79,7 +63,7 @@ void BM_LocateOnTab1(benchmark::State& state) {
 // hand-written keyset query would (Firebird 3 compares no row values).
 void BM_PageDown(benchmark::State& state) {
     std::vector<std::string> after;
-    run_step(state, {{{rt::Input::Key, "?List", {}, 0, rt::PgDnKey}, kCancel}, 1}, [&after](FirebirdBare& b) {
+    run_step(state, bench::kTelephonePageDown, [&after](FirebirdBare& b) {
         if (after.empty()) {
             std::vector<std::string> last;
             b.page("SELECT FIRST 12 DESCRIPCION, ID_TIPO_TEL FROM TAB_TEL_TIPOS ORDER BY DESCRIPCION, ID_TIPO_TEL", {},

@@ -388,7 +388,7 @@ ControlDecl tab_otros() {
 }
 
 
-rt::WindowDecl placed(rt::WindowDecl w) {
+rt::WindowDecl placed(std::string label, std::string title, Controls controls) {
     core::PlacementRules rules;
     // The street of an address stands where the free address does: one of them shows.
     rules.one_row_group = [](const ControlDecl& c) { return c.label.starts_with("?GROUP:CALLE"); };
@@ -396,22 +396,14 @@ rt::WindowDecl placed(rt::WindowDecl w) {
     rules.shares_place = [](const ControlDecl& before, const ControlDecl& c) {
         return c.label.starts_with("?CLI:PASAP_NRO") && before.label.starts_with("?CLI:DOC_NRO");
     };
-    return core::placed(std::move(w), 620, rules);
+    return core::placed_form(std::move(label), std::move(title), std::move(controls), 620, rules);
 }
 
 }  // namespace
 
 namespace resources {
 
-const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA([] { return placed({
-    .label = "CLIENTES$FICHA",
-    .title = "Ficha del Cliente",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 0,
-    .height = 0,
-    .controls = join({
+const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA([] { return placed("CLIENTES$FICHA", "Ficha del Cliente", join({
         labelled("Código:", field("CLI:ID_CLIENTE", "@n_9").with_tip("Nro de Cliente de la Empresa")),
         labelled("Código Anterior:", field("CLI:ID_CLIENTE_EXTERNO", "@s14")),
         {rt::option("?CLI:TIPO_PERSONA", "Tipo de Persona:").with_use("CLI:TIPO_PERSONA").with({
@@ -440,8 +432,7 @@ const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA([] { return placed({
                                                shown("CLI:ULT_CUOTA_PAGA_D", "@D14B").as_hidden()}),
          rt::button("?OK", "Aceptar").with_icon("aceptar.ico").as_default(),
          rt::button("?Cancel", "Cancelar").with_icon("cancelar.ico")},
-    }),
-}); });
+    })); });
 
 const rt::Lazy<rt::WindowDecl> CLIENTES_FICHA_FOTO([] { return rt::WindowDecl{
     .label = "CLIENTES$FICHA$FOTO",

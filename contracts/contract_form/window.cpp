@@ -166,15 +166,7 @@ ControlDecl tab_baja() {
 
 namespace resources {
 
-const rt::Lazy<rt::WindowDecl> CONTRATOS_FICHA([] { return core::placed({
-    .label = "CONTRATOS$FICHA",
-    .title = "Ficha del Contrato",
-    .icon = {},
-    .mdi = true,
-    .resizable = true,
-    .width = 0,
-    .height = 0,
-    .controls = join({
+const rt::Lazy<rt::WindowDecl> CONTRATOS_FICHA([] { return core::placed_form("CONTRATOS$FICHA", "Ficha del Contrato", join({
         {rt::sheet("?CurrentTab").with({tab_general(), tab_productos(), tab_producto(), tab_observaciones(), tab_debito(),
                                         tab_programacion(), tab_baja()})},
         labelled("Total C/Iva:", shown("LOC:TOTALCONIVA", "@n-15.2")),
@@ -182,7 +174,6 @@ const rt::Lazy<rt::WindowDecl> CONTRATOS_FICHA([] { return core::placed({
         {rt::button("?DatosAdicionales", "Datos Adicionales"),
          rt::button("?Aceptar", "Aceptar").with_icon("aceptar.ico").as_default(),
          rt::button("?Cancelar", "Cancelar").with_icon("cancelar.ico")},
-    }),
-}, 640); });
+    }), 640); });
 
 }  // namespace resources

@@ -236,4 +236,11 @@ rt::WindowDecl placed(rt::WindowDecl w, int width, const PlacementRules& rules) 
     return w;
 }
 
+rt::WindowDecl placed_form(std::string label, std::string title, decl::Controls controls, int width,
+                           const PlacementRules& rules) {
+    return placed({.label = std::move(label), .title = std::move(title), .icon = {}, .mdi = true, .resizable = true,
+                   .width = 0, .height = 0, .controls = std::move(controls)},
+                  width, rules);
+}
+
 }  // namespace core

@@ -4,6 +4,7 @@
 // groups, sheets and lists on rows of their own; a tall tab in two columns.
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,5 +37,8 @@ struct PlacementRules {
 
 // The window with its controls placed, `width` dialog units wide and as tall as they need.
 rt::WindowDecl placed(rt::WindowDecl window, int width, const PlacementRules& rules = {});
+// … for a form's own window: MDI and resizable, holding the controls.
+rt::WindowDecl placed_form(std::string label, std::string title, decl::Controls controls, int width,
+                           const PlacementRules& rules = {});
 
 }  // namespace core

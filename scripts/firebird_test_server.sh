@@ -7,6 +7,9 @@
 #   firebird_test_server.sh start DIR   leaves DIR/port, DIR/pid and DIR/login (the settings file)
 #   firebird_test_server.sh stop DIR    stops it and removes DIR
 #
+# The tests' databases on it are made by testing/firebird_db.cpp, with pages of 16 KB as every
+# database of ours (docs/sql.md, "The schema and its upgrade").
+#
 # Under CI (CI=true) a server that cannot start fails the run; elsewhere the Firebird tests then
 # skip, saying why (DIR/unavailable).
 set -uo pipefail

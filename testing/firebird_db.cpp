@@ -104,7 +104,7 @@ std::string url_of(const std::string& path) { return "firebird://127.0.0.1:" + s
 // A new empty database at path on the server, detached again.
 void create_database(const std::string& path) {
     const db::Settings s = login_settings(db::parse_firebird_url(url_of(path)).database());
-    // Page size 16384: room for the index keys of long texts in UNICODE_CI. Without forced
+    // Pages of 16 KB, as every database of ours (room for the index keys of long texts). Without forced
     // writes: a test's database need not outlive a crash, and each commit is far quicker.
     std::vector<char> dpb{isc_dpb_version1};
     auto add = [&](char item, const std::string& value) {
@@ -121,7 +121,7 @@ void create_database(const std::string& path) {
     add(isc_dpb_password, s.firebird_password);
     add(isc_dpb_lc_ctype, "UTF8");
     add(isc_dpb_set_db_charset, "UTF8");
-    add_number(isc_dpb_page_size, 16384);
+    add_number(isc_dpb_page_size, datos::kFirebirdPageSize);
     add_number(isc_dpb_force_write, 0);
     add_number(isc_dpb_sql_dialect, 3);
     ISC_STATUS_ARRAY status{};
@@ -139,7 +139,7 @@ std::string schema_template() {
     static const std::string made = [] {
         std::string ddl;
         for (const datos::TableDef* t : datos::all_tables())
-            for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t)) ddl += o.sql + ";\n";
+            for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t, datos::kFirebirdPageSize)) ddl += o.sql + ";\n";
         char key[32];
         std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(ddl));
         const std::filesystem::path folder = std::filesystem::path(server().dir) / "templates";

@@ -117,23 +117,23 @@ std::vector<Column> firebird_columns(const TableDef& table) {
     return out;
 }
 
-// Bytes an index key takes, as Firebird 3 lays it out on a page of 8 KB: a text of ES_CI_AS up
-// to six a character, a number eight; a key of several parts a quarter more. Beyond 2036 the
-// server refuses the index.
-constexpr int kMaxKeyBytes = 2036;
-
+// Bytes an index key takes, as Firebird 3 lays it out: a text of ES_CI_AS up to six a character,
+// a number eight; in a key of several parts each part takes five bytes for every four it holds.
 int key_bytes(const Record& proto, const std::vector<std::string>& parts) {
     int bytes = 0;
     for (const std::string& name : parts) {
         const Field* f = proto.find(name);
-        bytes += f && is_text(f->info()) ? text_chars(f->info()) * 6 : 8;
+        const int part = f && is_text(f->info()) ? text_chars(f->info()) * 6 : 8;
+        bytes += parts.size() > 1 ? (part + 3) / 4 * 5 : part;
     }
-    return parts.size() > 1 ? bytes + bytes / 4 : bytes;
+    return bytes;
 }
 
 }  // namespace
 
-std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
+int firebird_max_key_bytes(int page_size) { return page_size / 4 - 9; }
+
+std::vector<SchemaObject> firebird_schema_objects(const TableDef& table, int page_size) {
     if (table.alias_of()) return {};
     const Key* primary = table.primary_key();
     const std::vector<Column> columns = firebird_columns(table);
@@ -160,8 +160,8 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table) {
             for (const KeyPart& p : primary->parts())
                 if (std::find(parts.begin(), parts.end(), p.field) == parts.end()) parts.push_back(p.field);
         }
-        // A key on long texts (a list of phones) orders its list without an index on this server.
-        if (key_bytes(table.prototype(), parts) > kMaxKeyBytes) continue;
+        // A key too long for the database's pages (a list of phones) orders its list without an index.
+        if (key_bytes(table.prototype(), parts) > firebird_max_key_bytes(page_size)) continue;
         std::string index = std::string("CREATE ") + (k->unique() ? "UNIQUE " : "") + (descending ? "DESCENDING " : "") +
                             "INDEX " + k->index_name() + " ON " + table.sql_name() + " (";
         for (std::size_t i = 0; i < parts.size(); ++i) index += (i ? ", " : "") + db::firebird_name(parts[i]);
@@ -232,7 +232,7 @@ std::vector<std::string> upgrade_statements(const TableDef& table, const std::ma
 // constraint goes and the declared one comes; the table's indexes, which carry the primary key,
 // are made again (removed from `indexes`, so that the caller makes them).
 void move_primary_key(db::Connection& connection, const TableDef& table, const std::map<std::string, KeptColumn>& kept,
-                      const KeptKey& key, std::set<std::string>& indexes) {
+                      const KeptKey& key, std::set<std::string>& indexes, int page_size) {
     check_rows_take_primary_key(connection, table);
     const std::string& name = table.sql_name();
     std::string columns;
@@ -243,7 +243,7 @@ void move_primary_key(db::Connection& connection, const TableDef& table, const s
     }
     if (!key.constraint.empty()) connection.execute("ALTER TABLE " + name + " DROP CONSTRAINT " + key.constraint);
     if (!columns.empty()) connection.execute("ALTER TABLE " + name + " ADD PRIMARY KEY (" + columns + ")");
-    for (const SchemaObject& o : firebird_schema_objects(table)) {
+    for (const SchemaObject& o : firebird_schema_objects(table, page_size)) {
         if (!o.index || !indexes.contains(o.name)) continue;
         connection.execute("DROP INDEX " + o.name);
         indexes.erase(o.name);
@@ -280,6 +280,7 @@ void create_firebird_schema(db::Connection& connection) {
             k.columns.push_back(c->column(2).text());
         }
     }
+    const int page_size = static_cast<int>(connection.first_row("SELECT MON$PAGE_SIZE FROM MON$DATABASE").at(0).integer());
     std::set<std::string> tables, indexes;
     {
         auto c = connection.query("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
@@ -296,9 +297,9 @@ void create_firebird_schema(db::Connection& connection) {
             if (auto kept = columns.find(upper(t->sql_name())); kept != columns.end() && !t->alias_of()) {
                 for (const std::string& sql : upgrade_statements(*t, kept->second)) connection.execute(sql);
                 const KeptKey& key = keys[kept->first];
-                if (key.columns != primary_columns(*t)) move_primary_key(connection, *t, kept->second, key, indexes);
+                if (key.columns != primary_columns(*t)) move_primary_key(connection, *t, kept->second, key, indexes, page_size);
             }
-            for (const SchemaObject& o : firebird_schema_objects(*t)) {
+            for (const SchemaObject& o : firebird_schema_objects(*t, page_size)) {
                 if ((o.index ? indexes : tables).contains(o.name)) continue;
                 connection.execute(o.sql);
             }

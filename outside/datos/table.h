@@ -205,7 +205,14 @@ struct SchemaObject {
     bool index = false;
     std::string sql;
 };
-std::vector<SchemaObject> firebird_schema_objects(const TableDef& table);
+// Firebird's pages: the server's own size for a database made without one, and the size our
+// databases are made with (room for the index keys of long texts, such as a product's description).
+constexpr int kFirebirdDefaultPageSize = 8192;
+constexpr int kFirebirdPageSize = 16384;
+// The longest index key a database of that page size takes.
+int firebird_max_key_bytes(int page_size);
+// An index whose key is longer than the page allows is left out.
+std::vector<SchemaObject> firebird_schema_objects(const TableDef& table, int page_size);
 // Creates every declared table and index that is missing, in the connection's own DDL, and gives
 // an existing table the declared columns it lacks (on Firebird also widening the texts and amounts
 // declared wider than it keeps them) and its declared primary key, so that a database of an

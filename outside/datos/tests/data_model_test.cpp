@@ -104,7 +104,7 @@ TEST_P(SchemaOn, EveryDeclaredTableAndIndexExists) {
         EXPECT_TRUE(tables.contains(upper(t->sql_name()))) << t->name();
         if (firebird) {
             // Each declared index but those on texts too long for a key of this server.
-            for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t)) {
+            for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t, datos::kFirebirdPageSize)) {
                 if (o.index) {
                     EXPECT_TRUE(indexes.contains(o.name)) << o.name;
                 }

@@ -39,7 +39,8 @@ std::string schema_digest() {
         if (t->alias_of() || !dladdr(t, &where) || where.dli_fbase != library.dli_fbase) continue;
         std::string text = t->sql_name() + "\n";
         for (const std::string& sql : datos::schema_statements(*t)) text += sql + "\n";
-        for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t)) text += o.sql + "\n";
+        // At the server's own page size: which indexes fit our larger pages is no change of the declarations.
+        for (const datos::SchemaObject& o : datos::firebird_schema_objects(*t, datos::kFirebirdDefaultPageSize)) text += o.sql + "\n";
         tables.push_back(std::move(text));
     }
     std::sort(tables.begin(), tables.end());
@@ -66,7 +67,7 @@ class EarlierRelease : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (firebird()) MOLTRA_REQUIRE_FIREBIRD();
-        const std::string declared = firebird() ? datos::firebird_schema_objects(TAB_TEL_TIPOS).at(0).sql
+        const std::string declared = firebird() ? datos::firebird_schema_objects(TAB_TEL_TIPOS, datos::kFirebirdPageSize).at(0).sql
                                                 : datos::schema_statements(TAB_TEL_TIPOS).at(0);
         const std::string table = std::regex_replace(declared, std::regex("DESCRIPCION [^,]*, "), "");
         auto fill = [table](db::Connection& c) {

@@ -78,6 +78,10 @@ public:
             {bench::integer(client), bench::text(product), bench::text(from), bench::text(from)});
     }
 
+    std::string highest_number_sql() const override {
+        return "SELECT MAX(COMPROBANTE_NRO) FROM Cbtes WHERE ID_TIPO_CBTE = 'FB' AND ID_SUCURSAL = 1";
+    }
+
 private:
     sqlite3* db_;
     std::map<std::string, sqlite3_stmt*> kept_;

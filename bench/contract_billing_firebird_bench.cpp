@@ -45,13 +45,22 @@ public:
 
     void billed_already(std::int64_t client, const std::string& product, const std::string& from,
                         const std::string& next) override {
-        run("SELECT MAXVALUE(COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I INNER JOIN CBTES C ON C.ID_TRANS = "
-            "I.ID_TRANS WHERE I.ID_CLIENTE = ? AND I.ID_PRODUCTO = ? AND I.FECHA_QA >= ? AND I.FECHA_QA < ? AND "
-            "COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0), COALESCE((SELECT MAX(C.ID_TRANS) FROM CBTES C INNER JOIN CBTES_ITEMS I "
-            "ON I.ID_TRANS = C.ID_TRANS WHERE C.ID_CLIENTE = ? AND COALESCE(I.ID_CLIENTE, 0) = 0 AND I.ID_PRODUCTO = ? AND "
-            "I.FECHA_QA >= ? AND I.FECHA_QA < ? AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0)) FROM RDB$DATABASE",
-            {bench::integer(client), bench::text(product), bench::text(from), bench::text(next), bench::integer(client),
-             bench::text(product), bench::text(from), bench::text(next)});
+        const auto branch = [](const char* whose, const char* voucher) {
+            return std::string("COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I WHERE ") + whose +
+                   " AND I.ID_PRODUCTO = ? AND I.FECHA_QA >= ? AND I.FECHA_QA < ? AND EXISTS (SELECT 1 FROM CBTES C "
+                   "WHERE C.ID_TRANS = I.ID_TRANS" + voucher +
+                   " AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3) PLAN (I INDEX (CBTI_PORCLIENTE_PRODUCTO))), 0)";
+        };
+        run("SELECT MAXVALUE(" + branch("I.ID_CLIENTE = ?", "") + ", " + branch("I.ID_CLIENTE = 0", " AND C.ID_CLIENTE + 0 = ?") +
+                ", " + branch("I.ID_CLIENTE IS NULL", " AND C.ID_CLIENTE + 0 = ?") + ") FROM RDB$DATABASE",
+            {bench::integer(client), bench::text(product), bench::text(from), bench::text(next), bench::text(product),
+             bench::text(from), bench::text(next), bench::integer(client), bench::text(product), bench::text(from),
+             bench::text(next), bench::integer(client)});
+    }
+
+    std::string highest_number_sql() const override {
+        return "SELECT FIRST 1 COMPROBANTE_NRO FROM CBTES WHERE ID_TIPO_CBTE = 'FB' AND ID_SUCURSAL = 1 AND COMPROBANTE_NRO "
+               "IS NOT NULL ORDER BY ID_TIPO_CBTE DESC, ID_SUCURSAL DESC, COMPROBANTE_NRO DESC";
     }
 
 private:
@@ -61,15 +70,31 @@ private:
     std::vector<bool> nulls_;
 };
 
-// The size's database: made and filled at its first benchmark, dropped at exit.
+// The size's database: made and filled at its first benchmark and dropped when the next size's is
+// made (the benchmarks of a size run together), or at exit. One at a time: each configures itself
+// as every thread's database and gives back the one before as it goes.
 FirebirdTempDb& database(long vouchers) {
-    static std::map<long, std::unique_ptr<FirebirdTempDb>> made;
-    std::unique_ptr<FirebirdTempDb>& db = made[vouchers];
-    if (!db)
+    static long size = 0;
+    static std::unique_ptr<FirebirdTempDb> db;
+    if (!db || size != vouchers) {
+        db.reset();
         db = std::make_unique<FirebirdTempDb>([vouchers](db::Connection& c) {
             datos::create_schema(c);
             bench::fill_billing_history(c, vouchers);
         });
+        size = vouchers;
+        // A server plans from each index's statistics, which it works out only as the index is
+        // made: on a database filled after its schema they say nothing until worked out again,
+        // as a maintained installation's are.
+        bench::FirebirdBare bare(db->settings());
+        std::vector<std::string> indexes;
+        bench::FirebirdBare::Statement user_indexes(
+            bare, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        user_indexes.run({}, nullptr, [&](const bench::FirebirdBare::Statement& row) { indexes.push_back(row.cell(0)); });
+        bare.write([&] {
+            for (const std::string& index : indexes) bench::FirebirdBare::Statement(bare, ("SET STATISTICS INDEX " + index).c_str()).run();
+        });
+    }
     db::configure(db->settings());
     db::close_thread_connection();
     return *db;
@@ -82,10 +107,15 @@ void BM_Bill(benchmark::State& state, std::int32_t contract, bool heavy) {
     bench::time_billing(state, contract, heavy, handle);
 }
 
+// Each size's two contracts together, so that its database is filled once.
 BENCHMARK_CAPTURE(BM_Bill, typical, bench::kTypicalContract, false)
-    ->Arg(10'000)->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+    ->Arg(10'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK_CAPTURE(BM_Bill, heavy, bench::kHeavyContract, true)
-    ->Arg(10'000)->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+    ->Arg(10'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Bill, typical, bench::kTypicalContract, false)
+    ->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Bill, heavy, bench::kHeavyContract, true)
+    ->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 

@@ -180,6 +180,8 @@ public:
     // next month's): the same query the database's function runs for the engine.
     virtual void billed_already(std::int64_t client, const std::string& product, const std::string& from,
                                 const std::string& next) = 0;
+    // The highest number of the voucher type "FB" and branch 1, as the backend reads it best.
+    virtual std::string highest_number_sql() const = 0;
     long statements = 0;   // run since made, transactions left out
 };
 
@@ -292,8 +294,7 @@ struct BareBilling {
             h.run("SELECT ID_CTA_CONTABLE, ID_ALIAS, FLAG_CC_REQ, TIPO FROM PLAN_CTAS_CUENTAS_CONTABLES WHERE ID_ALIAS = ?",
                   {text(alias)});
         const std::int64_t trans = std::stoll(h.run("SELECT MAX(ID_TRANS) FROM Transacciones", {}).at(0)) + 1;
-        const std::int64_t number =
-            std::stoll(h.run("SELECT MAX(COMPROBANTE_NRO) FROM Cbtes WHERE ID_TIPO_CBTE = 'FB' AND ID_SUCURSAL = 1", {}).at(0)) + 1;
+        const std::int64_t number = std::stoll(h.run(h.highest_number_sql(), {}).at(0)) + 1;
         for (LoggedWrite w : rows) {
             w.values.at(0) = integer(trans);
             for (std::size_t i = 0; i < w.columns.size(); ++i) {

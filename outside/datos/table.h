@@ -222,7 +222,7 @@ std::vector<SchemaObject> firebird_schema_objects(const TableDef& table, int pag
 void create_schema(db::Connection& connection);
 // Raised with every change of the declarations' schema (a test holds the two together), so that
 // the opening of a database stamped with an older one runs the schema step.
-constexpr int kSchemaGeneration = 12;
+constexpr int kSchemaGeneration = 13;
 // Openings under these settings make the schema on an empty database and bring one of an older
 // generation (or none: an earlier release's) up to it.
 void use_declared_schema(db::Settings& settings);

@@ -75,8 +75,12 @@ struct Numbering {
 Numbering numbering_of(db::Connection& c, const std::string& type) {
     const db::Row t = c.first_row("SELECT Prox_Nro, Id_Sucursal FROM Cbtes_Tipos WHERE Id_Tipo_Cbte = ?", {type});
     if (t.empty()) throw Refusal("No existe el tipo de cbte. " + type);
+    // The highest number as the first of the key read backwards: a Firebird server answers MAX of
+    // a range of its key by reading the whole range.
     const db::Row top = c.first_row(
-        "SELECT MAX(Comprobante_Nro) FROM Cbtes WHERE Id_Tipo_Cbte = ? AND Id_Sucursal = ?", {type, t[1].integer()});
+        "SELECT TOP 1 Comprobante_Nro FROM Cbtes WHERE Id_Tipo_Cbte = ? AND Id_Sucursal = ? AND Comprobante_Nro IS NOT NULL "
+        "ORDER BY Id_Tipo_Cbte DESC, Id_Sucursal DESC, Comprobante_Nro DESC",
+        {type, t[1].integer()});
     return {t[0].integer(), top.empty() ? 0 : top[0].integer()};
 }
 

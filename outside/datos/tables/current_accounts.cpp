@@ -7,6 +7,9 @@
 MOLTRA_DEFINE_TABLE(Transacciones, TRANS, Transacciones_Record, "Transacciones")
 MOLTRA_DEFINE_KEY(TRANS_PORID, Transacciones, "TRANS:PorId", datos::kPrimary, "ID_TRANS")
 MOLTRA_DEFINE_KEY(TRANS_PORUSUARIO, Transacciones, "TRANS:PorUsuario", datos::kPlainKey, "ID_USUARIO")
+// The next transaction id is the highest one plus one: a Firebird server reads MAX only from a
+// descending index.
+MOLTRA_DEFINE_KEY(TRANS_PORIDDESC, Transacciones, "TRANS:PorIdDesc", datos::kPlainKey, "-ID_TRANS")
 MOLTRA_DEFINE_RELATION(Cbtes, Transacciones, TRANS_PORID, "ID_TRANS")
 
 MOLTRA_DEFINE_TABLE(Cbtes_Aplica, CBTA, Cbtes_Aplica_Record, "Cbtes_Aplica")

@@ -12,7 +12,7 @@ struct Transacciones_Record : datos::Record {
     datos::Short ID_USUARIO{this, "ID_USUARIO"};
 };
 MOLTRA_DECLARE_TABLE(Transacciones, TRANS, Transacciones_Record)
-extern const datos::Key TRANS_PORID, TRANS_PORUSUARIO;
+extern const datos::Key TRANS_PORID, TRANS_PORUSUARIO, TRANS_PORIDDESC;
 
 // What a voucher (and item) applied to another: a receipt to an invoice, a credit note to a debt.
 struct Cbtes_Aplica_Record : datos::Record {

@@ -9,6 +9,10 @@ MOLTRA_DEFINE_KEY(CBT_PORCOD, Cbtes, "CBT:PorCod", datos::kPrimary, "ID_TRANS")
 MOLTRA_DEFINE_KEY(CBT_PORCLIENTE, Cbtes, "CBT:PorCliente", datos::kPlainKey, "ID_CLIENTE", "ID_TRANS")
 MOLTRA_DEFINE_KEY(CBT_PORTIPO_SUC_NRO, Cbtes, "CBT:PorTipo_Suc_Nro", datos::kPlainKey, "ID_TIPO_CBTE", "ID_SUCURSAL",
                   "COMPROBANTE_NRO")
+// The same the other way: a Firebird server reads the highest number of a type and branch
+// (MAX) only from a descending index.
+MOLTRA_DEFINE_KEY(CBT_PORTIPO_SUC_NRODESC, Cbtes, "CBT:PorTipo_Suc_NroDesc", datos::kPlainKey, "-ID_TIPO_CBTE",
+                  "-ID_SUCURSAL", "-COMPROBANTE_NRO")
 MOLTRA_DEFINE_KEY(CBT_PORFECHA, Cbtes, "CBT:PorFecha", datos::kPlainKey, "FECHA")
 MOLTRA_DEFINE_KEY(CBT_PORCONTRATO, Cbtes, "CBT:PorContrato", datos::kPlainKey, "ID_CONTRATO")
 MOLTRA_DEFINE_KEY(CBT_PORLOTE, Cbtes, "CBT:PorLote", datos::kPlainKey, "LOTE")

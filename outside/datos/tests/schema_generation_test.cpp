@@ -25,8 +25,8 @@ namespace {
 
 // The digest of the schema of kSchemaGeneration. A change of the declarations changes it: raise
 // the generation with it and record the digest the test names.
-constexpr int kRecordedGeneration = 12;
-constexpr const char* kRecordedDigest = "e98375dda562ac1e";
+constexpr int kRecordedGeneration = 13;
+constexpr const char* kRecordedDigest = "17ebf98db6f7a9d5";
 
 // The tables the library declares (a test program's own are no part of a release's schema), by
 // name, each with its statements on both databases.

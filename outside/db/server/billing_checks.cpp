@@ -43,6 +43,14 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
     db::server::add_function({"CF_Producto_Facturado", 5, &cf_producto_facturado});
 
 // The same on a Firebird server, its query a statement text so that it is made before the tables.
+// Each branch reads one client's items of the product in the month (the client's own, or those
+// without a client on the client's vouchers) on their index, named in its plan: a server without
+// statistics of its indexes (a database filled after its schema) would otherwise walk every item
+// of the product.
+#define FB_BILLED_BRANCH(whose, voucher)                                                                  \
+    "COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I WHERE " whose " AND I.ID_PRODUCTO = :P AND "    \
+    "I.FECHA_QA >= :D1 AND I.FECHA_QA < :D2 AND EXISTS (SELECT 1 FROM CBTES C WHERE C.ID_TRANS = "         \
+    "I.ID_TRANS" voucher " AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3) PLAN (I INDEX (CBTI_PORCLIENTE_PRODUCTO))), 0)"
 [[maybe_unused]] const bool registered_psql = db::server::add_psql_routine(
     {"CF_PRODUCTO_FACTURADO",
      "CREATE OR ALTER FUNCTION CF_PRODUCTO_FACTURADO (CLIENTE BIGINT, PRODUCTO VARCHAR(40), DESDE TIMESTAMP, "
@@ -54,13 +62,12 @@ void cf_producto_facturado(sqlite3_context* ctx, int, sqlite3_value** argv) {
      "  IF (CLIENTE IS NULL OR PRODUCTO IS NULL OR DESDE IS NULL OR HASTA IS NULL) THEN RETURN 0;\n"
      "  D1 = DATEADD(1 - EXTRACT(DAY FROM DESDE) DAY TO CAST(DESDE AS DATE));\n"
      "  D2 = DATEADD(1 MONTH TO DATEADD(1 - EXTRACT(DAY FROM HASTA) DAY TO CAST(HASTA AS DATE)));\n"
-     "  EXECUTE STATEMENT ('SELECT MAXVALUE(COALESCE((SELECT MAX(I.ID_TRANS) FROM CBTES_ITEMS I INNER JOIN CBTES C "
-     "ON C.ID_TRANS = I.ID_TRANS WHERE I.ID_CLIENTE = :K AND I.ID_PRODUCTO = :P AND I.FECHA_QA >= :D1 AND "
-     "I.FECHA_QA < :D2 AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0), COALESCE((SELECT MAX(C.ID_TRANS) FROM CBTES C "
-     "INNER JOIN CBTES_ITEMS I ON I.ID_TRANS = C.ID_TRANS WHERE C.ID_CLIENTE = :K AND COALESCE(I.ID_CLIENTE, 0) = 0 "
-     "AND I.ID_PRODUCTO = :P AND I.FECHA_QA >= :D1 AND I.FECHA_QA < :D2 AND COALESCE(C.ID_ESTADO_CBTE, 0) <> 3), 0)) "
-     "FROM RDB$DATABASE') (K := CLIENTE, P := PRODUCTO, D1 := D1, D2 := D2) INTO :T;\n"
+     "  EXECUTE STATEMENT ('SELECT MAXVALUE(" FB_BILLED_BRANCH("I.ID_CLIENTE = :K", "") ", "
+     FB_BILLED_BRANCH("I.ID_CLIENTE = 0", " AND C.ID_CLIENTE + 0 = :K") ", "
+     FB_BILLED_BRANCH("I.ID_CLIENTE IS NULL", " AND C.ID_CLIENTE + 0 = :K") ") FROM RDB$DATABASE') "
+     "(K := CLIENTE, P := PRODUCTO, D1 := D1, D2 := D2) INTO :T;\n"
      "  RETURN T;\n"
      "END"});
+#undef FB_BILLED_BRANCH
 
 }  // namespace

@@ -349,6 +349,8 @@ std::string dmy(rt::Date d) {
 }
 
 Finding final_amount(ContractForm& f) {
+    // A delete works out no totals: its 0 would be asked about and could refuse the delete.
+    if (f.request == 3) return pass();
     const rt::Decimal total = f.TOTALCONDESC.rounded(2);
     const auto store = [&] {
         CONT.ULT_FECHA_IF_D = rt::today();

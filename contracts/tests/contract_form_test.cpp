@@ -402,11 +402,12 @@ TEST_F(ContractFormSave, AContractIsAddedChangedAndDeletedThroughTheForm) {
               rt::Decimal::parse("251.75").value());
 
     fetch_contract(1);
-    // The final amount is asked on a delete too (its total is not worked out): "No", then the
-    // delete's own question.
-    r = open(DeleteRecord, "answer \"No\"\nanswer \"Sí\"\n");
+    // A delete asks only its own question, never about the final amount it does not work out.
+    r = open(DeleteRecord, "answer \"Sí\"\n");
     ASSERT_EQ(r.failure, "") << testing::PrintToString(messages(r));
     EXPECT_EQ(GlobalResponse, RequestCompleted);
+    EXPECT_FALSE(told(r, "Diferencia de importes") || told(r, "difiere del último cálculado"))
+        << testing::PrintToString(messages(r));
     EXPECT_EQ(tables(), "\n\n\n");
 }
 

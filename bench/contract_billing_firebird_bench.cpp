@@ -71,11 +71,15 @@ private:
 };
 
 // The size's database: made and filled at its first benchmark and dropped when the next size's is
-// made (the benchmarks of a size run together), or at exit. One at a time: each configures itself
-// as every thread's database and gives back the one before as it goes.
+// made (the benchmarks of a size run together), or as main ends, before the exit handlers: dropped
+// by a static's destructor, the client library failed inside its attachment. One at a time: each
+// configures itself as every thread's database and gives back the one before as it goes.
+long g_size = 0;
+std::unique_ptr<FirebirdTempDb> g_database;
+
 FirebirdTempDb& database(long vouchers) {
-    static long size = 0;
-    static std::unique_ptr<FirebirdTempDb> db;
+    long& size = g_size;
+    std::unique_ptr<FirebirdTempDb>& db = g_database;
     if (!db || size != vouchers) {
         db.reset();
         db = std::make_unique<FirebirdTempDb>([vouchers](db::Connection& c) {
@@ -119,4 +123,8 @@ BENCHMARK_CAPTURE(BM_Bill, heavy, bench::kHeavyContract, true)
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::run_firebird_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    const int rc = bench::run_firebird_benchmarks(argc, argv);
+    g_database.reset();
+    return rc;
+}

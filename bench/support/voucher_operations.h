@@ -135,6 +135,7 @@ inline void time_state_change_of_marked(benchmark::State& state) {
     Access_CBTES_ESTADOS2.Open();
     double operation = 0, bare = 0;
     std::int16_t to = 2;
+    std::vector<std::string> observations(kMarkedVouchers + 1);
     for (auto _ : state) {
         NEWTAG_PTRM(300);
         for (std::int32_t id = 1; id <= kMarkedVouchers; ++id) SETTAG_PTRM(300, id);
@@ -143,6 +144,8 @@ inline void time_state_change_of_marked(benchmark::State& state) {
         for (std::int32_t key = FSTTAG_PTRM(300); key != 0; key = NXTTAG_PTRM(300)) changed.push_back(key);
         for (std::int32_t key : changed) {
             if (!vouchers::change_state(key, to, "bench", "05/03/2024 14:07:09").done) state.SkipWithError("refused");
+            // The observation grows by a line at each change: the bare side writes the same text.
+            observations[static_cast<std::size_t>(key)] = std::string(std::string_view(CBT.OBSERVACION));
         }
         for (std::int32_t key : changed) CLRTAG_PTRM(300, key);
         const double took = seconds(t0);
@@ -155,7 +158,7 @@ inline void time_state_change_of_marked(benchmark::State& state) {
             c.execute("UPDATE Cajas_Mov SET Id_Estado_Mov_Caja = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes SET Id_Estado_Cbte = ?, Observacion = ? WHERE Id_Trans = ?",
-                      {std::int64_t{to}, std::string("Observada\r\nEstado Anterior: x Operador: bench"), id});
+                      {std::int64_t{to}, observations[static_cast<std::size_t>(id)], id});
             c.commit();
         }
         bare += seconds(t0);

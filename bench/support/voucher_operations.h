@@ -122,7 +122,7 @@ inline void time_delete_voucher(benchmark::State& state) {
 
 // Fills 1,000 vouchers, then each iteration marks them in tag set 300 and gives them a new state
 // through the engine, walking the set and unmarking them as the window does, then the bare
-// statements give them the same state; the time reported is the engine's.
+// statements give them back the state before; the time reported is the engine's.
 inline void time_state_change_of_marked(benchmark::State& state) {
     using namespace voucher_operations_detail;
     db::Connection& c = db::thread_connection();
@@ -134,9 +134,16 @@ inline void time_state_change_of_marked(benchmark::State& state) {
     Access_Cbtes_Tipos.Open();
     Access_CBTES_ESTADOS2.Open();
     double operation = 0, bare = 0;
-    std::int16_t to = 2;
+    // Each round the operation gives the vouchers state 2 and the bare statements give them back
+    // state 1: both sides really change every row. (SQLite leaves a page unwritten when an update
+    // writes the values it already holds, so a bare side repeating the operation's values costs
+    // next to nothing at its commits.)
+    constexpr std::int16_t to = 2, back = 1;
     std::vector<std::string> observations(kMarkedVouchers + 1);
     for (auto _ : state) {
+        // Each change appends a line to the observation: without this the 30th round would time
+        // vouchers whose observations overflow their pages, which no voucher's real life reaches.
+        c.execute("UPDATE Cbtes SET Observacion = 'Observada'");
         NEWTAG_PTRM(300);
         for (std::int32_t id = 1; id <= kMarkedVouchers; ++id) SETTAG_PTRM(300, id);
         auto t0 = settled_now();
@@ -144,27 +151,26 @@ inline void time_state_change_of_marked(benchmark::State& state) {
         for (std::int32_t key = FSTTAG_PTRM(300); key != 0; key = NXTTAG_PTRM(300)) changed.push_back(key);
         for (std::int32_t key : changed) {
             if (!vouchers::change_state(key, to, "bench", "05/03/2024 14:07:09").done) state.SkipWithError("refused");
-            // The observation grows by a line at each change: the bare side writes the same text.
+            // The bare side writes an observation of the same length.
             observations[static_cast<std::size_t>(key)] = std::string(std::string_view(CBT.OBSERVACION));
         }
         for (std::int32_t key : changed) CLRTAG_PTRM(300, key);
         const double took = seconds(t0);
         t0 = settled_now();
         for (std::int64_t id = 1; id <= kMarkedVouchers; ++id) {
-            const db::Params p{std::int64_t{to}, id};
+            const db::Params p{std::int64_t{back}, id};
             c.begin();
             c.execute("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Proveedores_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cajas_Mov SET Id_Estado_Mov_Caja = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", p);
             c.execute("UPDATE Cbtes SET Id_Estado_Cbte = ?, Observacion = ? WHERE Id_Trans = ?",
-                      {std::int64_t{to}, observations[static_cast<std::size_t>(id)], id});
+                      {std::int64_t{back}, observations[static_cast<std::size_t>(id)], id});
             c.commit();
         }
         bare += seconds(t0);
         operation += took;
         state.SetIterationTime(took);
-        to = static_cast<std::int16_t>(to == 2 ? 4 : 2);
     }
     report(state, operation, bare);
     Access_CBTES_ESTADOS2.Close();

@@ -573,7 +573,12 @@ public:
         try {
             const SchemaState state = schema_state();
             empty = state.empty;
-            if (auto step = wanted(state)) (*step)(*this);
+            if (auto step = wanted(state)) {
+                // An opening makes only the routines a database lacks: the mended ones of a newer
+                // release reach an older database as it is upgraded.
+                if (!empty) replace_routines();
+                (*step)(*this);
+            }
         } catch (const std::exception& e) {
             making_ = false;
             rollback_all_quietly();
@@ -1038,6 +1043,15 @@ private:
                                     {r.name, r.name, r.name}, {});
                 if (!c->next()) throw;
             }
+        }
+    }
+
+    // Every routine that can be written again in place, in the release's own text.
+    void replace_routines() {
+        for (const server::PsqlRoutine& r : server::psql_routines()) {
+            if (r.create_sql.find("CREATE OR ALTER ") == std::string::npos) continue;
+            std::size_t used = 0;
+            run(r.create_sql, {}, used, {}, true, nullptr);
         }
     }
 

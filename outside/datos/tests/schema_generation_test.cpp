@@ -131,6 +131,20 @@ TEST_P(EarlierRelease, GainsTheDeclaredTablesAndColumnsAsItOpensOnceKeepingItsRo
     }
 }
 
+// A server routine mended in a later release reaches the database as it is upgraded; an
+// opening of a current database leaves the routines as they are.
+TEST_P(EarlierRelease, TakesTheReleasesServerRoutinesAsItIsUpgraded) {
+    if (!firebird()) GTEST_SKIP() << "the embedded database's functions live in the program";
+    const char* older = "CREATE OR ALTER FUNCTION SF_CBU_VALIDAR (N VARCHAR(100)) RETURNS INTEGER AS BEGIN RETURN 42; END";
+    const char* ask = "SELECT SF_CBU_VALIDAR('x') FROM RDB$DATABASE";
+    open_as_it_is().execute(older);
+    ASSERT_EQ(open_as_it_is().first_row(ask).at(0).integer(), 42);
+    EXPECT_NE(open_as_the_program().first_row(ask).at(0).integer(), 42);
+
+    open_as_it_is().execute(older);
+    EXPECT_EQ(open_as_the_program().first_row(ask).at(0).integer(), 42) << "a current database is not upgraded";
+}
+
 // Threads that open it together upgrade it once: the others wait and find it current.
 TEST_P(EarlierRelease, OpeningsAtOnceUpgradeItOnce) {
     db::close_thread_connection();

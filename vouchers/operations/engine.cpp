@@ -292,7 +292,7 @@ OperationResult change_collector(std::int32_t id, std::string_view seller, std::
     return result;
 }
 
-OperationResult save_inspected_voucher(std::int32_t id, const Cbtes_Record& v) {
+OperationResult save_voucher_pane(std::int32_t id, const Cbtes_Record& v) {
     OperationResult result;
     Unit unit(result);
     // The pane's fields only: a whole-row rewrite from the buffer read at loading would put back

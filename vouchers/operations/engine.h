@@ -92,10 +92,10 @@ struct LinkedVoucher {
 OperationResult unapply(std::int32_t id, const std::vector<LinkedVoucher>& unapply,
                         const std::vector<LinkedVoucher>& annul, bool all);
 
-// Writes the header fields the application inspector edits (state, exchange rate, payment
+// Writes the header fields the voucher applications window edits (state, exchange rate, payment
 // condition, type, client, number, total and balance) from `edited` to the voucher of the
 // transaction; nothing else of its row changes. A voucher no longer there fails.
-OperationResult save_inspected_voucher(std::int32_t id, const Cbtes_Record& edited);
+OperationResult save_voucher_pane(std::int32_t id, const Cbtes_Record& edited);
 
 // The voucher export's 24 columns, bound to this thread's buffers of Cbtes, Cbtes_Tipos,
 // Empresas_Suc and Cbtes_Items and to `description` (the voucher's, as the window shows it).

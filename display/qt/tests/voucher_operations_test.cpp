@@ -1,6 +1,6 @@
 // The voucher operations on the desktop over the demo database: each opens on a demo voucher,
 // leaves a screenshot of itself in the artefacts and closes; the deletion refuses a voucher that is
-// not annulled with its box and writes nothing; the application inspector takes a transaction
+// not annulled with its box and writes nothing; the voucher applications window takes a transaction
 // dropped on it.
 #include <QDropEvent>
 #include <QLineEdit>
@@ -104,7 +104,7 @@ TEST_F(VoucherOperationsOnTheDesktop, TheCollectorChangeAndTheCarriersVouchersOp
     }
 }
 
-TEST_F(VoucherOperationsOnTheDesktop, TheApplicationInspectorTakesADroppedTransaction) {
+TEST_F(VoucherOperationsOnTheDesktop, TheVoucherApplicationsWindowTakesADroppedTransaction) {
     const db::Row pair = db.connection().first_row("SELECT ID_TRANS, ID_TRANS_D FROM Cbtes_Aplica A WHERE A.ID_TRANS <> 0 "
                                                    "AND EXISTS (SELECT 1 FROM Cbtes C WHERE C.ID_TRANS = A.ID_TRANS_D) "
                                                    "ORDER BY ID_TRANS, ID_TRANS_D");

@@ -9,7 +9,7 @@ namespace {
 
 using scripted::Outcome;
 
-class ApplicationInspector : public OperationsTest {
+class VoucherApplications : public OperationsTest {
 protected:
     void SetUp() override {
         OperationsTest::SetUp();
@@ -19,7 +19,7 @@ protected:
         CBT.clear();
         CBT2.clear();
     }
-    static Outcome inspect(std::string_view argument, std::string_view script) {
+    static Outcome open_applications(std::string_view argument, std::string_view script) {
         return run_on(vouchers::Cbtes_Aplica, argument, script);
     }
     // Column `col` (from 0) of the list as numbers, without the highlight's mark: "500|501".
@@ -49,8 +49,8 @@ protected:
     }
 };
 
-TEST_F(ApplicationInspector, OpenedWithAnIdItLoadsNothingUntilTheIdIsAccepted) {
-    const Outcome r = inspect("500", "snapshot\ntype ?LOC:ORIGEN \"500\"\nsnapshot\nclose");
+TEST_F(VoucherApplications, OpenedWithAnIdItLoadsNothingUntilTheIdIsAccepted) {
+    const Outcome r = open_applications("500", "snapshot\ntype ?LOC:ORIGEN \"500\"\nsnapshot\nclose");
     ASSERT_EQ(r.failure, "");
     const auto snapshots = scripted::of_kind(r.events, "snapshot");
     ASSERT_EQ(snapshots.size(), 2u);
@@ -63,7 +63,7 @@ TEST_F(ApplicationInspector, OpenedWithAnIdItLoadsNothingUntilTheIdIsAccepted) {
     EXPECT_EQ(numbers(last_snapshot(r), 2, "?LISTAPLICA"), "501") << "the applications whose origin it is";
 }
 
-TEST_F(ApplicationInspector, TheLastSideUsedDecidesWhatTheListsShow) {
+TEST_F(VoucherApplications, TheLastSideUsedDecidesWhatTheListsShow) {
     const struct {
         const char* script;
         const char* applications;   // origin > destination of each listed application
@@ -79,7 +79,7 @@ TEST_F(ApplicationInspector, TheLastSideUsedDecidesWhatTheListsShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         CBT2.clear();
-        const Outcome r = inspect("", std::string(c.script) + "\nsnapshot\nclose");
+        const Outcome r = open_applications("", std::string(c.script) + "\nsnapshot\nclose");
         ASSERT_EQ(r.failure, "");
         const core::Json s = last_snapshot(r);
         std::string apps;
@@ -90,13 +90,13 @@ TEST_F(ApplicationInspector, TheLastSideUsedDecidesWhatTheListsShow) {
     }
 }
 
-TEST_F(ApplicationInspector, ADropOfAnotherDragIdIsNotTaken) {
-    const Outcome r = inspect("", "drop ?LOC:ORIGEN \"Drag_Prod\" \"500\"");
+TEST_F(VoucherApplications, ADropOfAnotherDragIdIsNotTaken) {
+    const Outcome r = open_applications("", "drop ?LOC:ORIGEN \"Drag_Prod\" \"500\"");
     EXPECT_NE(r.failure.find("takes no drops of \"Drag_Prod\""), std::string::npos) << r.failure;
 }
 
-TEST_F(ApplicationInspector, F10AndF11WriteThePaneAsEditedAndNothingElse) {
-    const Outcome r = inspect("", "type ?LOC:ORIGEN \"500\"\ntype ?LOC:DESTINO \"600\"\n"
+TEST_F(VoucherApplications, F10AndF11WriteThePaneAsEditedAndNothingElse) {
+    const Outcome r = open_applications("", "type ?LOC:ORIGEN \"500\"\ntype ?LOC:DESTINO \"600\"\n"
                                   "type ?CBT:SALDO \"12.34\"\ntype ?CBT:ID_ESTADO_CBTE \"2\"\nkey F10\n"
                                   "type ?CBT2:ID_CLIENTE \"77\"\ntype ?CBT2:COMPROBANTE_NRO \"6001\"\nkey F11\nclose");
     ASSERT_EQ(r.failure, "");
@@ -105,7 +105,7 @@ TEST_F(ApplicationInspector, F10AndF11WriteThePaneAsEditedAndNothingElse) {
     EXPECT_EQ(header(600), "4 77 6001 80.00 80.00 Cliente 600");
 }
 
-TEST_F(ApplicationInspector, APaneNeverReadIsNotSaved) {
+TEST_F(VoucherApplications, APaneNeverReadIsNotSaved) {
     const auto before = dump();
     const struct {
         const char* script;
@@ -120,20 +120,20 @@ TEST_F(ApplicationInspector, APaneNeverReadIsNotSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        const Outcome r = inspect("", std::string(c.script) + "\nclose");
+        const Outcome r = open_applications("", std::string(c.script) + "\nclose");
         ASSERT_EQ(r.failure, "");
         EXPECT_EQ(messages(r), c.told);
         EXPECT_EQ(dump(), before);
     }
 }
 
-TEST_F(ApplicationInspector, AFailedSaveIsToldAndLeavesEveryTableAsItWas) {
+TEST_F(VoucherApplications, AFailedSaveIsToldAndLeavesEveryTableAsItWas) {
     const auto before = dump();
     int writes = 0;
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE(nth);
         FailingWrite failing(nth);
-        const Outcome r = inspect("", "type ?LOC:ORIGEN \"500\"\ntype ?CBT:SALDO \"1\"\nkey F10\nsnapshot\nclose");
+        const Outcome r = open_applications("", "type ?LOC:ORIGEN \"500\"\ntype ?CBT:SALDO \"1\"\nkey F10\nsnapshot\nclose");
         ASSERT_EQ(r.failure, "");
         if (messages(r).empty()) {
             writes = nth - 1;
@@ -149,8 +149,8 @@ TEST_F(ApplicationInspector, AFailedSaveIsToldAndLeavesEveryTableAsItWas) {
     EXPECT_EQ(amount_of("SELECT SALDO FROM Cbtes WHERE ID_TRANS = ?", 500), money("1.00"));
 }
 
-TEST_F(ApplicationInspector, RowsAreChangedInsertedAndDeletedInPlace) {
-    const Outcome r = inspect("", "type ?LOC:ORIGEN \"500\"\n"
+TEST_F(VoucherApplications, RowsAreChangedInsertedAndDeletedInPlace) {
+    const Outcome r = open_applications("", "type ?LOC:ORIGEN \"500\"\n"
                                   "select ?LISTAPLICA 1\npress ?INSERT\ntype ?EIP:1 \"500\"\ntype ?EIP:2 \"2\"\n"
                                   "type ?EIP:3 \"600\"\ntype ?EIP:4 \"1\"\ntype ?EIP:6 \"7.50\"\nkey Enter\n"
                                   "tab ?SHEET2 1\nselect ?LISTCLIENTES 1\npress ?CHANGE:2\ntype ?EIP:8 \"3.25\"\nkey Enter\n"

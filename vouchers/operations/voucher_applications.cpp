@@ -296,7 +296,7 @@ private:
             return;
         }
         const Cbtes_Record& edited = side == Origin ? static_cast<Cbtes_Record&>(CBT) : static_cast<Cbtes_Record&>(CBT2);
-        const vouchers::OperationResult r = vouchers::save_inspected_voucher(id, edited);
+        const vouchers::OperationResult r = vouchers::save_voucher_pane(id, edited);
         if (!r.done) rt::message(Translator.Translate("Error al grabar el cbte.") + "|" + r.error);
     }
 

@@ -241,7 +241,7 @@ protected:
 private:
     void choose_file() {
         Update();
-        const auto chosen = rt::display().file_dialog(
+        const auto chosen = rt::ask_file(
             {.title = "Elegir Archivo", .file = arch_, .filter = "Archivo de Texto|*.txt|Archivo CSV|*.csv|Todos los Archivos|*.*"});
         if (chosen) arch_ = *chosen;
         procedure_window().display();

@@ -147,7 +147,7 @@ int open_referenced(ClientForm& f) {
 
 // The folder only changes when one is chosen.
 int choose_folder(ClientForm& f) {
-    const auto chosen = rt::display().file_dialog({.title = "Carpeta", .file = clipped(std::string_view(CLI.CARPETA)),
+    const auto chosen = rt::ask_file({.title = "Carpeta", .file = clipped(std::string_view(CLI.CARPETA)),
                                                    .filter = "All Files|*.*", .save = false});
     if (chosen && !chosen->empty()) {
         std::error_code ec;

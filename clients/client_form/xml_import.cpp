@@ -290,7 +290,7 @@ void copy_into_client(const XmlReading& reading) {
 int import_client_xml(ClientForm& f) {
     commit(f);
     const std::optional<std::string> file =
-        rt::display().file_dialog({"Select file to import", "", "XML|*.XML", false});
+        rt::ask_file({"Select file to import", "", "XML|*.XML", false});
     if (!file || rt::clip(*file).empty()) {
         rt::message("An input file is required", "XML Output", rt::Icon::Stop);
         return 0;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "outside/datos/tables/contracts.h"
 #include "outside/datos/xresp.h"
 #include "outside/db/connection.h"
+#include "outside/runtime/display.h"
 #include "outside/runtime/picture.h"
 #include "testing/shell_run.h"
 
@@ -358,6 +360,44 @@ TEST_F(ContractForm, AStoredContractOpensWithTheSameStatementsWhateverItsNumberO
         EXPECT_EQ(listed(r, 8, "?CHILDLIST"), Shots{expected}) << lines << " lines";
     }
     EXPECT_EQ(counts[1], counts[2]);
+}
+
+// Until the window first waits for the person, the opening of a stored contract reads each
+// look-up of the header once (the opening's own reset and the window's first one share the read),
+// and sends the same statements whatever the backend.
+TEST_F(ContractForm, TheOpeningReadsEachLookUpOfTheHeaderOnce) {
+    contract(80, 11, 1);
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "FLAG_FACTURABLE"},
+           {{"80", "1", "CIEN", "1", "0", "1"}, {"80", "2", "CUARENTA", "1", "0", "1"}});
+    fetch_contract(80);
+    open(ChangeRecord, "press ?Cancelar");   // the program's first opening opens the tables too
+    fetch_contract(80);
+    const std::uint64_t before = rt::input_waits();
+    std::vector<std::string> opening;
+    // The window's customisation row is read unless it is known unchanged (a server cannot tell).
+    const int listener = db::add_statement_listener([&](const db::LoggedStatement& st) {
+        if (rt::input_waits() == before && st.sql.find(" FROM XVENTANAS ") == std::string::npos) opening.push_back(st.sql);
+    });
+    Outcome r = open(ChangeRecord, "snapshot\npress ?Cancelar");
+    db::remove_statement_listener(listener);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(value(r, "?CONTIP:DESCRIPCION"), "Cuota");
+    EXPECT_EQ(value(r, "?CLI:RAZON_SOCIAL"), "Gómez Ana");
+    std::map<std::string, int> reads;
+    for (const std::string& sql : opening) {
+        const std::size_t from = sql.find(" FROM ") + 6;
+        const std::string table = sql.substr(from, sql.find(" WHERE ") - from);
+        if (sql.starts_with("SELECT TOP 1 ") && table.find(' ') == std::string::npos) ++reads[table];
+    }
+    const std::map<std::string, int> once{
+        {"BANCOS", 1}, {"BANCOS_CTAS", 1}, {"CBTES_COND_PAGO", 1}, {"CONTRATOS_TIPOS_GRUPOS", 1}, {"CONTRATOS_TIPOS_SUBGRUPOS", 1},
+        {"Cbtes_Tipos", 1}, {"Clientes", 1}, {"Contratos_Tipos", 1}, {"EMPLEADOS", 1}, {"PROD_LISTAS_PRECIOS", 1},
+        {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}};
+    EXPECT_EQ(reads, once);
+    // The 13 look-ups; the session's two settings; the lines with their products, VAT rates and
+    // prices (6); extra fields, timetables, the single product, the type's products, the
+    // programmes, the quota flag (6); the audit row.
+    EXPECT_EQ(opening.size(), 28u) << testing::PrintToString(opening);
 }
 
 // The form itself saves: a contract of type Cuota with two lines is added and its id handed back,

@@ -132,6 +132,7 @@ std::string PopupClass::Ask() {
     if (shown.empty()) return {};
     // A menu over no open window still needs a window for the display to place it.
     thread_local rt::Window anchor(rt::WindowDecl{}, {});
+    rt::count_input_wait();
     const int chosen = rt::display().popup(w ? *w : anchor, shown);
     if (chosen < 1 || chosen > static_cast<int>(shown.size())) return {};
     const Item* item = behind[static_cast<std::size_t>(chosen - 1)];

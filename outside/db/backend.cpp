@@ -188,6 +188,7 @@ void BaseConnection::schema_changed() {
 
 std::unique_ptr<Cursor> BaseConnection::call(const ProcedureCall& call, const Params& params,
                                              std::string_view written) {
+    note_unknown_write();   // a server procedure may write any table
     const server::Procedure* procedure = server::find_procedure(call.name);
     if (!procedure) throw Error("no stand-in for server procedure " + call.name, {}, std::string(written));
     std::vector<Cell> args;
@@ -230,10 +231,16 @@ void BaseConnection::commit() {
         depth_ = 0;
         if (inner_rolled_back_) {
             inner_rolled_back_ = false;
+            note_unknown_write();
             rollback_outer();
             throw Error("commit refused: an inner level of the transaction was rolled back, so all of it was");
         }
-        commit_outer();
+        try {
+            commit_outer();
+        } catch (...) {
+            note_unknown_write();   // what the transaction wrote is gone
+            throw;
+        }
         return;
     }
     if (translates()) send("RELEASE SAVEPOINT " + savepoint(), {}, {});
@@ -242,6 +249,7 @@ void BaseConnection::commit() {
 
 void BaseConnection::rollback() {
     if (depth_ == 0) return;
+    note_unknown_write();
     if (depth_ == 1) {
         depth_ = 0;
         inner_rolled_back_ = false;
@@ -261,6 +269,7 @@ void BaseConnection::rollback() {
 
 void BaseConnection::rollback_all_quietly() noexcept {
     if (depth_ == 0) return;
+    note_unknown_write();
     depth_ = 0;
     try {
         rollback_outer();

@@ -19,6 +19,9 @@ namespace db::detail {
 
 // Logs the statement as the caller wrote it, then refuses it when it is over the size limit.
 void admit_statement(std::string_view sql, const Params& params);
+// A change of the thread's data whose tables admit_statement could not tell (rollbacks, server
+// procedures): every table's write serial moves.
+void note_unknown_write();
 
 // "<driver>: <what> in "<statement>"", with the translated text when it differs.
 std::string failure_text(std::string_view driver, std::string_view what, std::string_view written,

@@ -1,8 +1,11 @@
 #include "outside/db/connection.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <list>
 #include <mutex>
+#include <unordered_map>
 
 #include "outside/db/backend.h"
 #include "outside/db/firebird_backend.h"
@@ -164,6 +167,80 @@ void StatementLog::push(LoggedStatement statement) {
 HiddenParams::HiddenParams() { ++t_hidden_params; }
 HiddenParams::~HiddenParams() { --t_hidden_params; }
 
+namespace {
+
+// The thread's write serials: the last serial that wrote each table by name, and the last one
+// that may have written any.
+struct WriteSerials {
+    std::uint64_t last = 0;
+    std::uint64_t unknown = 0;
+    std::unordered_map<std::string, std::uint64_t> tables;
+};
+
+WriteSerials& write_serials() {
+    thread_local WriteSerials serials;
+    return serials;
+}
+
+bool is_word(std::string_view sql, std::size_t at, std::string_view word) {
+    return sql.size() >= at + word.size() && rt::compare_nocase(sql.substr(at, word.size()), word) == 0 &&
+           (sql.size() == at + word.size() || !(std::isalnum(static_cast<unsigned char>(sql[at + word.size()])) ||
+                                                sql[at + word.size()] == '_'));
+}
+
+std::size_t skip_blanks(std::string_view sql, std::size_t at) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    return at;
+}
+
+// The table an INSERT, UPDATE or DELETE names, lower case; empty when the statement may write
+// something else too (UPDATE … FROM, whose target may be an alias) or names it in a way not read here.
+std::string written_table(std::string_view sql, std::size_t at, bool update) {
+    at = skip_blanks(sql, at);
+    std::size_t end = at;
+    while (end < sql.size() && !std::isspace(static_cast<unsigned char>(sql[end])) && sql[end] != '(' && sql[end] != ';') ++end;
+    std::string_view name = sql.substr(at, end - at);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(dot + 1);
+    if (name.size() >= 2 && (name.front() == '[' || name.front() == '"')) name = name.substr(1, name.size() - 2);
+    if (name.empty()) return {};
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) return {};
+    if (update) {
+        for (std::size_t i = end; i < sql.size(); ++i)
+            if ((i == 0 || std::isspace(static_cast<unsigned char>(sql[i - 1]))) && is_word(sql, i, "FROM")) return {};
+    }
+    return detail::lower_ascii(name);
+}
+
+void note_write(std::string_view sql) {
+    const std::size_t at = skip_blanks(sql, 0);
+    if (is_word(sql, at, "SELECT") || is_word(sql, at, "SET")) return;   // a server call is noted where it runs
+    WriteSerials& w = write_serials();
+    std::string table;
+    if (is_word(sql, at, "INSERT")) {
+        std::size_t from = at + 6;
+        if (const std::size_t n = skip_blanks(sql, from); is_word(sql, n, "INTO")) from = n + 4;
+        table = written_table(sql, from, false);
+    } else if (is_word(sql, at, "UPDATE")) {
+        table = written_table(sql, at + 6, true);
+    } else if (is_word(sql, at, "DELETE")) {
+        std::size_t from = at + 6;
+        if (const std::size_t n = skip_blanks(sql, from); is_word(sql, n, "FROM")) from = n + 4;
+        table = written_table(sql, from, false);
+    }
+    ++w.last;
+    if (table.empty()) w.unknown = w.last;
+    else w.tables[table] = w.last;
+}
+
+}  // namespace
+
+std::uint64_t thread_write_serial(std::string_view table) {
+    const WriteSerials& w = write_serials();
+    const auto it = w.tables.find(detail::lower_ascii(table));
+    return std::max(w.unknown, it == w.tables.end() ? std::uint64_t{0} : it->second);
+}
+
 StatementLog& thread_statement_log() {
     thread_local StatementLog log;
     return log;
@@ -187,6 +264,7 @@ void admit_statement(std::string_view sql, const Params& params) {
         for (const auto& l : listeners) (*l)(entry);
     }
     thread_statement_log().push(std::move(entry));
+    note_write(sql);
 
     if (sql.size() > kMaxStatementChars) {
         std::size_t chars = rt::char_count(sql);
@@ -196,6 +274,11 @@ void admit_statement(std::string_view sql, const Params& params) {
                         {}, std::string(sql));
         }
     }
+}
+
+void note_unknown_write() {
+    WriteSerials& w = write_serials();
+    w.unknown = ++w.last;
 }
 
 }  // namespace detail

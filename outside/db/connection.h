@@ -181,6 +181,11 @@ private:
 // The calling thread's statement log (tests read it).
 StatementLog& thread_statement_log();
 
+// What the calling thread may have changed of `table` so far: a serial that moves with each of
+// its statements that writes the table by name, each write or server call whose table it cannot
+// tell, and each rollback. A reader that keeps a row for a moment compares it before trusting it.
+std::uint64_t thread_write_serial(std::string_view table);
+
 // While one lives on a thread, its statements are logged (and shown to listeners) with every
 // parameter as '****': a card number on its way to be converted or checked is nobody's to read
 // in a log or a transcript.

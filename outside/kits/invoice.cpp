@@ -1,7 +1,6 @@
 #include "outside/kits/invoice.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -277,22 +276,6 @@ void InvoiceClass::SetCurrent(int row) {
     if (rt::Control* c = window_ ? window_->control(list_) : nullptr) c->selected = row;
 }
 
-namespace {
-
-// The same kind and the same value written the same way (1.50 is not 1.5, "a" is not "A").
-bool identical(const rt::Value& a, const rt::Value& b) {
-    if (a.raw().index() != b.raw().index()) return false;
-    if (a.is_decimal()) return a.decimal().units() == b.decimal().units() && a.decimal().scale() == b.decimal().scale();
-    if (a.is_real()) return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real());
-    return a.raw() == b.raw();
-}
-
-bool identical(const std::vector<rt::Value>& a, const std::vector<rt::Value>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return identical(x, y); });
-}
-
-}  // namespace
-
 void InvoiceClass::Display() {
     rt::Control* c = window_ ? window_->control(list_) : nullptr;
     if (!c) return;
@@ -301,7 +284,7 @@ void InvoiceClass::Display() {
     shown.reserve(Q.size());
     for (std::size_t i = 0; i < Q.size(); ++i) {
         const Row& row = Q[i];
-        if (i < shown_.size() && identical(shown_[i].first, row.fields)) {
+        if (i < shown_.size() && rt::identical(shown_[i].first, row.fields)) {
             c->rows.push_back(shown_[i].second);
             shown.push_back(std::move(shown_[i]));
             continue;

@@ -35,4 +35,21 @@ Display& display() {
 
 void install_display(Display* d) { installed.store(d); }
 
+namespace {
+thread_local std::uint64_t t_input_waits = 0;
+}  // namespace
+
+std::uint64_t input_waits() { return t_input_waits; }
+void count_input_wait() { ++t_input_waits; }
+
+std::optional<std::string> ask_file(const FileDialog& d) {
+    count_input_wait();
+    return display().file_dialog(d);
+}
+
+bool ask_printer(std::string& printer) {
+    count_input_wait();
+    return display().printer_dialog(printer);
+}
+
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 // What shows windows to a person or a script. One display serves the whole process; every call
 // comes from the thread that owns the window concerned.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,14 @@ public:
 // default button.
 Display& display();
 void install_display(Display* d);
+
+// The calling thread's waits on the person so far: a window's next input, a box, a dialog, a
+// popup. What was read before the last one may have changed by the time the person answered;
+// what was read since, within the same step, has not been waited on.
+std::uint64_t input_waits();
+void count_input_wait();
+// The display's file and printer dialogs, counted as waits.
+std::optional<std::string> ask_file(const FileDialog& d);
+bool ask_printer(std::string& printer);
 
 }  // namespace rt

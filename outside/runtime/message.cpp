@@ -35,6 +35,7 @@ int message(std::string_view text, std::string_view caption, Icon icon, int butt
     if (!one_offered) m.default_button = first_button(m.buttons);
 
     // The display waits for the user; listeners hear the box with its answer afterwards.
+    count_input_wait();
     int answer = display().message(m);
     listeners().notify(m, answer);
     return answer;
@@ -52,6 +53,7 @@ int choose(std::string_view text, std::string_view caption, Icon icon, std::stri
     const int n = static_cast<int>(m.texts.size());
     m.buttons = (1 << n) - 1;
     m.default_button = 1 << (default_number >= 1 && default_number <= n ? default_number - 1 : 0);
+    count_input_wait();
     const int answer = display().message(m);
     listeners().notify(m, answer);
     for (int i = 0; i < n; ++i)

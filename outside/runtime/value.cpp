@@ -1,6 +1,9 @@
 #include "outside/runtime/value.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -108,6 +111,18 @@ bool operator==(const Value& a, const Value& b) {
     if (a.is_real() || b.is_real()) return a.real() == b.real();
     if (a.is_integer() && b.is_integer()) return a.integer() == b.integer();
     return a.decimal() == b.decimal();
+}
+
+bool identical(const Value& a, const Value& b) {
+    if (a.raw().index() != b.raw().index()) return false;
+    if (a.is_decimal()) return a.decimal().units() == b.decimal().units() && a.decimal().scale() == b.decimal().scale();
+    if (a.is_real()) return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real());
+    return a.raw() == b.raw();
+}
+
+bool identical(const std::vector<Value>& a, const std::vector<Value>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const Value& x, const Value& y) { return identical(x, y); });
 }
 
 }  // namespace rt

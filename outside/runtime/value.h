@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "outside/runtime/decimal.h"
 
@@ -58,5 +59,9 @@ std::optional<T> narrowed(const Value& v) {
 
 // Runtime equality: numbers compare numerically, texts ignoring trailing blanks.
 bool operator==(const Value& a, const Value& b);
+
+// The same kind and the same value written the same way (1.50 is not 1.5, "a" is not "A").
+bool identical(const Value& a, const Value& b);
+bool identical(const std::vector<Value>& a, const std::vector<Value>& b);
 
 }  // namespace rt

@@ -455,6 +455,7 @@ bool Window::accept() {
             continue;
         }
         display_of().update(*this);
+        count_input_wait();
         Input in = display_of().next_input(*this);
         if (in.kind == Input::Stop) {
             stopped_ = true;

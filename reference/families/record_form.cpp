@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "outside/datos/globals.h"
+#include "outside/datos/record.h"
 #include "outside/datos/sql_odbc.h"
 #include "outside/datos/table.h"
 #include "outside/datos/transactions.h"
+#include "outside/db/connection.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/keys.h"
 #include "outside/runtime/message.h"
@@ -98,6 +101,16 @@ struct RecordForm::Lookup {
         bool button_takes;
     };
     std::vector<Pair> pairs;
+};
+
+// A look-up's row as read: what the person has not been asked anything since, and this thread
+// has written nothing of the table since, still stands while its code and buffer are as they were.
+struct RecordForm::LookupRead {
+    const datos::Key* key = nullptr;
+    std::uint64_t waits = 0;          // rt::input_waits() when read
+    std::uint64_t written = 0;        // db::thread_write_serial of its table when read
+    std::vector<rt::Value> codes;     // the form fields copied into the key, in the look-up's order
+    std::vector<rt::Value> buffer;    // the table's buffer after the read
 };
 
 // ---- The window ----
@@ -276,9 +289,50 @@ void RecordForm::copy_to_key(const Lookup& l) {
     for (const Lookup::Pair& p : l.pairs) p.key->set(p.form->get());
 }
 
+namespace {
+
+std::vector<rt::Value> values_of(const datos::Record& r) {
+    std::vector<rt::Value> values;
+    values.reserve(r.fields().size());
+    for (const datos::Field* f : r.fields()) values.push_back(f->get());
+    return values;
+}
+
+}  // namespace
+
 // Without a message: a code with no row is the look-up's own business.
 bool RecordForm::fetch(const Lookup& l) {
-    return l.described->key().table().access().TryFetch(l.described->key()) == rt::kNoError;
+    const datos::Key& key = l.described->key();
+    const datos::TableDef& table = key.table();
+    const int rc = table.access().TryFetch(key);
+    auto same_table = [&](const LookupRead& r) { return &r.key->table() == &table; };
+    std::erase_if(reads_, same_table);
+    // A read that failed is tried again by the next reset.
+    if (rc == rt::kNoError || rc == rt::kRecordNotFound) {
+        LookupRead read{&key, rt::input_waits(), db::thread_write_serial(table.sql_name()), {}, values_of(table.buffer())};
+        for (const Lookup::Pair& p : l.pairs) read.codes.push_back(p.form->get());
+        reads_.push_back(std::move(read));
+    }
+    return rc == rt::kNoError;
+}
+
+// The last read of the look-up's table fetched this look-up's row and nothing has happened since
+// that could make it read otherwise: no wait on the person, no write of the table on this thread,
+// the same codes on the form and the buffer as the read left it.
+bool RecordForm::read_still_holds(const Lookup& l) const {
+    const datos::Key& key = l.described->key();
+    const datos::TableDef& table = key.table();
+    const auto it = std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return &r.key->table() == &table; });
+    if (it == reads_.end() || it->key != &key || it->waits != rt::input_waits() ||
+        it->written != db::thread_write_serial(table.sql_name()) || it->codes.size() != l.pairs.size())
+        return false;
+    for (std::size_t i = 0; i < l.pairs.size(); ++i)
+        if (!rt::identical(it->codes[i], l.pairs[i].form->get())) return false;
+    const datos::Record& buffer = table.buffer();
+    if (it->buffer.size() != buffer.fields().size()) return false;
+    for (std::size_t i = 0; i < it->buffer.size(); ++i)
+        if (!rt::identical(it->buffer[i], buffer.fields()[i]->get())) return false;
+    return true;
 }
 
 int RecordForm::pick(Lookup& l) {
@@ -333,10 +387,12 @@ int RecordForm::Run(int number, int request) {
 }
 
 // The descriptions beside the codes always name the codes on the form: nothing for a code that
-// has no row.
+// has no row. Each reset after the person acted reads them again (another workstation may have
+// changed a row); a reset later in the same step does not read a row the step already read.
 void RecordForm::Reset(bool force) {
     if (accepting_all()) return ProcedureFrame::Reset(force);
     for (const Lookup& l : lookups_) {
+        if (read_still_holds(l)) continue;
         copy_to_key(l);
         fetch(l);
     }

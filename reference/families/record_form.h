@@ -190,6 +190,7 @@ protected:
 
 private:
     struct Lookup;
+    struct LookupRead;
 
     int control_named(std::string_view label);
     int take_lookup_entry(Lookup& l);
@@ -197,6 +198,7 @@ private:
     int pick(Lookup& l);
     void copy_to_key(const Lookup& l);
     bool fetch(const Lookup& l);
+    bool read_still_holds(const Lookup& l) const;
     int save(int request);
     bool propose_new_key();
     bool take_new_key();
@@ -207,6 +209,8 @@ private:
 
     const RecordFormDesc& desc_;
     std::vector<Lookup> lookups_;
+    // The last look-up read of each looked-up table, while it may serve a reset of the same step.
+    std::vector<LookupRead> reads_;
     std::vector<datos::Field*> primary_;               // the table's primary key fields
     std::vector<rt::Value> primary_found_;              // … as the request found them
     std::vector<rt::Value> shown_;                      // the record as the window opened on it

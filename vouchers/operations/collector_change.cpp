@@ -161,7 +161,7 @@ private:
     // The receipt on the printer the user chooses; a cancelled choice prints nothing.
     void print() {
         std::string printer;
-        if (!rt::display().printer_dialog(printer)) return;
+        if (!rt::ask_printer(printer)) return;
         std::string why;
         if (!rt::display().print(printer, receipt(descrip_), why)) {
             rt::message("No se pudo imprimir el comprobante.|" + why, "Error", rt::Icon::Stop);

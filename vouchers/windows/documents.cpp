@@ -140,7 +140,7 @@ private:
 
     void attach() {
         GLO.ARCHIVOASCII = std::string();
-        const auto chosen = rt::display().file_dialog(
+        const auto chosen = rt::ask_file(
             rt::FileDialog{.title = "Elegir Archivo", .file = {}, .filter = "JPG|*.JPG|PDF|*.PDF|Todos|*.*", .save = false});
         if (!chosen) return;
         GLO.ARCHIVOASCII = *chosen;

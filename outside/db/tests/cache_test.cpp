@@ -2,7 +2,9 @@
 // one could answer wrongly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -125,6 +127,42 @@ TEST_P(Cached, AnAmountRegisteredLaterRoundsTheSameText) {
     c->execute(set, {std::int64_t{2}});
     EXPECT_NE(c->first_row("SELECT IMPORTE FROM " + table + " WHERE ID = 1").at(0).text(), "3.33");
     EXPECT_EQ(c->first_row("SELECT IMPORTE FROM " + table + " WHERE ID = 2").at(0).text(), "3.33");
+}
+
+// A row kept for a moment stands while the thread's write serial of its table stays: reads and
+// writes of other tables leave it; a write naming the table, one whose table cannot be told
+// (UPDATE … FROM, a server call) and a rollback move it.
+TEST_P(Cached, TheThreadsWriteSerialOfATableMovesWithWhatMayHaveWrittenIt) {
+    c->execute("CREATE TABLE U (ID INTEGER PRIMARY KEY)");
+    const auto serial = [] { return thread_write_serial("T"); };
+    const std::uint64_t start = serial();
+    c->query("SELECT * FROM T WHERE ID = 1")->next();
+    c->execute("SET LOCK_TIMEOUT 15000");
+    c->execute("INSERT INTO U (ID) VALUES (1)");
+    c->execute("UPDATE [U] SET ID = 2 WHERE ID = 1");
+    c->execute("DELETE FROM U WHERE ID = 2");
+    EXPECT_EQ(serial(), start) << "nothing wrote T";
+    EXPECT_NE(thread_write_serial("u"), start) << "names are the tables' whatever their case";
+
+    for (const char* write : {"INSERT INTO T (ID, TXT) VALUES (9, 'nueve')", "  update t SET TXT = 'x' WHERE ID = 9",
+                              "DELETE FROM [T] WHERE ID = 9", "INSERT INTO U SELECT ID + 10 FROM T",
+                              "UPDATE U SET ID = ID + 1 FROM T WHERE T.ID = U.ID"}) {
+        SCOPED_TRACE(write);
+        const std::uint64_t was = serial();
+        try {
+            c->execute(write);
+        } catch (const Error&) {
+            // refused by the translation: sent or not, it counts as written
+        }
+        if (std::string_view(write).starts_with("INSERT INTO U")) EXPECT_EQ(serial(), was);
+        else EXPECT_GT(serial(), was);
+    }
+    std::uint64_t was = serial();
+    c->begin();
+    c->execute("INSERT INTO U (ID) VALUES (50)");
+    EXPECT_EQ(serial(), was);
+    c->rollback();
+    EXPECT_GT(serial(), was) << "a rollback may give any table back its rows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Cached, testing::Values(Via::Native, Via::Odbc), testing_backends::via_name);

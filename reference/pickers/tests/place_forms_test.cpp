@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "outside/datos/tables/reference.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/display.h"
 #include "reference/pickers/tests/pickers_fixture.h"
 
 namespace {
@@ -28,6 +34,14 @@ protected:
         PickersTest::TearDown();
     }
 
+    // The locality into its buffer, as a caller hands it to the form.
+    static bool fetch_locality(int id) {
+        LOC.ID_LOCALIDAD = id;
+        const bool opened = Access_TAB_LOCALIDADES.Open() == 0;
+        const bool found = opened && Access_TAB_LOCALIDADES.TryFetch(LOC_PORID) == 0;
+        if (opened) Access_TAB_LOCALIDADES.Close();
+        return found;
+    }
     void localities(const std::vector<std::vector<std::string>>& rows) {
         insert("Tab_Localidades", {"ID_LOCALIDAD", "ID_PAIS", "ID_PROVINCIA", "DESCRIPCION"}, rows);
     }
@@ -237,10 +251,7 @@ TEST_F(PlaceForms, ACancelledPickerKeepsTheTypedCodeAndTheFormCannotComplete) {
 
 TEST_F(PlaceForms, AViewRequestSavesNothingAndItsCountryLookUpOpensNoPicker) {
     localities({{"5", "ARG", "06", "Azul"}});
-    LOC.ID_LOCALIDAD = 5;
-    ASSERT_EQ(Access_TAB_LOCALIDADES.Open(), 0);
-    ASSERT_EQ(Access_TAB_LOCALIDADES.TryFetch(LOC_PORID), 0);
-    Access_TAB_LOCALIDADES.Close();
+    ASSERT_TRUE(fetch_locality(5));
     Outcome r = run(Tab_Localidades_Ficha, ViewRecord,
                     "snapshot\ntype ?LOC:DESCRIPCION \"Otra\"\ntype ?LOC:ID_PAIS \"ZZZ\"\nsnapshot\npress ?Aceptar");
     ASSERT_EQ(r.failure, "");
@@ -253,12 +264,34 @@ TEST_F(PlaceForms, AViewRequestSavesNothingAndItsCountryLookUpOpensNoPicker) {
     EXPECT_EQ(stored_localities(), "5 ARG 06 Azul");
 }
 
+// A step reads each look-up's row once: the opening (the window's first reset included) and the
+// code typed (checked by the entry, then shown by the reset) each send one read of the country;
+// the province is read again in the second step because the person acted in between.
+TEST_F(PlaceForms, EachLookUpIsReadOnceAStepAndAgainAfterThePersonActs) {
+    localities({{"5", "ARG", "06", "Azul"}});
+    ASSERT_TRUE(fetch_locality(5));
+    const std::uint64_t opening = rt::input_waits();
+    std::map<std::pair<std::uint64_t, std::string>, int> reads;   // (step, table) → reads
+    const int listener = db::add_statement_listener([&](const db::LoggedStatement& st) {
+        std::string sql = st.sql;
+        std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* table : {"tab_paises", "tab_provincias"})
+            if (sql.starts_with("select top 1") && sql.find(std::string(" from ") + table + " where") != std::string::npos)
+                ++reads[{rt::input_waits() - opening, table}];
+    });
+    Outcome r = run(Tab_Localidades_Ficha, ChangeRecord, "type ?LOC:ID_PAIS \"ARG\"\nsnapshot\npress ?Cancelar");
+    db::remove_statement_listener(listener);
+    ASSERT_EQ(r.failure, "");
+    EXPECT_EQ(shown(r, "?PAI:DESCRIPCION"), "Argentina");
+    EXPECT_EQ(shown(r, "?PROV:DESCRIPCION"), "Buenos Aires");
+    const std::map<std::pair<std::uint64_t, std::string>, int> expected{
+        {{0, "tab_paises"}, 1}, {{0, "tab_provincias"}, 1}, {{1, "tab_paises"}, 1}, {{1, "tab_provincias"}, 1}};
+    EXPECT_EQ(reads, expected);
+}
+
 TEST_F(PlaceForms, AFormItsCallerOpensViewOnlyChangesNothingAndTheNextOneOpensAsAsked) {
     localities({{"5", "ARG", "06", "Azul"}});
-    LOC.ID_LOCALIDAD = 5;
-    ASSERT_EQ(Access_TAB_LOCALIDADES.Open(), 0);
-    ASSERT_EQ(Access_TAB_LOCALIDADES.TryFetch(LOC_PORID), 0);
-    Access_TAB_LOCALIDADES.Close();
+    ASSERT_TRUE(fetch_locality(5));
     SSEC::ViewRecord = 1;
     Outcome viewed = run(Tab_Localidades_Ficha, ChangeRecord, "snapshot\npress ?Aceptar");
     ASSERT_EQ(viewed.failure, "");

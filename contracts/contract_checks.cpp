@@ -1,7 +1,11 @@
 // The chain of checks of the contract form's "Aceptar", in the order they run.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "contracts/contract_save.h"
 #include "contracts/save_support.h"
@@ -53,7 +57,21 @@ struct TypeRow {
     std::string description;
 };
 
+// The type read once for a run of the chain (every check of it wants the same row).
+thread_local std::optional<std::pair<std::int64_t, TypeRow>> t_type_of_run;
+thread_local bool t_in_run = false;
+
+TypeRow read_contract_type();
+
 TypeRow contract_type() {
+    const std::int64_t id = CONT.ID_TIPO_CON;
+    if (t_in_run && t_type_of_run && t_type_of_run->first == id) return t_type_of_run->second;
+    TypeRow type = read_contract_type();
+    if (t_in_run && type.read) t_type_of_run.emplace(id, type);
+    return type;
+}
+
+TypeRow read_contract_type() {
     try {
         const db::Row r = db::thread_connection().first_row(
             "SELECT ISNULL(FLAG_MONOPRODUCTO, 0), DESCRIPCION FROM Contratos_Tipos WHERE ID_TIPO_CON = ?",
@@ -106,6 +124,72 @@ bool ask_server(ContractForm& f, std::string_view function, std::string_view emb
     if (XRESP(f.SqlStr, {f.JSon_A_Enviar}) != 0) return false;
     answer = std::string(rt::clip(XR.COL1.get().text()));
     return true;
+}
+
+// Products a statement asks about at most.
+constexpr std::size_t kProductsAStatement = 50;
+
+// The same check of several products in one statement, a call a column, so that a contract of
+// many lines costs the server one round trip instead of one a line. Nothing when it failed.
+std::optional<std::vector<std::string>> ask_server_at_once(std::string_view function, const std::vector<std::string>& texts,
+                                                           std::string& sql) {
+    sql = "SELECT ";
+    db::Params params;
+    for (const std::string& text : texts) {
+        sql += (params.empty() ? "dbo." : ", dbo.") + std::string(function) + "(?)";
+        params.emplace_back(text);
+    }
+    try {
+        const db::Row row = db::thread_connection().first_row(sql, params);
+        if (row.size() != texts.size()) return std::nullopt;
+        std::vector<std::string> answers;
+        for (const db::Cell& cell : row) answers.emplace_back(rt::clip(cell.text()));
+        rt::clear_error();
+        return answers;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct Asked {
+    bool failed = false;
+    std::string product;   // the one whose check failed, or the one whose answer stopped the round
+};
+
+// A server check of each product in turn, until `stops` takes an answer, as the checks of one
+// product at a time would go: the same traces, answers and first failing product. The products
+// are asked in statements of many; where such a statement fails they are asked one by one, so a
+// failure is told for the product whose own check fails.
+Asked ask_in_turn(ContractForm& f, std::string_view function, std::string_view embed, std::string_view product_trace,
+                  const std::vector<std::string>& products, const std::function<bool(const std::string&)>& stops) {
+    const auto trace = [&](std::string_view what, const std::string& value) {
+        Dbg_Traza(std::string(kProc) + std::string(embed) + std::string(what) + value);
+    };
+    for (std::size_t from = 0; from < products.size(); from += kProductsAStatement) {
+        const std::vector<std::string> these(products.begin() + static_cast<std::ptrdiff_t>(from),
+                                             products.begin() + static_cast<std::ptrdiff_t>(
+                                                                    std::min(products.size(), from + kProductsAStatement)));
+        std::vector<std::string> texts;
+        for (const std::string& p : these) texts.push_back(check_json(p));
+        std::string sql;
+        const std::optional<std::vector<std::string>> answers = ask_server_at_once(function, texts, sql);
+        for (std::size_t k = 0; k < these.size(); ++k) {
+            const std::string& p = these[k];
+            if (!product_trace.empty()) trace(product_trace, p);
+            std::string answer;
+            if (answers) {
+                f.JSon_A_Enviar = texts[k];
+                f.SqlStr = sql;
+                trace("LOC:JSon_A_Enviar: ", f.JSon_A_Enviar);
+                trace("LOC:SqlStr: ", f.SqlStr);
+                answer = (*answers)[k];
+            } else if (!ask_server(f, function, embed, p, answer)) {
+                return {true, p};
+            }
+            if (stops(answer)) return {false, p};
+        }
+    }
+    return {};
 }
 
 Finding server_failed(std::string_view what) {
@@ -172,20 +256,15 @@ Finding same_product_in_period(ContractForm& f) {
     const TypeRow type = contract_type();
     if (!type.read) return type_unreadable();
     constexpr std::string_view embed = "Validar_Contratos_Periodo_Producto. ";
-    std::string product;
-    for (const std::string& p : products_to_check(f, type.single_product)) {
-        Dbg_Traza(std::string(kProc) + std::string(embed) + "LOC:Id_Producto_A_Validar_Periodo: " + p);
-        std::string answer;
-        if (!ask_server(f, "CFJ_Contratos_Periodo_Validar", embed, p, answer))
-            return server_failed("si el cliente ya tiene el producto " + p + " en el período");
-        f.Id_Contrato_En_Periodo = static_cast<std::int32_t>(rt::Value(answer).integer());
-        Dbg_Traza(std::string(kProc) + std::string(embed) + "LOC:Id_Contrato_En_Periodo: " +
-                  std::to_string(f.Id_Contrato_En_Periodo));
-        if (f.Id_Contrato_En_Periodo != 0) {
-            product = p;
-            break;
-        }
-    }
+    const Asked asked = ask_in_turn(f, "CFJ_Contratos_Periodo_Validar", embed, "LOC:Id_Producto_A_Validar_Periodo: ",
+                                    products_to_check(f, type.single_product), [&](const std::string& answer) {
+                                        f.Id_Contrato_En_Periodo = static_cast<std::int32_t>(rt::Value(answer).integer());
+                                        Dbg_Traza(std::string(kProc) + std::string(embed) + "LOC:Id_Contrato_En_Periodo: " +
+                                                  std::to_string(f.Id_Contrato_En_Periodo));
+                                        return f.Id_Contrato_En_Periodo != 0;
+                                    });
+    if (asked.failed) return server_failed("si el cliente ya tiene el producto " + asked.product + " en el período");
+    const std::string& product = asked.product;
     if (f.Id_Contrato_En_Periodo == 0) return pass();
     return ask("ATENCIÓN: Ya posee un contrato (Cód: " + std::to_string(f.Id_Contrato_En_Periodo) + ") " +
                " que contiene el producto: " + product + " en el periodo deseado." + " ¿Igual desea cargar este contrato?");
@@ -196,13 +275,12 @@ Finding similar_contract(ContractForm& f) {
     if (!f.adding()) return pass();
     const TypeRow type = contract_type();
     if (!type.read) return type_unreadable();
-    for (const std::string& p : products_to_check(f, type.single_product)) {
-        std::string answer;
-        if (!ask_server(f, "CFJU_Contratos_Validar", "Validar_Contratos_Personalizada_Producto. ", p, answer))
-            return server_failed("si el cliente ya tiene un contrato similar");
-        f.Id_Contrato_Personalizada = std::string(rt::clip(rt::first_chars(answer, 20)));
-        if (rt::Value(f.Id_Contrato_Personalizada).integer() != 0) break;
-    }
+    const Asked asked = ask_in_turn(f, "CFJU_Contratos_Validar", "Validar_Contratos_Personalizada_Producto. ", {},
+                                    products_to_check(f, type.single_product), [&](const std::string& answer) {
+                                        f.Id_Contrato_Personalizada = std::string(rt::clip(rt::first_chars(answer, 20)));
+                                        return rt::Value(f.Id_Contrato_Personalizada).integer() != 0;
+                                    });
+    if (asked.failed) return server_failed("si el cliente ya tiene un contrato similar");
     Dbg_Traza(std::string(kProc) + "TakeCompleted(810 Validacion_Personalizada). LOC:Id_Contrato_Personalizada: " +
               f.Id_Contrato_Personalizada);
     if (rt::Value(f.Id_Contrato_Personalizada).integer() == 0) return pass();
@@ -407,6 +485,13 @@ const std::vector<ContractCheck>& contract_checks() {
 }
 
 ContractCheckOutcome run_checks(ContractForm& form) {
+    struct Run {
+        Run() { t_in_run = true; }
+        ~Run() {
+            t_in_run = false;
+            t_type_of_run.reset();
+        }
+    } run;
     for (const ContractCheck& step : contract_checks())
         if (!core::show_finding(step.run(form), form.window)) return {5, step.number};
     return {};

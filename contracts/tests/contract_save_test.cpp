@@ -10,6 +10,8 @@
 #include <iterator>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "contracts/tests/contracts_fixture.h"
 #include "core/tests/rows_text.h"
 #include "core/tests/scripted_display.h"
@@ -196,6 +198,111 @@ TEST_F(ContractSave, EachCheckRefusesInItsTurn) {
         db.connection().rollback();
         SSEC::set_current_user(datos::kUnrestrictedUser);
         tab = Tab{};
+    }
+}
+
+// ---- The server checks of many lines ----
+
+// The server checks of many products asked in one statement answer as each product's own call.
+TEST_F(ContractSave, TheServerChecksOfManyProductsAtOnceAnswerAsEachAlone) {
+    insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "ACTIVO", "FECHA_DESDE", "FECHA_HASTA"},
+           {{"42", "5", "1", "1", "2026-01-01 00:00:00", ""},
+            {"43", "5", "1", "0", "2026-01-01 00:00:00", "2026-12-31 00:00:00"},
+            {"44", "6", "1", "1", "2026-03-01 00:00:00", "2026-06-30 00:00:00"},
+            {"45", "5", "1", "1", "2024-01-01 00:00:00", "2024-12-31 00:00:00"}});
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD"},
+           {{"42", "1", "NAT", "1"}, {"42", "2", "GYM", "1"}, {"42", "3", "ZZZ", "1"}, {"43", "1", "CUOTA", "1"},
+            {"44", "1", "NAT2", "1"}, {"44", "2", "CUOTA", "1"}, {"45", "1", "NAT", "1"}, {"45", "2", "CUOTA", "1"}});
+    struct Ask {
+        const char *client, *product, *from, *to, *contract;
+        const char *same_product, *similar;   // the answers expected
+    };
+    const std::vector<Ask> asks = {
+        {"5", "NAT", "20250601", "20260630", "41", "40", "40"},    // two meet: the lowest
+        {"5", "NAT", "20260201", "20260301", "41", "42", "42"},    // one ended before
+        {"5", "NAT", "20260201", "", "42", "0", "0"},              // the contract itself does not count
+        {"5", "CUOTA", "20260101", "20261231", "41", "0", "0"},    // an inactive one does not
+        {"5", "GYM", "20260501", "20260531", "41", "42", "42"},    // another line of an open end
+        {"5", "ZZZ", "20260101", "20261231", "41", "0", "0"},      // a line of no product
+        {"6", "CUOTA", "20260101", "20261231", "41", "44", "0"},   // another client; no family
+        {"6", "NAT2", "20260701", "20261231", "41", "0", "0"},     // after its end
+        {"5", "NAT", "", "", "41", "40", "40"},                    // no period: all of them
+        {"5", "NAT2", "20240301", "20240331", "41", "0", "45"},    // its family's product
+        {"5", "NAT", "20240301", "20240331", "41", "45", "45"},
+    };
+    std::vector<std::string> texts;
+    for (const Ask& a : asks) {
+        nlohmann::ordered_json j;
+        j["Id_Cliente"] = a.client;
+        j["Id_Producto"] = a.product;
+        j["Fecha_Desde"] = a.from;
+        j["Fecha_Hasta"] = a.to;
+        j["Id_Contrato"] = a.contract;
+        texts.push_back(j.dump());
+    }
+    for (const std::string function : {"CFJ_Contratos_Periodo_Validar", "CFJU_Contratos_Validar"}) {
+        SCOPED_TRACE(function);
+        std::string sql = "SELECT ";
+        db::Params params;
+        for (const std::string& t : texts) {
+            sql += (params.empty() ? "dbo." : ", dbo.") + function + "(?)";
+            params.emplace_back(t);
+        }
+        const db::Row together = db.connection().first_row(sql, params);
+        ASSERT_EQ(together.size(), asks.size());
+        for (std::size_t k = 0; k < asks.size(); ++k) {
+            SCOPED_TRACE(texts[k]);
+            const db::Row alone = db.connection().first_row("SELECT dbo." + function + "(?)", {texts[k]});
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(together[k].text(), alone[0].text());
+            EXPECT_EQ(alone[0].text(), function.starts_with("CFJU") ? asks[k].similar : asks[k].same_product);
+        }
+    }
+}
+
+// The lines are asked about many at a time and the answers taken in their order: the first line
+// held elsewhere is the one told; a statement that fails is asked again line by line, and a line
+// whose own check fails refuses, named.
+TEST_F(ContractSave, TheSameProductCheckOfManyLinesTellsTheFirstLineHeldElsewhere) {
+    const auto arrange = [this](ContractForm& f) {
+        f.request = f.original_request = 2;
+        CONT.FECHA_DESDE_D = *rt::date_from_iso("2025-06-01");
+        lines.Q.clear();
+        for (int i = 1; i <= 60; ++i) add_line(i == 55 ? "NAT" : i == 58 ? "GYM" : "CUOTA");
+    };
+    const std::string held =
+        "ATENCIÓN: Ya posee un contrato (Cód: 40)  que contiene el producto: NAT en el periodo deseado. ¿Igual desea cargar "
+        "este contrato?";
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> refused;   // the statements the database refuses
+        std::string message;
+        int asked;   // statements sent that call the check
+    };
+    const auto calls = [](const std::string& sql) { return sql.find("CFJ_Contratos_Periodo_Validar") != std::string::npos; };
+    const std::vector<Case> cases = {
+        {"answered", [](const std::string&) { return false; }, held, 2},
+        {"the statements of many refused", [&](const std::string& sql) { return calls(sql) && sql.find(", dbo.") != std::string::npos; },
+         held, 2 + 55},
+        {"every check refused", calls,
+         "No se pudo verificar si el cliente ya tiene el producto CUOTA en el período.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        const int id = db::add_statement_listener([&](const db::LoggedStatement& s) {
+            if (calls(s.sql)) ++asked;
+            if (c.refused(s.sql)) throw db::Error("refused by the test");
+        });
+        ContractForm f = sound_form();
+        arrange(f);
+        ScriptedDisplay display;
+        const auto out = contracts::run_checks(f);
+        db::remove_statement_listener(id);
+        EXPECT_EQ(out.step, 9);
+        ASSERT_FALSE(display.messages.empty());
+        EXPECT_EQ(display.messages.back().text.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 

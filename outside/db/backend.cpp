@@ -186,18 +186,47 @@ void BaseConnection::schema_changed() {
     tables_found_.clear();
 }
 
+namespace {
+
+// The bound values as the arguments of a call, when each is one the database would only echo.
+std::optional<std::vector<Cell>> bound_arguments(const Params& params, std::size_t count) {
+    if (params.size() != count) return std::nullopt;
+    std::vector<Cell> args;
+    for (const Param& p : params) {
+        if (const auto* text = std::get_if<std::string>(&p)) args.emplace_back(*text);
+        else if (const auto* whole = std::get_if<std::int64_t>(&p)) args.emplace_back(*whole);
+        else return std::nullopt;
+    }
+    return args;
+}
+
+}  // namespace
+
 std::unique_ptr<Cursor> BaseConnection::call(const ProcedureCall& call, const Params& params,
                                              std::string_view written) {
     note_unknown_write();   // a server procedure may write any table
     const server::Procedure* procedure = server::find_procedure(call.name);
     if (!procedure) throw Error("no stand-in for server procedure " + call.name, {}, std::string(written));
     std::vector<Cell> args;
-    if (!call.args_select.empty()) {
+    if (auto bound = call.bound_args ? bound_arguments(params, call.arguments) : std::nullopt) {
+        args = std::move(*bound);
+    } else if (!call.args_select.empty()) {
         auto c = send_query(call.args_select, params, written);
         if (c->next()) args = c->row();
     }
     try {
-        return std::make_unique<MemoryCursor>(procedure->columns, procedure->run(*this, args));
+        if (call.calls <= 1) return std::make_unique<MemoryCursor>(procedure->columns, procedure->run(*this, args));
+        // One call a column: each call's first answer column, NULL when it answered no row.
+        const std::size_t each = call.arguments / call.calls;
+        std::vector<std::vector<Cell>> asked;
+        for (std::size_t k = 0; k < call.calls; ++k)
+            asked.emplace_back(args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), k * each)),
+                               args.begin() + static_cast<std::ptrdiff_t>(std::min(args.size(), (k + 1) * each)));
+        const std::vector<server::ProcedureResult> answers = server::run_calls(*procedure, *this, asked);
+        Row row;
+        for (const server::ProcedureResult& a : answers) row.push_back(a.empty() || a[0].empty() ? Cell() : a[0][0]);
+        return std::make_unique<MemoryCursor>(std::vector<std::string>(call.calls, procedure->columns.empty() ? std::string() : procedure->columns[0]),
+                                              std::vector<Row>{std::move(row)});
     } catch (const Error&) {
         throw;
     } catch (const std::exception& e) {

@@ -463,26 +463,51 @@ bool sqlite_function(const std::string& name) {
 // procedure of that name, such as the card-number conversion, whose key no server holds, or the
 // contract checks, which read the tables of the connection that asks): the arguments are read
 // from the database and the stand-in answers. On the embedded database only for a name that has
-// no SQLite function of its own.
+// no SQLite function of its own. "SELECT f(a), f(b), …" (the same function, as many arguments
+// each) asks it once for each call and answers one row, a column a call.
 std::optional<ProcedureCall> workstation_function(Tokens t, const Context& cx) {
     drop_schema_prefixes(t);
     const std::size_t select = sig_after(t, npos);
     if (select >= t.size() || !is_word(t[select], "SELECT")) return std::nullopt;
-    const std::size_t name = sig_after(t, select);
-    if (name >= t.size() || t[name].kind != Tok::Word || !plain_identifier(t[name].text)) return std::nullopt;
-    const std::size_t open = sig_after(t, name);
-    if (open >= t.size() || !is_punct(t[open], "(")) return std::nullopt;
-    const std::size_t close = partners(t)[open];
-    const std::size_t after = sig_after(t, close);
-    if (close >= t.size() || (after < t.size() && !is_punct(t[after], ";"))) return std::nullopt;
-    if (!server::find_procedure(t[name].text)) return std::nullopt;
-    if (!cx.firebird && sqlite_function(t[name].text)) return std::nullopt;
-    ProcedureCall call{t[name].text, {}};
-    if (sig_after(t, open) < close) {
-        Tokens args = tokenize("SELECT " + join(t, open + 1, close));
+    const auto p = partners(t);
+    std::string name;
+    std::vector<Span> args;
+    std::size_t per_call = 0, calls = 0;
+    for (std::size_t at = sig_after(t, select);; at = sig_after(t, at)) {
+        if (at >= t.size() || t[at].kind != Tok::Word || !plain_identifier(t[at].text)) return std::nullopt;
+        if (calls == 0) name = t[at].text;
+        else if (!iequals(name, t[at].text)) return std::nullopt;
+        const std::size_t open = sig_after(t, at);
+        if (open >= t.size() || !is_punct(t[open], "(")) return std::nullopt;
+        const std::size_t close = p[open];
+        std::vector<Span> these;
+        if (sig_after(t, open) < close) these = split_commas(t, p, {open + 1, close});
+        if (calls++ == 0) per_call = these.size();
+        else if (these.size() != per_call) return std::nullopt;
+        args.insert(args.end(), these.begin(), these.end());
+        at = sig_after(t, close);
+        if (at >= t.size() || is_punct(t[at], ";")) break;
+        if (!is_punct(t[at], ",")) return std::nullopt;
+    }
+    if (!server::find_procedure(name)) return std::nullopt;
+    if (!cx.firebird && sqlite_function(name)) return std::nullopt;
+    ProcedureCall call{name, {}};
+    call.calls = calls;
+    call.arguments = args.size();
+    call.bound_args = true;
+    std::string list;
+    for (const Span& a : args) {
+        const Span s = trimmed(t, a);
+        call.bound_args = call.bound_args && s.end == s.begin + 1 && t[s.begin].kind == Tok::Marker && t[s.begin].text == "?";
+        list += (list.empty() ? "" : ", ") + join(t, s.begin, s.end);
+    }
+    if (!args.empty()) {
+        Tokens select_args = tokenize("SELECT " + list);
         std::vector<std::size_t> ignored;
-        translate_statement(args, cx, ignored);
-        call.args_select = join(args);
+        translate_statement(select_args, cx, ignored);
+        call.args_select = join(select_args);
+    } else {
+        call.bound_args = false;
     }
     return call;
 }

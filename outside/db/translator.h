@@ -17,9 +17,15 @@ struct SessionSetting {
 
 // EXEC proc arg, … : the backend runs args_select (when not empty) and hands its one row to the
 // stand-in called name. The name is a plain identifier; the stand-in registry decides if it exists.
+// A SELECT of several calls of one workstation function has its calls' arguments side by side.
 struct ProcedureCall {
     std::string name;
     std::string args_select;   // "SELECT <arg1>, <arg2>, …", "" without arguments
+    std::size_t calls = 1;     // more than 1: one answer row, a column a call
+    std::size_t arguments = 0; // of all the calls
+    // Every argument is a bare ? in order: the bound values are the arguments themselves, and
+    // reading them back from the database would only echo them.
+    bool bound_args = false;
 };
 
 struct Translation {

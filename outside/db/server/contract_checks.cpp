@@ -4,6 +4,7 @@
 // they see the rows of the save that asks.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -53,48 +54,117 @@ Request request(const std::vector<Cell>& args, const char* routine) {
     }
 }
 
-// The other active contracts of the client whose period meets the one asked (an open end meets
-// every later day), and that hold a line the condition on its product `P` chooses.
-std::int64_t first_meeting(db::Connection& c, const Request& r, const std::string& line_condition,
-                           const db::Params& line_params) {
-    std::string sql =
-        "SELECT MIN(C.Id_Contrato) FROM Contratos C WHERE C.Id_Cliente = ? AND C.Id_Contrato <> ? AND C.Activo = 1 "
-        "AND EXISTS (SELECT 1 FROM Contratos_Prod L, Productos P WHERE L.Id_Contrato = C.Id_Contrato "
-        "AND P.Id_Producto = L.Id_Producto AND " + line_condition + ")";
-    db::Params params{r.client, r.contract};
-    params.insert(params.end(), line_params.begin(), line_params.end());
+// The contracts a request looks at: the other active contracts of the client whose period meets
+// the one asked (an open end meets every later day). A condition on `C` and its parameters.
+struct Meeting {
+    std::string sql;
+    db::Params params;
+};
+
+Meeting meeting(const Request& r) {
+    Meeting m{"C.Id_Cliente = ? AND C.Id_Contrato <> ? AND C.Activo = 1", {r.client, r.contract}};
     // Whole days: the stored halves carry midnight, the asked end takes its last moment.
     if (r.to != 0) {
-        sql += " AND (C.Fecha_Desde IS NULL OR C.Fecha_Desde <= ?)";
-        params.push_back(db::DateTimeParam{r.to, rt::time_of(23, 59, 59)});
+        m.sql += " AND (C.Fecha_Desde IS NULL OR C.Fecha_Desde <= ?)";
+        m.params.push_back(db::DateTimeParam{r.to, rt::time_of(23, 59, 59)});
     }
     if (r.from != 0) {
-        sql += " AND (C.Fecha_Hasta IS NULL OR C.Fecha_Hasta >= ?)";
-        params.push_back(db::DateParam{r.from});
+        m.sql += " AND (C.Fecha_Hasta IS NULL OR C.Fecha_Hasta >= ?)";
+        m.params.push_back(db::DateParam{r.from});
     }
-    const Row row = c.first_row(sql, params);
+    return m;
+}
+
+bool same_meeting(const Request& a, const Request& b) {
+    return a.client == b.client && a.contract == b.contract && a.from == b.from && a.to == b.to;
+}
+
+// One request alone, as the server's function asks: the lowest of those contracts with a line
+// (`L`, its product `P`) that the condition chooses; its one ? is the product asked.
+std::int64_t first_meeting(db::Connection& c, const Request& r, const std::string& line_condition) {
+    const Meeting m = meeting(r);
+    db::Params params{r.product};
+    params.insert(params.end(), m.params.begin(), m.params.end());
+    const Row row = c.first_row("SELECT MIN(C.Id_Contrato) FROM Contratos C WHERE EXISTS (SELECT 1 FROM Contratos_Prod L, "
+                                "Productos P WHERE L.Id_Contrato = C.Id_Contrato AND P.Id_Producto = L.Id_Producto AND " +
+                                    line_condition + ") AND " + m.sql,
+                                params);
     return row.empty() || row[0].is_null() ? 0 : row[0].integer();
 }
+
+// Many requests: those that differ only in their product are answered by one statement over the
+// lines of those contracts, a column a request, each the lowest contract among the lines its
+// condition chooses, so each sees what it would alone.
+constexpr std::size_t kRequestsAStatement = 50;
+
+std::vector<std::int64_t> first_meetings(db::Connection& c, const std::vector<Request>& requests,
+                                         const std::string& line_condition) {
+    std::vector<std::int64_t> out(requests.size(), 0);
+    std::vector<bool> answered(requests.size(), false);
+    for (std::size_t first = 0; first < requests.size(); ++first) {
+        if (answered[first]) continue;
+        std::vector<std::size_t> group;
+        for (std::size_t k = first; k < requests.size() && group.size() < kRequestsAStatement; ++k)
+            if (!answered[k] && same_meeting(requests[first], requests[k])) group.push_back(k);
+        std::string sql = "SELECT ";
+        db::Params params;
+        for (std::size_t k : group) {
+            sql += (params.empty() ? "MIN(CASE WHEN " : ", MIN(CASE WHEN ") + line_condition + " THEN C.Id_Contrato END)";
+            params.emplace_back(requests[k].product);
+        }
+        const Meeting m = meeting(requests[first]);
+        params.insert(params.end(), m.params.begin(), m.params.end());
+        const Row row = c.first_row(sql + " FROM Contratos C, Contratos_Prod L, Productos P WHERE L.Id_Contrato = "
+                                          "C.Id_Contrato AND P.Id_Producto = L.Id_Producto AND " + m.sql,
+                                    params);
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            out[group[i]] = i < row.size() && !row[i].is_null() ? row[i].integer() : 0;
+            answered[group[i]] = true;
+        }
+    }
+    return out;
+}
+
+std::vector<Request> requests(const std::vector<std::vector<Cell>>& calls, const char* routine) {
+    std::vector<Request> out;
+    for (const std::vector<Cell>& args : calls) out.push_back(request(args, routine));
+    return out;
+}
+
+constexpr const char* kSameProduct = "L.Id_Producto = ?";
+// Each installation writes its own rule of "a similar contract"; this one finds a contract of
+// the client in the period with a product of the same family, answered as text ("0": none).
+constexpr const char* kSameFamily =
+    "P.Id_Familia <> '' AND P.Id_Familia = (SELECT F.Id_Familia FROM Productos F WHERE F.Id_Producto = ?)";
 
 // The real one answers the contract of the client that already holds the product in the period.
 ProcedureResult periodo_validar(db::Connection& c, const std::vector<Cell>& args) {
     const Request r = request(args, "CFJ_Contratos_Periodo_Validar");
-    return {Row{Cell(first_meeting(c, r, "L.Id_Producto = ?", {r.product}))}};
+    return {Row{Cell(first_meeting(c, r, kSameProduct))}};
 }
 
-// Each installation writes its own rule of "a similar contract"; this one finds a contract of
-// the client in the period with a product of the same family, answered as text ("0": none).
+std::vector<ProcedureResult> periodo_validar_many(db::Connection& c, const std::vector<std::vector<Cell>>& calls) {
+    std::vector<ProcedureResult> out;
+    for (std::int64_t found : first_meetings(c, requests(calls, "CFJ_Contratos_Periodo_Validar"), kSameProduct))
+        out.push_back({Row{Cell(found)}});
+    return out;
+}
+
 ProcedureResult contratos_validar(db::Connection& c, const std::vector<Cell>& args) {
     const Request r = request(args, "CFJU_Contratos_Validar");
-    const std::int64_t found = first_meeting(
-        c, r, "P.Id_Familia <> '' AND P.Id_Familia = (SELECT F.Id_Familia FROM Productos F WHERE F.Id_Producto = ?)",
-        {r.product});
-    return {Row{Cell(std::to_string(found))}};
+    return {Row{Cell(std::to_string(first_meeting(c, r, kSameFamily)))}};
+}
+
+std::vector<ProcedureResult> contratos_validar_many(db::Connection& c, const std::vector<std::vector<Cell>>& calls) {
+    std::vector<ProcedureResult> out;
+    for (std::int64_t found : first_meetings(c, requests(calls, "CFJU_Contratos_Validar"), kSameFamily))
+        out.push_back({Row{Cell(std::to_string(found))}});
+    return out;
 }
 
 [[maybe_unused]] const bool registered[] = {
-    db::server::add_procedure({"CFJ_Contratos_Periodo_Validar", {"ID_CONTRATO"}, periodo_validar}),
-    db::server::add_procedure({"CFJU_Contratos_Validar", {"ID_CONTRATO"}, contratos_validar}),
+    db::server::add_procedure({"CFJ_Contratos_Periodo_Validar", {"ID_CONTRATO"}, periodo_validar, periodo_validar_many}),
+    db::server::add_procedure({"CFJU_Contratos_Validar", {"ID_CONTRATO"}, contratos_validar, contratos_validar_many}),
 };
 
 }  // namespace

@@ -90,6 +90,13 @@ const Procedure* find_procedure(std::string_view name) {
     return it == r.procedures.end() ? nullptr : &*it;
 }
 
+std::vector<ProcedureResult> run_calls(const Procedure& p, Connection& c, const std::vector<std::vector<Cell>>& calls) {
+    if (p.run_many) return p.run_many(c, calls);
+    std::vector<ProcedureResult> out;
+    for (const std::vector<Cell>& args : calls) out.push_back(p.run(c, args));
+    return out;
+}
+
 void install(sqlite3* handle) {
     detail::install_builtins(handle);
     Registry& r = registry();

@@ -28,7 +28,13 @@ struct Procedure {
     std::string name;
     std::vector<std::string> columns;   // names of the answer's columns
     std::function<ProcedureResult(Connection&, const std::vector<Cell>& args)> run;
+    // Optional: the answers of many calls at once (one statement where `run` sends one a call),
+    // each exactly what `run` answers for its arguments.
+    std::function<std::vector<ProcedureResult>(Connection&, const std::vector<std::vector<Cell>>& calls)> run_many = {};
 };
+
+// The answers of the calls, in their order: through run_many when the stand-in has it.
+std::vector<ProcedureResult> run_calls(const Procedure& p, Connection& c, const std::vector<std::vector<Cell>>& calls);
 
 // Registration happens at load time from each stand-in's file, e.g.
 //   static const bool registered = db::server::add_function({"CF_Cotiza", 2, &cf_cotiza});

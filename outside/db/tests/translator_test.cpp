@@ -171,6 +171,35 @@ TEST(TranslatorProcedure, ExecBecomesACallWithItsArgumentsAsASelect) {
     }
 }
 
+// A SELECT of calls of one function the workstation computes: one call a column, the bound
+// values taken as the arguments when every argument is a bare marker.
+TEST(TranslatorProcedure, CallsOfAWorkstationFunctionSideBySideAreOneCallEach) {
+    server::add_procedure({"CFJ_Test_Doble", {"R"}, [](Connection&, const std::vector<Cell>& args) {
+                               return server::ProcedureResult{Row{Cell(args.empty() ? std::string() : args[0].text() + "!")}};
+                           }});
+    struct Side {
+        const char* sql;
+        const char* expected;   // name|args_select|calls|arguments|bound; "" when no call
+    };
+    const Side cases[] = {
+        {"SELECT dbo.CFJ_Test_Doble(?)", "CFJ_Test_Doble|SELECT ?|1|1|1"},
+        {"SELECT dbo.CFJ_Test_Doble(?), CFJ_Test_Doble( ? ), dbo.CFJ_Test_Doble(?);", "CFJ_Test_Doble|SELECT ?, ?, ?|3|3|1"},
+        {"SELECT CFJ_Test_Doble(?), CFJ_Test_Doble(ISNULL(?, 'x'))", "CFJ_Test_Doble|SELECT ?, IFNULL(?, 'x')|2|2|0"},
+        {"SELECT CFJ_Test_Doble(?), CFJ_Test_Doble(?, ?)", ""},
+        {"SELECT CFJ_Test_Doble(?), UPPER(?)", ""},
+        {"SELECT CFJ_Test_Doble(?), CFJ_Test_Doble(?) FROM T", ""},
+    };
+    for (const auto& c : cases) {
+        const Translation t = translate_to_sqlite(c.sql);
+        const std::string got = !t.procedure ? std::string()
+                                             : t.procedure->name + "|" + t.procedure->args_select + "|" +
+                                                   std::to_string(t.procedure->calls) + "|" +
+                                                   std::to_string(t.procedure->arguments) + "|" +
+                                                   std::to_string(t.procedure->bound_args);
+        EXPECT_EQ(got, c.expected) << c.sql;
+    }
+}
+
 TEST(TranslatorRefuses, ConstructsSqliteWouldReadDifferently) {
     struct R {
         const char* sql;
@@ -302,6 +331,17 @@ TEST_F(TranslatedOnSqlite, SessionStatementsAndProceduresRun) {
          }});
     ASSERT_TRUE(added);
     EXPECT_EQ(column_of("EXEC dbo.CP_Test_Eco ?, Base, @n = ISNULL(NULL, 7)", {std::string("x")}), "x|Base|7");
+}
+
+TEST_F(TranslatedOnSqlite, CallsOfAProcedureSideBySideAnswerOneRowAColumnEach) {
+    server::add_procedure({"CP_Test_Marca", {"R"}, [](Connection&, const std::vector<Cell>& args) {
+                               return server::ProcedureResult{Row{Cell(args.at(0).text() + "/" + args.at(1).text())}};
+                           }});
+    const Row row = c_.first_row("SELECT dbo.CP_Test_Marca(?, ?), dbo.CP_Test_Marca(?, 2 + 3)",
+                                 {std::string("a"), std::int64_t{1}, std::string("b")});
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0].text(), "a/1");
+    EXPECT_EQ(row[1].text(), "b/5");
 }
 
 }  // namespace

@@ -96,13 +96,19 @@ std::uint8_t surcharge_item(Run& run) {
 
 // Source C: the products of the contract type. One billed already ends the contract's items.
 std::uint8_t type_products(Run& run, bool& stop_contract) {
-    const auto rows = detail::select<CONTRATOS_TIPOS_PROD_Record>(CONTRATOS_TIPOS_PROD, "ID_TIPO_CON = ?",
-                                                                  {std::int64_t{run.contract.ID_TIPO_CON}}, "ID_PRODUCTO");
-    if (!rows) {
-        run.fail("Error al cargar el filtro de los productos de tipo de cont." + table_error());
-        return 0;
+    // Read once a run: the contracts of referenced clients billed on the holder's voucher share the type.
+    const std::int32_t type = run.contract.ID_TIPO_CON;
+    auto kept = run.reads.type_products.find(type);
+    if (kept == run.reads.type_products.end()) {
+        auto rows = detail::select<CONTRATOS_TIPOS_PROD_Record>(CONTRATOS_TIPOS_PROD, "ID_TIPO_CON = ?",
+                                                                {std::int64_t{type}}, "ID_PRODUCTO");
+        if (!rows) {
+            run.fail("Error al cargar el filtro de los productos de tipo de cont." + table_error());
+            return 0;
+        }
+        kept = run.reads.type_products.emplace(type, std::move(*rows)).first;
     }
-    for (const auto& row : *rows) {
+    for (const auto& row : kept->second) {
         if (detail::per_item(run)) {
             if (const std::uint8_t stop = Item_Cab(run)) return stop;
         }
@@ -345,7 +351,8 @@ std::uint8_t Cbtes_Items_Agregar_Cli_Ref(Run& run) {
             run.fail("Error al leer contratos 2, contrato: " + num(id) + table_error());
             break;
         }
-        if (!detail::select_one(Clientes, run.client, "ID_CLIENTE = ?", {std::int64_t{run.contract.ID_CLIENTE}})) {
+        const std::int32_t client = run.contract.ID_CLIENTE;
+        if (!detail::select_once(run, Clientes, run.client, "ID_CLIENTE = ?", {std::int64_t{client}}, num(client))) {
             run.fail("Error al leer el cliente del contrato: " + num(id) + table_error());
             break;
         }

@@ -212,6 +212,12 @@ std::optional<EntryBook::Product> EntryBook::product(const std::string& code, st
     }
 }
 
+void EntryBook::know_product(const std::string& code, const Productos_Record& row) {
+    products_.emplace(std::string(rt::clip(code)),
+                      Product{row.ID_ALIAS_CTA_CONT, row.ID_ALIAS_CTA_CONT_ANTICIPO, row.ID_ALIAS_CTA_CONT_DEUDOR,
+                              row.ID_ALIAS_CTA_CONT_DEBE, std::string(rt::clip(std::string_view(row.ID_CENTRO_COSTO)))});
+}
+
 std::optional<std::int32_t> EntryBook::concept_account(std::int32_t cash_concept, std::string& error) {
     if (auto it = concepts_.find(cash_concept); it != concepts_.end()) return it->second;
     try {

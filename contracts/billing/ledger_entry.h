@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "outside/datos/tables/products.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 
@@ -82,6 +83,8 @@ public:
     std::optional<Account> account(const std::string& alias, rt::Date at);
     // nullopt (and `error` set) when the product cannot be read.
     std::optional<Product> product(const std::string& code, std::string& error);
+    // The product's accounts as its row read elsewhere in the run holds them: not read again.
+    void know_product(const std::string& code, const Productos_Record& row);
     // The cash concept's account alias, 0 when it has none; nullopt when the concept cannot be read.
     std::optional<std::int32_t> concept_account(std::int32_t cash_concept, std::string& error);
 

@@ -45,8 +45,17 @@ rt::Decimal line_quantity(Run& run, Contratos_Prod_Record& line) {
     if (line.CANTIDAD.value().is_zero()) line.CANTIDAD = rt::Decimal(1);
     rt::Decimal quantity = line.CANTIDAD;
     if (quantity == rt::Decimal(1)) {
-        const auto instalments = detail::value_of("SELECT CANT_CUOTAS FROM PROD_LISTAS_PRECIOS WHERE ID_LISTA_PRECIO = ?",
-                                                  {std::int64_t{run.contract.ID_LISTA_PRECIO}});
+        const std::int32_t list = run.contract.ID_LISTA_PRECIO;
+        auto kept = run.reads.list_instalments.find(list);
+        if (kept == run.reads.list_instalments.end()) {
+            // Read once a run; a failed read is not kept (and, as ever, leaves the quantity).
+            std::optional<db::Cell> instalments;
+            if (!detail::read_value(instalments, "SELECT CANT_CUOTAS FROM PROD_LISTAS_PRECIOS WHERE ID_LISTA_PRECIO = ?",
+                                    {std::int64_t{list}}))
+                return quantity;
+            kept = run.reads.list_instalments.emplace(list, std::move(instalments)).first;
+        }
+        const std::optional<db::Cell>& instalments = kept->second;
         if (instalments && !instalments->is_null() && instalments->integer() > 1) quantity = instalments->integer();
     }
     return quantity;

@@ -28,7 +28,8 @@ bool read_contract(Run& run) {
         run.fail("Error al leer el tipo de contrato del contrato: " + id + table_error());
         return false;
     }
-    if (!detail::select_one(Clientes, run.client, "ID_CLIENTE = ?", {std::int64_t{run.contract.ID_CLIENTE}})) {
+    const std::int32_t client = run.contract.ID_CLIENTE;
+    if (!detail::select_once(run, Clientes, run.client, "ID_CLIENTE = ?", {std::int64_t{client}}, num(client))) {
         run.fail("Error al leer el cliente del contrato: " + id + table_error());
         return false;
     }

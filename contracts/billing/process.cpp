@@ -84,9 +84,13 @@ std::uint8_t add_entry(Run& run, LedgerState& state) {
     ev.exchange_rate = v.COTIZACION.value().is_zero() ? rt::Decimal(1) : v.COTIZACION.value();
     ev.discount_percent = v.PORC_BONIFICACION.value();
     std::vector<EntryItem> items;
-    for (const Cbtes_Items_Record* i : run.Q_Cbtes_Items.of(v.ID_TRANS))
+    for (const Cbtes_Items_Record* i : run.Q_Cbtes_Items.of(v.ID_TRANS)) {
         items.push_back({std::string(rt::clip(std::string_view(i->ID_PRODUCTO))), i->IMP_GRAVADO.value(),
                          i->IMP_FINAL.value(), rt::Date(i->FECHA_QA_D)});
+        // The product's row as the run read it for the item.
+        if (const datos::Record* read = detail::row_read(run, Productos, items.back().product))
+            state.book.know_product(items.back().product, static_cast<const Productos_Record&>(*read));
+    }
     // Always the contract's own client, also when the voucher goes to its reference client.
     const EntryClient client{run.client.ID_CLIENTE,
                                       std::string(rt::clip(std::string_view(run.client.ID_ALIAS_CTA_CONT_VENTA))),
@@ -190,22 +194,27 @@ void Procesar(Run& run) {
         run.fail("No se pudo abrir la transacción: " + std::string(rt::clip(std::string_view(GLO.TRANSERROR.get()))));
         return;
     }
-    run_previous_procedure(run);
-    Cargar(run);
-    Cbtes_Anular(run);
-    detail::status(run, "Recorriendo Transacciones Generadas ...");
-    for (std::size_t i = 1; i <= run.Q_Trans.size() && !run.failed(); ++i) {
-        run.Posicion = static_cast<std::int32_t>(i);
-        post(run, i, options);
-    }
-    // Cerrar_Transaccion.
-    std::string error;
-    if (!run.failed()) {
-        if (!end_contracts(run.Q_Cont, reason, rt::today(), rt::clock(), error)) run.fail(error);
-    }
-    if (!run.failed()) {
-        detail::status(run, "Actualizando Estado de los Remitos ...");
-        if (!settle_delivery_notes(run.Q_Rem, error)) run.fail(error);
+    {
+        // The run stops at its first failure and then rolls back whole: the levels its services
+        // open join its transaction rather than each costing a savepoint.
+        const datos::JoinedLevels joined;
+        run_previous_procedure(run);
+        Cargar(run);
+        Cbtes_Anular(run);
+        detail::status(run, "Recorriendo Transacciones Generadas ...");
+        for (std::size_t i = 1; i <= run.Q_Trans.size() && !run.failed(); ++i) {
+            run.Posicion = static_cast<std::int32_t>(i);
+            post(run, i, options);
+        }
+        // Cerrar_Transaccion.
+        std::string error;
+        if (!run.failed()) {
+            if (!end_contracts(run.Q_Cont, reason, rt::today(), rt::clock(), error)) run.fail(error);
+        }
+        if (!run.failed()) {
+            detail::status(run, "Actualizando Estado de los Remitos ...");
+            if (!settle_delivery_notes(run.Q_Rem, error)) run.fail(error);
+        }
     }
     detail::status(run, "Cerrando Transacción ...");
     if (TRANS_CERRAR(run.Error) != 0 && !run.failed())

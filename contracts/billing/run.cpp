@@ -40,6 +40,7 @@ void Run::begin() {
     Posicion = 0;
     amount_discounted.clear();
     notices.clear();
+    reads = {};
 }
 
 std::string Run::generated_list() const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "outside/datos/tables/fiscal.h"
 #include "outside/datos/tables/products.h"
 #include "outside/datos/tables/vouchers.h"
+#include "outside/db/value.h"
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 #include "outside/runtime/message.h"
@@ -171,6 +173,16 @@ struct Run {
     std::vector<ContractToEnd> Q_Cont;   // contracts to end after billing
     std::vector<std::int32_t> Q_Rem;     // delivery notes billed by the run
     std::vector<Notice> notices;         // told in order after the run, failed or not
+
+    // Rows the run reads more than once, kept from their first read inside its one transaction
+    // (which writes none of them): a product of several lines or contracts, its VAT rate, a client,
+    // the contract type's products for each contract billed on the voucher, a price list's
+    // instalments. Emptied by begin(), so that each run reads them afresh.
+    struct Reads {
+        std::map<std::string, std::unique_ptr<datos::Record>> rows;   // by table and key
+        std::map<std::int32_t, std::vector<std::unique_ptr<CONTRATOS_TIPOS_PROD_Record>>> type_products;
+        std::map<std::int32_t, std::optional<db::Cell>> list_instalments;   // nullopt: the list has no row
+    } reads;
 
     // Records a failure: the flag is set, and the first message is the one kept.
     void fail(std::string message);

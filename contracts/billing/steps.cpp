@@ -81,15 +81,22 @@ bool select_one(const datos::TableDef& table, datos::Record& into, std::string_v
     return true;
 }
 
-std::optional<db::Cell> value_of(std::string_view sql, const db::Params& params) {
+bool read_value(std::optional<db::Cell>& value, std::string_view sql, const db::Params& params) {
+    value.reset();
     try {
         auto cur = db::thread_connection().query(sql, params);
-        if (!cur->next()) return std::nullopt;
-        return cur->column(0);
+        if (cur->next()) value = cur->column(0);
+        return true;
     } catch (const std::exception& e) {
         set_failure(e, nullptr);
-        return std::nullopt;
+        return false;
     }
+}
+
+std::optional<db::Cell> value_of(std::string_view sql, const db::Params& params) {
+    std::optional<db::Cell> value;
+    read_value(value, sql, params);
+    return value;
 }
 
 std::string text_parameter(std::string_view name) { return std::string(rt::clip(XPARAM.Get(name).text())); }
@@ -112,14 +119,15 @@ rt::Date last_of_month(rt::Date day) {
 }
 
 bool read_product(Run& run, std::string_view code, std::string_view failure) {
-    if (select_one(Productos, run.product, "ID_PRODUCTO = ?", {std::string(rt::clip(code))})) return true;
+    const std::string key(rt::clip(code));
+    if (select_once(run, Productos, run.product, "ID_PRODUCTO = ?", {key}, key)) return true;
     run.fail(std::string(failure) + std::string(rt::clip(code)) + table_error());
     return false;
 }
 
 bool read_rate(Run& run, std::string_view failure) {
-    if (select_one(PRODUCTOS_TASAIVA, run.rate, "ID_IVA = ?", {std::string(rt::clip(std::string_view(run.product.ID_IVA)))}))
-        return true;
+    const std::string key(rt::clip(std::string_view(run.product.ID_IVA)));
+    if (select_once(run, PRODUCTOS_TASAIVA, run.rate, "ID_IVA = ?", {key}, key)) return true;
     run.fail(std::string(failure) + table_error().substr(3));
     return false;
 }

@@ -46,8 +46,32 @@ std::optional<std::vector<std::unique_ptr<R>>> select(const datos::TableDef& tab
 // then says which: 35 not found, or the database's message).
 bool select_one(const datos::TableDef& table, datos::Record& into, std::string_view where, const db::Params& params);
 
+// select_one of the row of `key` in the table, read once a run (Run::reads): a later read of the
+// same key copies the first. A failed read is not kept.
+// The row of `key` in the table as the run read it; null when it has not.
+inline const datos::Record* row_read(const Run& run, const datos::TableDef& table, const std::string& key) {
+    const auto it = run.reads.rows.find(table.name() + "|" + key);
+    return it == run.reads.rows.end() ? nullptr : it->second.get();
+}
+template <typename R>
+bool select_once(Run& run, const datos::TableDef& table, R& into, std::string_view where, const db::Params& params,
+                 const std::string& key) {
+    if (const datos::Record* read = row_read(run, table, key)) {
+        into.copy_from(*read);
+        return true;
+    }
+    const std::string kept_as = table.name() + "|" + key;
+    if (!select_one(table, into, where, params)) return false;
+    auto kept = std::make_unique<R>(into.prefix());
+    kept->copy_from(into);
+    run.reads.rows.emplace(kept_as, std::move(kept));
+    return true;
+}
+
 // A statement's single value; nullopt when it failed (the error state says why) or gave no row.
 std::optional<db::Cell> value_of(std::string_view sql, const db::Params& params);
+// The same telling the two apart: false when it failed, else true with `value` nullopt for no row.
+bool read_value(std::optional<db::Cell>& value, std::string_view sql, const db::Params& params);
 
 // Parameters as the run reads them: text without trailing blanks, a number (0 when unset).
 std::string text_parameter(std::string_view name);

@@ -93,7 +93,7 @@ std::uint8_t Cbtes_Agregar(Run& run) {
     trace("Cbtes_Agregar", "Cont:Flag_Fact_Titular: " + num(run.contract.FLAG_FACT_TITULAR));
     const std::int32_t holder = run.client.ID_CLIENTE_REF;
     const std::int32_t billed = run.contract.FLAG_FACT_TITULAR == 1 && holder >= 1 ? holder : run.client.ID_CLIENTE;
-    if (!detail::select_one(Clientes, run.billed, "ID_CLIENTE = ?", {std::int64_t{billed}})) {
+    if (!detail::select_once(run, Clientes, run.billed, "ID_CLIENTE = ?", {std::int64_t{billed}}, num(billed))) {
         run.fail("Error al leer Clientes3 CLI3:Id_Cliente: " + num(billed) + table_error());
         return 0;
     }

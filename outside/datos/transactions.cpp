@@ -15,6 +15,9 @@ constexpr std::size_t kTransErrorChars = 1000;
 
 // A savepoint rolled back inside the open transaction: nothing of the save may stay.
 thread_local bool t_doomed = false;
+// JoinedLevels alive on the thread, and the levels opened under them that joined the transaction.
+thread_local int t_joining = 0;
+thread_local int t_joined = 0;
 
 void record_failure(std::string_view what, const std::exception& e) {
     datos::set_db_error(e, what);
@@ -27,10 +30,15 @@ int TRANS_ABRIR() {
     try {
         db::Connection& c = db::thread_connection();
         const bool outermost = c.transaction_depth() == 0;
+        if (!outermost && t_joining > 0) {
+            ++t_joined;
+            return 0;
+        }
         c.begin();
         if (outermost) {
             datos::TransErrorCode::reset_thread_code();
             t_doomed = false;
+            t_joined = 0;
         }
         return 0;
     } catch (const std::exception& e) {
@@ -43,6 +51,12 @@ int TRANS_CERRAR(std::optional<std::uint8_t> error, std::uint8_t /*mode*/) {
     try {
         db::Connection& c = db::thread_connection();
         const int depth = c.transaction_depth();
+        if (t_joined > 0 && depth > 0) {
+            --t_joined;
+            const bool failed = error ? *error != 0 : datos::TransErrorCode::thread_code() != 0;
+            if (failed) t_doomed = true;
+            return failed ? 1 : 0;
+        }
         if (depth == 0) {
             rt::set_error(rt::kFileSystemError, {}, "TRANS_CERRAR: no transaction is open");
             return 1;
@@ -78,3 +92,10 @@ void TRANS_ERROR(std::uint8_t code, std::string_view text) {
     GLO.TRANSERROR = rt::fit_cstring(text, kTransErrorChars + 1);
     GLO.TRANSERRORCODE = code;
 }
+
+namespace datos {
+
+JoinedLevels::JoinedLevels() { ++t_joining; }
+JoinedLevels::~JoinedLevels() { --t_joining; }
+
+}  // namespace datos

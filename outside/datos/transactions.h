@@ -19,3 +19,21 @@ int TRANS_CERRAR(std::optional<std::uint8_t> error = std::nullopt, std::uint8_t 
 // A failing step of the open save: its code into GLO:TRANSERRORCODE, its text (cut to 1000
 // characters) into GLO:TRANSERROR.
 void TRANS_ERROR(std::uint8_t code, std::string_view text);
+
+namespace datos {
+
+// While one lives on the thread, a TRANS_ABRIR inside the open transaction joins it instead of
+// opening a savepoint, and its TRANS_CERRAR with a failure dooms the transaction (as a savepoint's
+// rollback does) without undoing anything yet. For a caller that closes the transaction with
+// TRANS_CERRAR and stops at the first failure, so that the rollback of the whole takes everything
+// with it: the savepoints would only cost the server round trips. Nested levels opened outside
+// its life keep their savepoints.
+class JoinedLevels {
+public:
+    JoinedLevels();
+    ~JoinedLevels();
+    JoinedLevels(const JoinedLevels&) = delete;
+    JoinedLevels& operator=(const JoinedLevels&) = delete;
+};
+
+}  // namespace datos

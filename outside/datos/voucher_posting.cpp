@@ -160,11 +160,13 @@ int CBTE_CTACTE_UPDATE(std::int32_t id_trans, std::int16_t state) {
 
 int CBTE_CAJAS_MOV_UPDATE(std::int32_t id_trans, std::int16_t state, std::int16_t /*payment_condition*/) {
     return in_savepoint("CBTE:CAJAS_MOV:UPDATE", [&](db::Connection& c) {
-        const db::Row v = c.first_row("SELECT Fecha, Id_Tipo_Cbte, Comprobante_Nro FROM Cbtes WHERE Id_Trans = ?",
-                                      {std::int64_t{id_trans}});
+        // The voucher and whether it has movements, in one statement.
+        const db::Row v = c.first_row(
+            "SELECT Fecha, Id_Tipo_Cbte, Comprobante_Nro, (SELECT COUNT(*) FROM Cajas_Mov M WHERE M.Id_Trans = ?) "
+            "FROM Cbtes WHERE Id_Trans = ?",
+            {std::int64_t{id_trans}, std::int64_t{id_trans}});
         if (v.empty()) throw Refusal("No existe el cbte. trans: " + std::to_string(id_trans));
-        if (c.first_row("SELECT COUNT(*) FROM Cajas_Mov WHERE Id_Trans = ?", {std::int64_t{id_trans}})[0].integer() == 0)
-            return;
+        if (v[3].integer() == 0) return;
         rt::Date day = 0;
         rt::Time time = 0;
         if (!rt::datetime_from_iso(v[0].text(), day, time)) day = rt::date_from_iso(v[0].text()).value_or(0);

@@ -161,8 +161,13 @@ struct Prepared {
     std::string sql;   // its text, under which it goes back to the cache
     bool one_row = false;   // an INSERT … VALUES: it changes one row when it runs
     std::vector<int> text_room;   // characters each text marker was typed for (binding changes the XSQLVAR), else -1
+    std::vector<int> blob_room;   // each marker typed for a blob: its subtype (1 text), else -1
 
     bool selects() const { return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd; }
+    bool changes_rows() const {
+        return type != isc_info_sql_stmt_ddl && type != isc_info_sql_stmt_savepoint && type != isc_info_sql_stmt_set_generator &&
+               type != isc_info_sql_stmt_start_trans && type != isc_info_sql_stmt_commit && type != isc_info_sql_stmt_rollback;
+    }
     // A text bound from params[first…] longer than its marker's type, which the server refuses
     // as truncated even where it is only compared (a LIKE pattern with its wildcards and escapes).
     bool text_too_long(const Params& params, std::size_t first) const {
@@ -785,6 +790,7 @@ private:
             const int charset = v.sqlsubtype & 0xFF;
             const int width = charset == 4 ? 4 : charset == 3 ? 3 : 1;
             p->text_room.push_back(kind == SQL_TEXT || kind == SQL_VARYING ? v.sqllen / width : -1);
+            p->blob_room.push_back(kind == SQL_BLOB ? v.sqlsubtype : -1);
         }
         p->allocate_out();
         return p;
@@ -802,11 +808,15 @@ private:
             v.sqlind = &b.null[i];
             const Param& param = params[first + i];
             const int described = v.sqltype & ~1;
+            // A blob's marker stays one after a text went to it as a text.
+            const bool blob_marker = p.blob_room[i] >= 0;
             auto text = [&](const std::string& s) {
-                if (s.size() > 32765 && described != SQL_BLOB)
+                if (s.size() > 32765 && !blob_marker)
                     throw Error(failure_text("firebird", "a text parameter is over 32765 bytes", written, p.sql), {},
                                 std::string(written));
-                if (described == SQL_BLOB) return blob(v, buf, tr, s.data(), s.size());
+                // A text blob takes a text the length of a VARCHAR as one: the server makes the blob,
+                // which saves the round trips of writing it from here.
+                if (blob_marker && (p.blob_room[i] != 1 || s.size() > 32765)) return blob(v, buf, tr, s.data(), s.size(), p.blob_room[i]);
                 bind_text(v, buf, s);
             };
             auto null = [&] {
@@ -841,8 +851,8 @@ private:
                         if (x.time == 0) null();
                         else text(rt::time_to_iso(x.time));
                     } else if constexpr (std::is_same_v<T, Blob>) {
-                        if (described == SQL_BLOB) {
-                            blob(v, buf, tr, reinterpret_cast<const char*>(x.data()), x.size());
+                        if (blob_marker) {
+                            blob(v, buf, tr, reinterpret_cast<const char*>(x.data()), x.size(), p.blob_room[i]);
                         } else {
                             bind_text(v, buf, std::string_view(reinterpret_cast<const char*>(x.data()), x.size()));
                             v.sqlsubtype = 1;   // OCTETS
@@ -853,7 +863,7 @@ private:
         }
     }
 
-    void blob(XSQLVAR& v, std::vector<char>& buf, isc_tr_handle* tr, const char* data, std::size_t size) {
+    void blob(XSQLVAR& v, std::vector<char>& buf, isc_tr_handle* tr, const char* data, std::size_t size, int subtype) {
         Status s;
         isc_blob_handle h = 0;
         ISC_QUAD id{};
@@ -872,6 +882,7 @@ private:
         buf.resize(sizeof id);
         std::memcpy(buf.data(), &id, sizeof id);
         v.sqltype = SQL_BLOB | 1;
+        v.sqlsubtype = static_cast<ISC_SHORT>(subtype);
         v.sqllen = sizeof id;
         v.sqldata = buf.data();
     }
@@ -988,8 +999,10 @@ private:
             }
             answer = std::make_unique<MemoryCursor>(std::move(names), std::vector<Row>{std::move(row)});
         }
-        // Asking the server what changed is a round trip of its own, which a row of VALUES needs not.
-        if (changed) *changed += p->one_row ? 1 : rows_changed(*p);
+        // Asking the server what changed is a round trip of its own, which a row of VALUES needs not,
+        // nor a statement that changes no rows (a savepoint, DDL).
+        if (changed && p->one_row) *changed += 1;
+        else if (changed && p->changes_rows()) *changed += rows_changed(*p);
         const bool ddl = p->type == isc_info_sql_stmt_ddl;
         give_back(std::move(p));
         if (own) {

@@ -431,6 +431,55 @@ TEST_F(WholeRun, AMonthlyLineBilledForThePeriodIsNotBilledTwice) {
     EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
 }
 
+// What a run reads again of a row it read already (a product of the holder's line and of each
+// referenced client's, its rate, the holder, the contract type's products, the price list) comes
+// from its first read; the next run reads everything afresh.
+TEST_F(WholeRun, RowsReadAgainInARunAreReadOnceAndTheNextRunReadsThemAfresh) {
+    execute("UPDATE Contratos_Tipos SET FLAG_CLI_REF = 1");
+    insert("Contratos", {"ID_CONTRATO", "ID_CLIENTE", "ID_TIPO_CON", "DESCRIPCION", "ACTIVO", "FECHA_DESDE", "ID_TIPO_CBTE",
+                         "ID_COND_PAGO", "ID_LISTA_PRECIO"},
+           {{"101", "11", "1", "Hijo", "1", "2026-01-01", "FC", "0", "0"},
+            {"102", "12", "1", "Hija", "1", "2026-01-01", "FC", "0", "0"}});
+    insert("CONTRATOS_TIPOS_PROD", {"ID_TIPO_CON", "ID_PRODUCTO", "CANTIDAD"}, {{"1", "CUOTA", "1"}});
+    lines({{"REDUC", "1", "10"}}, 101);
+    lines({{"REDUC", "1", "20"}}, 102);
+    execute("INSERT INTO Contratos_Prod (ID_CONTRATO, ITEM, ID_PRODUCTO, CANTIDAD, PRECIO, FLAG_FACTURABLE) "
+            "VALUES (100, 3, 'REDUC', 1, 30, 1)");
+    // How many statements of the run read with the text and the parameter (a literal of the log).
+    const auto reads = [](const char* text, const char* param) {
+        int n = 0;
+        for (const db::LoggedStatement& s : db::thread_statement_log())
+            if (s.sql.find(text) != std::string::npos && std::count(s.params.begin(), s.params.end(), param)) ++n;
+        return n;
+    };
+    const auto run_once = [&](bool again) {
+        db::thread_statement_log().clear();
+        Run run;
+        prepare(run);
+        run.closing = {};
+        run.LOC.RefacturarContrato = again;
+        Procesar(run);
+        ASSERT_FALSE(run.failed()) << run.TransError;
+        ASSERT_EQ(run.Trans_Generadas.size(), 1u);
+        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO = ?", "'REDUC'"), 1) << "three lines, one product";
+        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO = ?", "'CUOTA'"), 1) << "a line and the type's, on each contract";
+        EXPECT_EQ(reads("FROM PRODUCTOS_TASAIVA WHERE ID_IVA = ?", again ? "'1'" : "'2'"), 1) << "REDUC's rate";
+        EXPECT_EQ(reads("FROM CONTRATOS_TIPOS_PROD WHERE ID_TIPO_CON = ?", "1"), 1) << "three contracts, one type";
+        EXPECT_EQ(reads("ID_CLIENTE_EXTERNO", "10"), 1) << "the holder's row, also as the billed client's";
+        EXPECT_EQ(reads("FROM PROD_LISTAS_PRECIOS", "0"), 1);
+        EXPECT_EQ(reads("Id_Alias_Cta_Cont", "'REDUC'"), 0) << "the ledger takes the product's accounts as read";
+    };
+    run_once(false);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items WHERE ID_PRODUCTO = 'REDUC' AND ID_TRANS = 1"), "3");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items WHERE ID_PRODUCTO = 'CUOTA' AND ID_TRANS = 1"), "4");
+    execute("UPDATE Productos SET DESCRIPCION = 'Tasa nueva', ID_IVA = '1' WHERE ID_PRODUCTO = 'REDUC'");
+    run_once(true);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM Cbtes_Items WHERE DESCRIPCION_PRODUCTO = 'Tasa nueva' AND PORC_IVA = 21 AND "
+                   "ID_TRANS = 2"),
+              "3");
+    EXPECT_EQ(billing_tests::broken_invariants(db.connection()), std::vector<std::string>{});
+}
+
 // The server's procedure books the user its request names, once it has found him active and
 // holding the right to change contracts; any other request is refused and nothing is written.
 TEST_F(WholeRun, TheServersProcedureBooksTheUserItNamesOnlyWhenHeMayBill) {

@@ -90,6 +90,36 @@ TEST_F(TransactionsTest, NestedSaveIsASavepointAndItsRollbackUndoesTheWholeSave)
     EXPECT_EQ(count("PERSONAS", "ID = 50"), 1);
 }
 
+// Under JoinedLevels a nested save joins the open transaction: no savepoint, and its failure
+// dooms the whole, which its close then rolls back. Once it is gone, nested saves are savepoints again.
+TEST_F(TransactionsTest, NestedSavesUnderJoinedLevelsJoinTheTransactionAndTheirFailureRollsAllBack) {
+    db::Connection& c = db::thread_connection();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        const int id = fails ? 80 : 90;
+        ASSERT_EQ(TRANS_ABRIR(), 0);
+        {
+            const datos::JoinedLevels joined;
+            add(id);
+            ASSERT_EQ(TRANS_ABRIR(), 0);
+            EXPECT_EQ(c.transaction_depth(), 1) << "no savepoint";
+            add(id + 1);
+            ASSERT_EQ(TRANS_ABRIR(), 0);
+            add(id + 2);
+            EXPECT_EQ(TRANS_CERRAR(fails ? 1 : 0) != 0, fails);
+            EXPECT_EQ(TRANS_CERRAR(0), 0);
+            EXPECT_EQ(count("PERSONAS", "ID = " + std::to_string(id + 2)), 1) << "nothing undone before the close";
+        }
+        EXPECT_EQ(TRANS_CERRAR(0) != 0, fails) << "a save whose inner part failed cannot commit";
+        EXPECT_EQ(count("PERSONAS", "ID >= " + std::to_string(id) + " AND ID <= " + std::to_string(id + 2)), fails ? 0 : 3);
+    }
+    ASSERT_EQ(TRANS_ABRIR(), 0);
+    ASSERT_EQ(TRANS_ABRIR(), 0);
+    EXPECT_EQ(c.transaction_depth(), 2) << "a savepoint again";
+    EXPECT_EQ(TRANS_CERRAR(0), 0);
+    EXPECT_EQ(TRANS_CERRAR(0), 0);
+}
+
 TEST_F(TransactionsTest, CloseWithoutAnOpenTransactionFails) {
     EXPECT_NE(TRANS_CERRAR(0), 0);
     EXPECT_NE(TRANS_CERRAR(), 0);

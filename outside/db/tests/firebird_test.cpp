@@ -284,6 +284,27 @@ TEST_F(Firebird, ServerFunctionStandInsAnswerAsOnTheEmbeddedDatabase) {
     EXPECT_TRUE(c->first_row("SELECT SF_Cli_Tipo_Camb(NULL, 1)").at(0).is_null());
 }
 
+// A text goes into a text blob as a text where it fits one (the server makes the blob) and as a
+// blob written from here where it does not; every length reads back whole. Statements that change
+// no rows count none.
+TEST_F(Firebird, TextsOfEveryLengthGoIntoATextBlobAndReadBackWhole) {
+    c->execute("CREATE TABLE B (ID INTEGER NOT NULL PRIMARY KEY, T BLOB SUB_TYPE TEXT CHARACTER SET UTF8 DEFAULT '')");
+    int id = 0;
+    for (const std::string& t : {std::string(), std::string("ñandú"), std::string(8191, 'x'), std::string(32765, 'y'),
+                                 std::string(32766, 'z'), std::string(100000, 'w') + "ñ"}) {
+        SCOPED_TRACE(t.size());
+        EXPECT_EQ(c->execute("INSERT INTO B (ID, T) VALUES (?, ?)", {std::int64_t{++id}, t}), 1);
+        EXPECT_EQ(c->execute("UPDATE B SET T = ? WHERE ID = ?", {t + "!", std::int64_t{id}}), 1);
+        EXPECT_EQ(c->first_row("SELECT T FROM B WHERE ID = ?", {std::int64_t{id}}).at(0).text(), t + "!");
+    }
+    c->begin();
+    c->begin();
+    EXPECT_EQ(c->execute("UPDATE B SET T = 'x' WHERE ID > 100"), 0);
+    c->commit();
+    EXPECT_EQ(c->execute("DELETE FROM B WHERE ID <= 2"), 2);
+    c->commit();
+}
+
 // Firebird 3 inserts one row a statement: the backend sends one a row, all of them or none, and
 // counts the rows as the server would.
 TEST_F(Firebird, AnInsertOfSeveralRowsStoresThemAllOrNone) {

@@ -1,11 +1,14 @@
 // The contract form (CONTRATOS:FICHA) on a contract of 50 lines, each of its own product priced by
 // its price list, beside the bare statements of the same rows on the SQLite C API in the same run:
 //   - opening it to change the contract, until the window waits for its first input, beside the
-//     bare reads: the contract, and its 50 lines with their product, VAT rate and list price, in
-//     one prepared statement;
+//     bare reads of every row it shows (bench/support/contract_form.h: the contract with its
+//     codes, its 50 lines with their product, VAT rate and list price in one statement, each
+//     look-up row of the header, the type's products and the extra fields, each statement
+//     prepared once), and beside the reads of the contract and its lines alone (the bare side of
+//     the first figures);
 //   - saving a change of its observation with "Aceptar", from the press until the window closed,
 //     beside the bare write of the same change in one transaction.
-// The time reported is the form's; the counters give the bare time and the ratio.
+// The time reported is the form's; the counters give the bare times and the ratios.
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_contract_form_bench
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "outside/db/connection.h"
 
@@ -26,6 +30,10 @@ public:
     explicit SqliteBare(const std::string& path) : db_(bench::open_bare(path, SQLITE_OPEN_READWRITE)) {
         sqlite3_busy_timeout(db_, 5000);
         header_ = prepare("SELECT * FROM Contratos WHERE ID_CONTRATO = ?");
+        shown_header_ = prepare(bench::kShownHeader.c_str());
+        for (const char* sql : bench::kShownLookups) lookups_.push_back(prepare(sql));
+        type_products_ = prepare(bench::kTypeProducts);
+        extra_fields_ = prepare(bench::kExtraFields);
         lines_ = prepare("SELECT L.*, P.DESCRIPCION_DETALLADA, P.ID_IVA, P.PRECIO_GRAVADO, V.PORC1, I.PRECIO "
                          "FROM Contratos_Prod L LEFT JOIN Productos P ON P.ID_PRODUCTO = L.ID_PRODUCTO "
                          "LEFT JOIN PRODUCTOS_TASAIVA V ON V.ID_IVA = P.ID_IVA "
@@ -37,20 +45,42 @@ public:
         check_ = prepare("SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1");
     }
     ~SqliteBare() override {
-        for (sqlite3_stmt* st : {header_, lines_, begin_, update_, commit_, check_}) sqlite3_finalize(st);
+        for (sqlite3_stmt* st : {header_, lines_, begin_, update_, commit_, check_, shown_header_, type_products_, extra_fields_})
+            sqlite3_finalize(st);
+        for (sqlite3_stmt* st : lookups_) sqlite3_finalize(st);
         sqlite3_close(db_);
     }
 
-    int read() override {
+    int read(bool shown_rows) override {
         int rows = 0;
-        for (sqlite3_stmt* st : {header_, lines_}) {
-            sqlite3_bind_int(st, 1, 1);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                ++rows;
+        if (!shown_rows) {
+            for (sqlite3_stmt* st : {header_, lines_}) {
+                sqlite3_bind_int(st, 1, 1);
+                rows += step_rows(st);
+                sqlite3_reset(st);
             }
+            return rows;
+        }
+        // The look-ups take the header's codes, as read.
+        sqlite3_bind_int(shown_header_, 1, 1);
+        if (sqlite3_step(shown_header_) != SQLITE_ROW) return sqlite3_reset(shown_header_), 0;
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(shown_header_); ++c) benchmark::DoNotOptimize(sqlite3_column_text(shown_header_, c));
+        for (int i = 0; i < bench::kShownLookupCount; ++i) {
+            sqlite3_stmt* st = lookups_[static_cast<std::size_t>(i)];
+            sqlite3_bind_value(st, 1, sqlite3_column_value(shown_header_, i));
+            rows += step_rows(st);
             sqlite3_reset(st);
         }
+        sqlite3_bind_value(type_products_, 1, sqlite3_column_value(shown_header_, 0));
+        sqlite3_bind_int(extra_fields_, 1, 1);
+        sqlite3_bind_value(extra_fields_, 2, sqlite3_column_value(shown_header_, 0));
+        sqlite3_bind_int(lines_, 1, 1);
+        for (sqlite3_stmt* st : {lines_, type_products_, extra_fields_}) {
+            rows += step_rows(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_reset(shown_header_);
         return rows;
     }
     bool write(const std::string& text) override {
@@ -74,6 +104,14 @@ private:
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));
         return st;
     }
+    static int step_rows(sqlite3_stmt* st) {
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            ++rows;
+        }
+        return rows;
+    }
     static bool step(sqlite3_stmt* st) {
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
@@ -82,7 +120,8 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt *header_ = nullptr, *lines_ = nullptr, *begin_ = nullptr, *update_ = nullptr, *commit_ = nullptr,
-                 *check_ = nullptr;
+                 *check_ = nullptr, *shown_header_ = nullptr, *type_products_ = nullptr, *extra_fields_ = nullptr;
+    std::vector<sqlite3_stmt*> lookups_;
 };
 
 std::string prepare() {

@@ -1,8 +1,11 @@
 // The contract form (CONTRATOS:FICHA) on a contract of 50 lines of a Firebird server, beside the
-// bare client API in the same run: its opening beside the reads of the contract and its lines
-// with their product, VAT rate and list price (two statements prepared once), and the save of a
-// change of its observation beside the same update in a transaction of its own. The time
-// reported is the form's; the counters give the bare time and the ratio.
+// bare client API in the same run: its opening beside the reads of every row it shows (the
+// contract with its codes, its lines with their product, VAT rate and list price, each look-up
+// row of the header, the type's products and the extra fields: bench/support/contract_form.h),
+// and beside the reads of the contract and its lines alone (the first figures' bare side), each
+// statement prepared once; and the save of a change of its observation beside the same update
+// in a transaction of its own. The time reported is the form's; the counters give the bare
+// times and the ratios.
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_contract_form_firebird_bench
 //
@@ -10,6 +13,7 @@
 // the one named by MOLTRA_FIREBIRD_TEST_DIR, and fills one fresh database per run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +37,34 @@ public:
                         "LEFT JOIN Prod_Listas_Precios_Items I ON I.ID_LISTA_PRECIO = 1 AND I.ID_PRODUCTO = L.ID_PRODUCTO "
                         "WHERE L.ID_CONTRATO = ? ORDER BY L.ID_CONTRATO, L.ITEM"),
           update_(bare_, "UPDATE Contratos SET OBSERVACION = ? WHERE ID_CONTRATO = ?"),
-          check_(bare_, "SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1") {}
+          check_(bare_, "SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1"),
+          shown_header_(bare_, bench::kShownHeader.c_str()),
+          type_products_(bare_, bench::kTypeProducts),
+          extra_fields_(bare_, bench::kExtraFields) {
+        for (const char* sql : bench::kShownLookups) lookups_.push_back(std::make_unique<FirebirdBare::Statement>(bare_, sql));
+    }
 
-    int read() override { return header_.run({"1"}) + lines_.run({"1"}); }
+    int read(bool shown_rows) override {
+        if (!shown_rows) return header_.run({"1"}) + lines_.run({"1"});
+        // The look-ups take the header's codes, as read.
+        std::vector<std::string> codes(bench::kShownLookupCount);
+        std::vector<bool> nulls(codes.size());
+        int rows = shown_header_.run({"1"}, nullptr, [&](const FirebirdBare::Statement& st) {
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                codes[i] = st.cell(static_cast<int>(i));
+                nulls[i] = st.null(static_cast<int>(i));
+            }
+        });
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const std::vector<bool> null{nulls[i]};
+            rows += lookups_[i]->run({codes[i]}, nullptr, {}, &null);
+        }
+        const std::vector<bool> type_null{nulls[0]}, fields_nulls{false, nulls[0]};
+        rows += lines_.run({"1"});
+        rows += type_products_.run({codes[0]}, nullptr, {}, &type_null);
+        rows += extra_fields_.run({"1", codes[0]}, nullptr, {}, &fields_nulls);
+        return rows;
+    }
     bool write(const std::string& text) override {
         try {
             bare_.write([&] { update_.run({text, "1"}); });
@@ -54,7 +83,8 @@ public:
 
 private:
     FirebirdBare bare_;
-    FirebirdBare::Statement header_, lines_, update_, check_;
+    FirebirdBare::Statement header_, lines_, update_, check_, shown_header_, type_products_, extra_fields_;
+    std::vector<std::unique_ptr<FirebirdBare::Statement>> lookups_;
     std::string error_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -65,13 +66,53 @@ inline void run_contract_form() {
     db::thread_statement_log().clear();
 }
 
-// The bare side: the reads of the contract and its lines (with product, VAT rate and list price),
-// answering the rows read; the write of an observation in a transaction of its own; the
-// observation stored.
+// What the opening shows besides the contract and its lines, as a program that shows the same
+// form would read it, each by a statement prepared once: the row of each look-up of the header,
+// by the header's code in the same position of kShownCodes (the columns the window shows and its
+// rules read), the products of the contract's type (tab 2's list) and the extra fields of the
+// contract ("Datos Adicionales"). Not read: what tabs the form hides for a contract of lines
+// shows (the activity, its timetables, the programmes), the quota flag (a rule) and the audit row.
+inline constexpr const char* kShownCodes =
+    "ID_TIPO_CON, ID_CLIENTE, ID_GRUPO_CONT, ID_SUBGRUPO_CONT, ID_LISTA_PRECIO, ID_TIEMPO, ID_MOTIVO_EST, ID_COND_PAGO, "
+    "ID_TIPO_CBTE, ID_EMPLEADO, ID_TARJETA, ID_BANCO, ID_CTA_BANCO";
+inline constexpr const char* kShownLookups[] = {
+    "SELECT DESCRIPCION, FLAG_MONOPRODUCTO, FLAG_FACT_TITULAR, ID_TIPO_CBTE_RI, ID_TIPO_CBTE_NO_RI FROM Contratos_Tipos "
+    "WHERE ID_TIPO_CON = ?",
+    "SELECT RAZON_SOCIAL, ID_CLIENTE_EXTERNO, ID_TIPO_CLI, ID_IVA, ID_LISTA_PRECIO, FECHA_NAC, SEXO FROM Clientes WHERE ID_CLIENTE = ?",
+    "SELECT DESCRIPCION FROM CONTRATOS_TIPOS_GRUPOS WHERE ID_GRUPO_CONT = ?",
+    "SELECT DESCRIPCION FROM CONTRATOS_TIPOS_SUBGRUPOS WHERE ID_SUBGRUPO_CONT = ?",
+    "SELECT DESCRIPCION, EVENTO_DESDE, EVENTO_HASTA FROM PROD_LISTAS_PRECIOS WHERE ID_LISTA_PRECIO = ?",
+    "SELECT DESCRIPCION FROM TAB_UNI_TIEMPO WHERE ID_TIEMPO = ?",
+    "SELECT DESCRIPCION FROM TAB_MOTIVOS_EST WHERE ID_MOTIVO_EST = ?",
+    "SELECT DESCRIPCION FROM CBTES_COND_PAGO WHERE ID_COND_PAGO = ?",
+    "SELECT DESCRIPCION FROM Cbtes_Tipos WHERE ID_TIPO_CBTE = ?",
+    "SELECT APELLIDO_NOMBRE FROM EMPLEADOS WHERE ID_EMPLEADO = ?",
+    "SELECT DESCRIPCION, TIPO, FLAG_VALIDA_LONG FROM VALORES_TARJETAS_CRED WHERE ID_TARJETA = ?",
+    "SELECT DESCRIPCION FROM BANCOS WHERE ID_BANCO = ?",
+    "SELECT CUENTA_NRO, DESCRIPCION FROM BANCOS_CTAS WHERE ID_CTA_BANCO = ?",
+};
+inline constexpr int kShownLookupCount = static_cast<int>(std::size(kShownLookups));
+// The header with its codes first, then the type's products (the type, as first parameter) and the
+// extra fields (the contract, then the type).
+inline const std::string kShownHeader = std::string("SELECT ") + kShownCodes + ", C.* FROM Contratos C WHERE C.ID_CONTRATO = ?";
+inline constexpr const char* kTypeProducts =
+    "SELECT T.ID_PRODUCTO, P.DESCRIPCION_DETALLADA FROM CONTRATOS_TIPOS_PROD T LEFT JOIN Productos P "
+    "ON P.ID_PRODUCTO = T.ID_PRODUCTO WHERE T.ID_TIPO_CON = ? ORDER BY T.ID_PRODUCTO";
+inline constexpr const char* kExtraFields =
+    "SELECT F.ID_CAMPO, F.DESCRIPCION, F.REQUERIDO, V.VALOR FROM XCAMPOS F LEFT JOIN XCAMPOS_VALORES V "
+    "ON V.ENTIDAD = F.ENTIDAD AND V.ID_CAMPO = F.ID_CAMPO AND V.ID_ENTIDAD = ? "
+    "WHERE F.ENTIDAD = 'CONTRATO' AND (F.ID_TIPO_CLI = 0 OR F.ID_TIPO_CLI = ?) ORDER BY F.ID_CAMPO";
+// The rows the bench's contract shows: the header, its lines, and its type, client and price
+// list (its other codes are empty, its type has no products and there are no extra fields).
+inline constexpr int kShownRows = 1 + kContractLines + 3;
+
+// The bare side: the reads of the contract and its lines (with product, VAT rate and list price)
+// alone, as the first figures were taken, or with every row the opening shows (above); answering
+// the rows read. The write of an observation in a transaction of its own; the observation stored.
 class ContractFormBare {
 public:
     virtual ~ContractFormBare() = default;
-    virtual int read() = 0;
+    virtual int read(bool shown_rows) = 0;
     virtual bool write(const std::string& observation) = 0;
     virtual std::string stored() = 0;
     virtual std::string error() { return {}; }
@@ -82,10 +123,11 @@ inline void set_counters(benchmark::State& state, double form_total, double bare
     state.counters["ratio"] = bare_total > 0 ? form_total / bare_total : 0;
 }
 
-// From the call until the window waits for its first input, beside the bare reads (run once
-// untimed first).
+// From the call until the window waits for its first input, beside the bare reads of every row
+// it shows (bare_us, ratio) and of the contract and its lines alone (header_lines_us,
+// header_lines_ratio, the first figures' bare side); each run once untimed first.
 inline void time_contract_opening(benchmark::State& state, ContractFormBare& bare) {
-    double form_total = 0, bare_total = 0;
+    double form_total = 0, bare_total = 0, header_lines_total = 0;
     for (auto _ : state) {
         TimedDisplay display({{rt::Input::Press, "?Cancelar", {}, 0}});
         const auto start = Clock::now();
@@ -94,12 +136,18 @@ inline void time_contract_opening(benchmark::State& state, ContractFormBare& bar
         state.SetIterationTime(window);
         form_total += window;
         if (display.messages != 0) state.SkipWithError(("a message box came up: " + display.last_message).c_str());
-        bare.read();
-        const auto bare_start = Clock::now();
-        if (bare.read() != kContractLines + 1) state.SkipWithError("the bare reads missed a row");
+        bare.read(false);
+        auto bare_start = Clock::now();
+        if (bare.read(false) != kContractLines + 1) state.SkipWithError("the bare reads missed a row");
+        header_lines_total += seconds(bare_start, Clock::now());
+        bare.read(true);
+        bare_start = Clock::now();
+        if (bare.read(true) != kShownRows) state.SkipWithError("the bare reads of the rows shown missed a row");
         bare_total += seconds(bare_start, Clock::now());
     }
     set_counters(state, form_total, bare_total);
+    state.counters["header_lines_us"] = benchmark::Counter(header_lines_total * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["header_lines_ratio"] = header_lines_total > 0 ? form_total / header_lines_total : 0;
 }
 
 // The observation typed and "Aceptar" pressed, from the press until the window closed (checks,

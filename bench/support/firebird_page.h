@@ -126,6 +126,7 @@ public:
 
         // A column of the row just fetched, as text; the statement's number of columns.
         std::string cell(int i) const { return text(out_->sqlvar[i]); }
+        bool null(int i) const { return (out_->sqlvar[i].sqltype & 1) != 0 && nulls_[static_cast<std::size_t>(i)] < 0; }
         int columns() const { return out_->sqld; }
 
         // The server's plan of the statement.

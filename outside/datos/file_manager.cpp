@@ -39,6 +39,16 @@ std::string column_list(const TableDef& table) {
     return out;
 }
 
+// The columns a read selects, in the order of column_list.
+std::string select_list(const TableDef& table) {
+    std::string out;
+    for (int i : table.stored_fields()) {
+        if (!out.empty()) out += ", ";
+        out += selected_column(table, i, table.prototype().field(i).name());
+    }
+    return out;
+}
+
 }  // namespace
 
 void set_error_reporter(ErrorReporter reporter) {
@@ -155,7 +165,7 @@ int FileManager::TryFetch(const Key& key) {
     if (!opened()) return fail(rt::kFileNotOpen, {}, table_->name() + " is not open");
     Record& b = buffer();
     SqlPart where = key_condition(key, b);
-    std::string sql = "SELECT TOP 1 " + column_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + where.sql;
+    std::string sql = "SELECT TOP 1 " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + where.sql;
     if (!key.unique()) {
         sql += " ORDER BY ";
         for (std::size_t i = 0; i < key.parts().size(); ++i) {
@@ -384,7 +394,7 @@ bool ReadAhead::read(std::string_view condition, const db::Params& params) {
     const auto& stored = table_->stored_fields();
     try {
         auto cursor = db::thread_connection().query(
-            "SELECT " + column_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
+            "SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
         while (cursor->next()) {
             std::vector<db::Cell> row;
             for (std::size_t i = 0; i < stored.size(); ++i) row.push_back(cursor->column(static_cast<int>(i)));

@@ -133,6 +133,22 @@ int key_bytes(const Record& proto, const std::vector<std::string>& parts) {
 
 int firebird_max_key_bytes(int page_size) { return page_size / 4 - 9; }
 
+std::string selected_column(const TableDef& table, int field, const std::string& named) {
+    if (db::thread_connection().dialect() != db::Dialect::Firebird) return named;
+    // Which fields of each table are text blobs, worked out once a thread.
+    thread_local std::map<const TableDef*, std::set<int>> blobs_of;
+    auto it = blobs_of.find(&table);
+    if (it == blobs_of.end()) {
+        std::set<int> blobs;
+        const std::vector<int>& stored = table.stored_fields();
+        const std::vector<Column> columns = firebird_columns(table);
+        for (std::size_t i = 0; i < columns.size() && i < stored.size(); ++i)
+            if (columns[i].as_blob && is_text(*columns[i].field)) blobs.insert(stored[i]);
+        it = blobs_of.emplace(&table, std::move(blobs)).first;
+    }
+    return it->second.contains(field) ? "NULLIF(" + named + ", '')" : named;
+}
+
 std::vector<SchemaObject> firebird_schema_objects(const TableDef& table, int page_size) {
     if (table.alias_of()) return {};
     const Key* primary = table.primary_key();

@@ -227,6 +227,11 @@ constexpr int kSchemaGeneration = 13;
 // generation (or none: an earlier release's) up to it.
 void use_declared_schema(db::Settings& settings);
 void create_firebird_schema(db::Connection& connection);
+// A stored field (its index in the record) as a read of the calling thread's database selects it,
+// given the column as the statement names it ("PRECIO_FORMULA", "A.PRECIO_FORMULA"): a text that
+// a Firebird server keeps as a blob is selected as NULL when empty, which reads as the empty text,
+// so that an empty one costs no round trips to open and read it; every other column as named.
+std::string selected_column(const TableDef& table, int field, const std::string& named);
 // The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.
 std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column);
 

@@ -521,7 +521,8 @@ int ViewManager::fetch_page(bool forward) {
     for (int t = 0; t < table_count(); ++t) {
         layout_.push_back({&table(t).buffer(), read_fields(t)});
         for (int f : layout_.back().fields) {
-            sql += (first ? "" : ", ") + column(t, f);
+            const Record& proto = table(t).prototype();
+            sql += (first ? "" : ", ") + selected_column(table(t), stored_base(proto, f), column(t, f));
             first = false;
             read.emplace_back(t, f);
         }

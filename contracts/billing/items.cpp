@@ -97,18 +97,12 @@ std::uint8_t surcharge_item(Run& run) {
 // Source C: the products of the contract type. One billed already ends the contract's items.
 std::uint8_t type_products(Run& run, bool& stop_contract) {
     // Read once a run: the contracts of referenced clients billed on the holder's voucher share the type.
-    const std::int32_t type = run.contract.ID_TIPO_CON;
-    auto kept = run.reads.type_products.find(type);
-    if (kept == run.reads.type_products.end()) {
-        auto rows = detail::select<CONTRATOS_TIPOS_PROD_Record>(CONTRATOS_TIPOS_PROD, "ID_TIPO_CON = ?",
-                                                                {std::int64_t{type}}, "ID_PRODUCTO");
-        if (!rows) {
-            run.fail("Error al cargar el filtro de los productos de tipo de cont." + table_error());
-            return 0;
-        }
-        kept = run.reads.type_products.emplace(type, std::move(*rows)).first;
+    const auto* rows = detail::type_products_of(run, run.contract.ID_TIPO_CON);
+    if (!rows) {
+        run.fail("Error al cargar el filtro de los productos de tipo de cont." + table_error());
+        return 0;
     }
-    for (const auto& row : kept->second) {
+    for (const auto& row : *rows) {
         if (detail::per_item(run)) {
             if (const std::uint8_t stop = Item_Cab(run)) return stop;
         }
@@ -267,6 +261,7 @@ std::uint8_t Cbtes_Items_Agregar(Run& run) {
     }
     run.Importe_A_Bonif = rt::Decimal();
     run.contract_items = 0;
+    detail::read_products_ahead(run);
     detail::status(run, "Agregando Items de Facturas a Refact. ...");
     if (const std::uint8_t stop = rebilled_items(run)) return stop;
     detail::status(run, "Agregando Items de Recargo ...");

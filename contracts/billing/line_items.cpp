@@ -161,15 +161,16 @@ std::uint8_t line_item(Run& run, Contratos_Prod_Record& line) {
 }  // namespace
 
 std::uint8_t contract_line_items(Run& run) {
-    const auto lines = detail::select<Contratos_Prod_Record>(
-        Contratos_Prod, "ID_CONTRATO = ? AND FLAG_FACTURABLE <> 0", {std::int64_t{run.contract.ID_CONTRATO}}, "ITEM");
+    const auto* lines = detail::lines_of(run, run.contract.ID_CONTRATO);
     if (!lines) {
         run.fail("Error al cargar el filtro de los productos del cont." + table_error());
         return 0;
     }
-    for (const auto& line : *lines) {
+    for (const auto& kept : *lines) {
         if (run.failed()) return 0;
-        if (const std::uint8_t stop = line_item(run, *line)) return stop;
+        Contratos_Prod_Record line{Contratos_Prod.prefix()};   // the line item sets its quantity on it
+        line.copy_from(*kept);
+        if (const std::uint8_t stop = line_item(run, line)) return stop;
     }
     return 0;
 }

@@ -176,11 +176,12 @@ struct Run {
 
     // Rows the run reads more than once, kept from their first read inside its one transaction
     // (which writes none of them): a product of several lines or contracts, its VAT rate, a client,
-    // the contract type's products for each contract billed on the voucher, a price list's
-    // instalments. Emptied by begin(), so that each run reads them afresh.
+    // the contract type's products for each contract billed on the voucher, a contract's lines, a
+    // price list's instalments. Emptied by begin(), so that each run reads them afresh.
     struct Reads {
         std::map<std::string, std::unique_ptr<datos::Record>> rows;   // by table and key
         std::map<std::int32_t, std::vector<std::unique_ptr<CONTRATOS_TIPOS_PROD_Record>>> type_products;
+        std::map<std::int32_t, std::vector<std::unique_ptr<Contratos_Prod_Record>>> lines;   // billable, by contract
         std::map<std::int32_t, std::optional<db::Cell>> list_instalments;   // nullopt: the list has no row
     } reads;
 

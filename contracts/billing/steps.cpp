@@ -1,5 +1,6 @@
 #include "contracts/billing/steps.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/services/parameters.h"
@@ -130,6 +131,86 @@ bool read_rate(Run& run, std::string_view failure) {
     if (select_once(run, PRODUCTOS_TASAIVA, run.rate, "ID_IVA = ?", {key}, key)) return true;
     run.fail(std::string(failure) + table_error().substr(3));
     return false;
+}
+
+const std::vector<std::unique_ptr<CONTRATOS_TIPOS_PROD_Record>>* type_products_of(Run& run, std::int32_t type) {
+    auto kept = run.reads.type_products.find(type);
+    if (kept == run.reads.type_products.end()) {
+        auto rows = select<CONTRATOS_TIPOS_PROD_Record>(CONTRATOS_TIPOS_PROD, "ID_TIPO_CON = ?", {std::int64_t{type}},
+                                                        "ID_PRODUCTO");
+        if (!rows) return nullptr;
+        kept = run.reads.type_products.emplace(type, std::move(*rows)).first;
+    }
+    return &kept->second;
+}
+
+const std::vector<std::unique_ptr<Contratos_Prod_Record>>* lines_of(Run& run, std::int32_t contract) {
+    auto kept = run.reads.lines.find(contract);
+    if (kept == run.reads.lines.end()) {
+        auto rows = select<Contratos_Prod_Record>(Contratos_Prod, "ID_CONTRATO = ? AND FLAG_FACTURABLE <> 0",
+                                                  {std::int64_t{contract}}, "ITEM");
+        if (!rows) return nullptr;
+        kept = run.reads.lines.emplace(contract, std::move(*rows)).first;
+    }
+    return &kept->second;
+}
+
+namespace {
+
+constexpr std::size_t kAheadAtOnce = 100;   // keys in one IN list
+
+// The rows of the keys (by `column`) that the run has not read, in statements of kAheadAtOnce;
+// each kept under its own key as select_once keeps it. A failed read leaves the error state as
+// it was: the row's own read comes later and tells.
+template <typename R>
+void read_ahead(Run& run, const datos::TableDef& table, std::string_view column, const std::vector<std::string>& keys,
+                std::string (*key_of)(const R&)) {
+    std::vector<std::string> wanted;
+    for (const std::string& k : keys)
+        if (!k.empty() && !row_read(run, table, k) && std::find(wanted.begin(), wanted.end(), k) == wanted.end())
+            wanted.push_back(k);
+    if (wanted.size() < 2) return;   // a single row costs its own read no more
+    for (std::size_t from = 0; from < wanted.size(); from += kAheadAtOnce) {
+        db::Params params;
+        std::string marks;
+        for (std::size_t i = from; i < std::min(wanted.size(), from + kAheadAtOnce); ++i) {
+            params.emplace_back(wanted[i]);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        const rt::ErrorState before = rt::error_state();
+        const auto rows = select<R>(table, std::string(column) + " IN (" + marks + ")", params);
+        if (!rows) {
+            rt::error_state() = before;
+            return;
+        }
+        for (const auto& row : *rows) {
+            auto kept = std::make_unique<R>(table.prefix());
+            kept->copy_from(*row);
+            run.reads.rows.emplace(table.name() + "|" + key_of(*row), std::move(kept));
+        }
+    }
+}
+
+std::string product_key(const Productos_Record& r) { return std::string(rt::clip(std::string_view(r.ID_PRODUCTO))); }
+std::string rate_key(const PRODUCTOS_TASAIVA_Record& r) { return std::string(rt::clip(std::string_view(r.ID_IVA))); }
+
+}  // namespace
+
+void read_products_ahead(Run& run) {
+    std::vector<std::string> codes;
+    const rt::ErrorState before = rt::error_state();
+    if (const auto* rows = type_products_of(run, run.contract.ID_TIPO_CON))
+        for (const auto& r : *rows) codes.push_back(std::string(rt::clip(std::string_view(r->ID_PRODUCTO))));
+    if (const auto* rows = lines_of(run, run.contract.ID_CONTRATO))
+        for (const auto& r : *rows) codes.push_back(std::string(rt::clip(std::string_view(r->ID_PRODUCTO))));
+    rt::error_state() = before;   // each read again where it is needed, and told there
+    if (!run.Porc_Bonif.is_zero() || !run.Imp_Bonif.is_zero()) codes.push_back(text_parameter("Lote_Bonif_Prod"));
+    read_ahead<Productos_Record>(run, Productos, "ID_PRODUCTO", codes, product_key);
+    std::vector<std::string> rates;
+    for (const std::string& code : codes)
+        if (const datos::Record* read = row_read(run, Productos, code))
+            rates.push_back(std::string(rt::clip(std::string_view(static_cast<const Productos_Record&>(*read).ID_IVA))));
+    read_ahead<PRODUCTOS_TASAIVA_Record>(run, PRODUCTOS_TASAIVA, "ID_IVA", rates, rate_key);
 }
 
 void common_item_fields(Run& run) {

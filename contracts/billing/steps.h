@@ -68,6 +68,16 @@ bool select_once(Run& run, const datos::TableDef& table, R& into, std::string_vi
     return true;
 }
 
+// The contract type's products (in product order) and the contract's billable lines (in item
+// order), each read once a run; null when the read failed (the error state says why).
+const std::vector<std::unique_ptr<CONTRATOS_TIPOS_PROD_Record>>* type_products_of(Run& run, std::int32_t type);
+const std::vector<std::unique_ptr<Contratos_Prod_Record>>* lines_of(Run& run, std::int32_t contract);
+// Reads the contract's products (its type's, its lines' and, when the run bills a discount, the
+// discount item's) and their VAT rates not read yet, a statement for each table instead of one for
+// each row. Only ahead of their own reads: what it does not read, read_product and read_rate read
+// (and tell about) one by one.
+void read_products_ahead(Run& run);
+
 // A statement's single value; nullopt when it failed (the error state says why) or gave no row.
 std::optional<db::Cell> value_of(std::string_view sql, const db::Params& params);
 // The same telling the two apart: false when it failed, else true with `value` nullopt for no row.

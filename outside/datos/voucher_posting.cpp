@@ -105,11 +105,11 @@ int ANULAR_CBTE(std::int32_t id_trans, std::uint8_t mode, std::string_view text)
         if (!rt::clip(text).empty())
             observation += (observation.empty() ? "" : "\r\n") + std::string(rt::clip(text));
         observation = std::string(rt::first_chars(observation, kObservationChars));
-        c.execute("UPDATE Cbtes SET Id_Estado_Cbte = 3, Saldo = 0, Saldo_Iva_Recup = 0, Observacion = ? "
-                  "WHERE Id_Trans = ?",
-                  {observation, std::int64_t{id_trans}});
-        c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = 3 WHERE Id_Trans = ?", key);
-        c.execute("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = 3, Saldo = 0 WHERE Id_Trans = ?", key);
+        c.execute_uncounted("UPDATE Cbtes SET Id_Estado_Cbte = 3, Saldo = 0, Saldo_Iva_Recup = 0, Observacion = ? "
+                            "WHERE Id_Trans = ?",
+                            {observation, std::int64_t{id_trans}});
+        c.execute_uncounted("UPDATE Cbtes_Items SET Id_Estado_Cbte = 3 WHERE Id_Trans = ?", key);
+        c.execute_uncounted("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = 3, Saldo = 0 WHERE Id_Trans = ?", key);
     });
     if (rc != 0 && mode == 0)
         rt::message(std::string(rt::clip(std::string_view(GLO.TRANSERROR.get()))), "Error", rt::Icon::Stop,
@@ -129,11 +129,11 @@ int CBTE_GRABARNUMERO(std::string_view type_code) {
         number = std::max<std::int64_t>({n.next, n.highest + 1, 1});
         if (c.execute("UPDATE Cbtes SET Comprobante_Nro = ? WHERE Id_Trans = ?", {number, std::int64_t{id_trans}}) != 1)
             throw Refusal("No existe el cbte. a numerar. trans: " + std::to_string(id_trans));
-        c.execute("UPDATE Cbtes_Tipos SET Prox_Nro = ? WHERE Id_Tipo_Cbte = ?", {number + 1, type});
+        c.execute_uncounted("UPDATE Cbtes_Tipos SET Prox_Nro = ? WHERE Id_Tipo_Cbte = ?", {number + 1, type});
         // What was described before the voucher had its number shows the number now.
         const db::Params described{numbered_description(type, number), std::int64_t{id_trans}};
-        c.execute("UPDATE Transacciones SET Descripcion = ? WHERE Id_Trans = ?", described);
-        c.execute("UPDATE Clientes_CtaCte SET Descripcion = ? WHERE Id_Trans = ?", described);
+        c.execute_uncounted("UPDATE Transacciones SET Descripcion = ? WHERE Id_Trans = ?", described);
+        c.execute_uncounted("UPDATE Clientes_CtaCte SET Descripcion = ? WHERE Id_Trans = ?", described);
     });
     if (rc == 0) CBT.COMPROBANTE_NRO = static_cast<std::int32_t>(number);
     return rc;
@@ -143,8 +143,8 @@ int CBTES_TIPOS_NUMERAR(std::string_view type_code) {
     return in_savepoint("CBTES_TIPOS:NUMERAR", [&](db::Connection& c) {
         const std::string type = type_of(type_code);
         const Numbering n = numbering_of(c, type);
-        c.execute("UPDATE Cbtes_Tipos SET Prox_Nro = ? WHERE Id_Tipo_Cbte = ? AND (Prox_Nro IS NULL OR Prox_Nro <= ?)",
-                  {n.highest + 1, type, n.highest});
+        c.execute_uncounted("UPDATE Cbtes_Tipos SET Prox_Nro = ? WHERE Id_Tipo_Cbte = ? AND (Prox_Nro IS NULL OR Prox_Nro <= ?)",
+                            {n.highest + 1, type, n.highest});
     });
 }
 
@@ -153,8 +153,8 @@ int CBTE_CTACTE_UPDATE(std::int32_t id_trans, std::int16_t state) {
         const db::Params params{std::int64_t{state}, std::int64_t{id_trans}};
         if (c.execute("UPDATE Cbtes SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params) != 1)
             throw Refusal("No existe el cbte. trans: " + std::to_string(id_trans));
-        c.execute("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
-        c.execute("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
+        c.execute_uncounted("UPDATE Cbtes_Items SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
+        c.execute_uncounted("UPDATE Clientes_CtaCte SET Id_Estado_Cbte = ? WHERE Id_Trans = ?", params);
     });
 }
 

@@ -130,6 +130,17 @@ long long BaseConnection::execute(std::string_view sql, const Params& params) {
     return after(t->sql, send(t->sql, with_like_patterns(*t, params, converted), sql));
 }
 
+void BaseConnection::execute_uncounted(std::string_view sql, const Params& params) {
+    counting_ = false;
+    try {
+        execute(sql, params);
+    } catch (...) {
+        counting_ = true;
+        throw;
+    }
+    counting_ = true;
+}
+
 std::unique_ptr<Cursor> BaseConnection::query(std::string_view sql, const Params& params) {
     admit_statement(sql, params);
     if (!translates()) return after(sql, send_query(sql, params, sql));

@@ -83,6 +83,7 @@ public:
     explicit BaseConnection(Target target) : target_(target), translations_(target) {}
     long long execute(std::string_view sql, const Params& params = {}) final;
     std::unique_ptr<Cursor> query(std::string_view sql, const Params& params = {}) final;
+    void execute_uncounted(std::string_view sql, const Params& params = {}) final;
     void begin() final;
     void commit() final;
     void rollback() final;
@@ -108,6 +109,8 @@ protected:
     virtual void rollback_outer() = 0;
     // A backend's destructor calls this before it lets its handle go.
     void rollback_all_quietly() noexcept;
+    // False while execute_uncounted runs: send's answer is then not used.
+    bool counting() const { return counting_; }
 
 private:
     bool translates() const { return target_ != Target::None; }
@@ -121,6 +124,7 @@ private:
     Target target_;
     int depth_ = 0;
     bool inner_rolled_back_ = false;   // a joined inner level gave up: the outer cannot commit
+    bool counting_ = true;
     TranslationCache translations_;
     std::optional<long long> lock_timeout_ms_;   // as applied; unknown until set
     std::optional<bool> dirty_reads_;

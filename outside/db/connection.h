@@ -63,6 +63,9 @@ public:
     // Runs a statement written in SQL Server's dialect; returns rows changed.
     virtual long long execute(std::string_view sql, const Params& params = {}) = 0;
     virtual std::unique_ptr<Cursor> query(std::string_view sql, const Params& params = {}) = 0;
+    // The same as execute where the caller needs not know how many rows changed: a server then
+    // saves the round trip of asking.
+    virtual void execute_uncounted(std::string_view sql, const Params& params = {}) { execute(sql, params); }
 
     // Transactions; nested begin() opens a savepoint.
     virtual void begin() = 0;

@@ -1000,9 +1000,9 @@ private:
             answer = std::make_unique<MemoryCursor>(std::move(names), std::vector<Row>{std::move(row)});
         }
         // Asking the server what changed is a round trip of its own, which a row of VALUES needs not,
-        // nor a statement that changes no rows (a savepoint, DDL).
+        // nor a statement that changes no rows (a savepoint, DDL), nor a caller that does not ask.
         if (changed && p->one_row) *changed += 1;
-        else if (changed && p->changes_rows()) *changed += rows_changed(*p);
+        else if (changed && p->changes_rows() && counting()) *changed += rows_changed(*p);
         const bool ddl = p->type == isc_info_sql_stmt_ddl;
         give_back(std::move(p));
         if (own) {

@@ -461,9 +461,9 @@ TEST_F(WholeRun, RowsReadAgainInARunAreReadOnceAndTheNextRunReadsThemAfresh) {
         Procesar(run);
         ASSERT_FALSE(run.failed()) << run.TransError;
         ASSERT_EQ(run.Trans_Generadas.size(), 1u);
-        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO = ?", "'REDUC'"), 1) << "three lines, one product";
-        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO = ?", "'CUOTA'"), 1) << "a line and the type's, on each contract";
-        EXPECT_EQ(reads("FROM PRODUCTOS_TASAIVA WHERE ID_IVA = ?", again ? "'1'" : "'2'"), 1) << "REDUC's rate";
+        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO", "'REDUC'"), 1) << "three lines, one product";
+        EXPECT_EQ(reads("FROM Productos WHERE ID_PRODUCTO", "'CUOTA'"), 1) << "a line and the type's, on each contract";
+        EXPECT_EQ(reads("FROM PRODUCTOS_TASAIVA WHERE ID_IVA", again ? "'1'" : "'2'"), 1) << "REDUC's rate";
         EXPECT_EQ(reads("FROM CONTRATOS_TIPOS_PROD WHERE ID_TIPO_CON = ?", "1"), 1) << "three contracts, one type";
         EXPECT_EQ(reads("ID_CLIENTE_EXTERNO", "10"), 1) << "the holder's row, also as the billed client's";
         EXPECT_EQ(reads("FROM PROD_LISTAS_PRECIOS", "0"), 1);

@@ -294,6 +294,9 @@ TEST_F(BillingTest, TheRoundingItemBringsTheTotalToTheStep) {
 
 TEST_F(BillingTest, AReadThatFailsStopsTheRunWithItsOwnMessage) {
     lines({{"CUOTA", "1", "100"}});
+    // A product of the type too: the contract's products and rates are read ahead together, and
+    // one missing there is still told by its own read.
+    insert("CONTRATOS_TIPOS_PROD", {"ID_TIPO_CON", "ID_PRODUCTO", "CANTIDAD"}, {{"1", "EXENTO", "1"}});
     const struct Case {
         const char* change;   // what breaks the read
         const char* message;  // how the run's failure starts

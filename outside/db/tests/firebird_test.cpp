@@ -286,7 +286,7 @@ TEST_F(Firebird, ServerFunctionStandInsAnswerAsOnTheEmbeddedDatabase) {
 
 // A text goes into a text blob as a text where it fits one (the server makes the blob) and as a
 // blob written from here where it does not; every length reads back whole. Statements that change
-// no rows count none.
+// no rows count none; one whose count is not asked for is still run.
 TEST_F(Firebird, TextsOfEveryLengthGoIntoATextBlobAndReadBackWhole) {
     c->execute("CREATE TABLE B (ID INTEGER NOT NULL PRIMARY KEY, T BLOB SUB_TYPE TEXT CHARACTER SET UTF8 DEFAULT '')");
     int id = 0;
@@ -302,7 +302,9 @@ TEST_F(Firebird, TextsOfEveryLengthGoIntoATextBlobAndReadBackWhole) {
     EXPECT_EQ(c->execute("UPDATE B SET T = 'x' WHERE ID > 100"), 0);
     c->commit();
     EXPECT_EQ(c->execute("DELETE FROM B WHERE ID <= 2"), 2);
+    c->execute_uncounted("UPDATE B SET T = ? WHERE ID = 3", {std::string("sin contar")});
     c->commit();
+    EXPECT_EQ(c->first_row("SELECT T FROM B WHERE ID = 3").at(0).text(), "sin contar");
 }
 
 // Firebird 3 inserts one row a statement: the backend sends one a row, all of them or none, and

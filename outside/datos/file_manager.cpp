@@ -397,6 +397,7 @@ bool ReadAhead::read(std::string_view condition, const db::Params& params) {
             "SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
         while (cursor->next()) {
             std::vector<db::Cell> row;
+            row.reserve(stored.size());
             for (std::size_t i = 0; i < stored.size(); ++i) row.push_back(cursor->column(static_cast<int>(i)));
             std::string key;
             for (const KeyPart& p : pk->parts())

@@ -7,7 +7,10 @@
 //     prepared once), and beside the reads of the contract and its lines alone (the bare side of
 //     the first figures);
 //   - saving a change of its observation with "Aceptar", from the press until the window closed,
-//     beside the bare write of the same change in one transaction.
+//     beside the bare reads and writes of the same save: the reads of its checks (the contract's
+//     type; the period check of the 50 lines' products in one statement, the statement the
+//     check's stand-in sends) and the write of the change with the contract's extra-field rows in
+//     one transaction. `bare_write_us` is the earlier bare side: the write of the change alone.
 // The time reported is the form's; the counters give the bare times and the ratios.
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_contract_form_bench
@@ -43,9 +46,13 @@ public:
         update_ = prepare("UPDATE Contratos SET OBSERVACION = ? WHERE ID_CONTRATO = ?");
         commit_ = prepare("COMMIT");
         check_ = prepare("SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1");
+        type_ = prepare(bench::kBareTypeRead);
+        period_ = prepare(bench::bare_period_read().c_str());
+        extra_ = prepare("DELETE FROM XCAMPOS_VALORES WHERE ENTIDAD = 'CONTRATO' AND ID_ENTIDAD = ?");
     }
     ~SqliteBare() override {
-        for (sqlite3_stmt* st : {header_, lines_, begin_, update_, commit_, check_, shown_header_, type_products_, extra_fields_})
+        for (sqlite3_stmt* st : {header_, lines_, begin_, update_, commit_, check_, shown_header_, type_products_, extra_fields_,
+                                 type_, period_, extra_})
             sqlite3_finalize(st);
         for (sqlite3_stmt* st : lookups_) sqlite3_finalize(st);
         sqlite3_close(db_);
@@ -90,6 +97,30 @@ public:
         ok = ok && step(update_) && sqlite3_changes(db_) == 1;
         return step(commit_) && ok;
     }
+    int save_reads() override {
+        int rows = 0;
+        sqlite3_bind_int(type_, 1, 1);
+        rows += step_rows(type_);
+        sqlite3_reset(type_);
+        const std::vector<std::string> texts = bench::bare_period_params();
+        for (int i = 0; i < bench::kContractLines; ++i)
+            sqlite3_bind_text(period_, i + 1, texts[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(period_, bench::kContractLines + 1, 1);
+        sqlite3_bind_int(period_, bench::kContractLines + 2, 1);
+        sqlite3_bind_text(period_, bench::kContractLines + 3, texts.back().c_str(), -1, SQLITE_TRANSIENT);
+        rows += step_rows(period_);
+        sqlite3_reset(period_);
+        return rows;
+    }
+    bool save_write(const std::string& text) override {
+        bool ok = step(begin_);
+        sqlite3_bind_text(update_, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(update_, 2, 1);
+        ok = ok && step(update_) && sqlite3_changes(db_) == 1;
+        sqlite3_bind_int(extra_, 1, 1);
+        ok = ok && step(extra_);
+        return step(commit_) && ok;
+    }
     std::string stored() override {
         std::string text;
         if (sqlite3_step(check_) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(check_, 0));
@@ -120,7 +151,8 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt *header_ = nullptr, *lines_ = nullptr, *begin_ = nullptr, *update_ = nullptr, *commit_ = nullptr,
-                 *check_ = nullptr, *shown_header_ = nullptr, *type_products_ = nullptr, *extra_fields_ = nullptr;
+                 *check_ = nullptr, *shown_header_ = nullptr, *type_products_ = nullptr, *extra_fields_ = nullptr,
+                 *type_ = nullptr, *period_ = nullptr, *extra_ = nullptr;
     std::vector<sqlite3_stmt*> lookups_;
 };
 

@@ -3,9 +3,12 @@
 // contract with its codes, its lines with their product, VAT rate and list price, each look-up
 // row of the header, the type's products and the extra fields: bench/support/contract_form.h),
 // and beside the reads of the contract and its lines alone (the first figures' bare side), each
-// statement prepared once; and the save of a change of its observation beside the same update
-// in a transaction of its own. The time reported is the form's; the counters give the bare
-// times and the ratios.
+// statement prepared once; and the save of a change of its observation beside the same save's
+// reads and writes: its checks' reads (the contract's type; the period check of the 50 lines'
+// products in one statement, the statement the check's stand-in sends) and the update with the
+// contract's extra-field rows in a transaction of its own (`bare_write_us`: the earlier bare
+// side, the update alone). The time reported is the form's; the counters give the bare times and
+// the ratios.
 //
 //   scripts/build.sh build-bench -DMOLTRA_BENCH=ON && build-bench/bench_contract_form_firebird_bench
 //
@@ -40,7 +43,11 @@ public:
           check_(bare_, "SELECT OBSERVACION FROM Contratos WHERE ID_CONTRATO = 1"),
           shown_header_(bare_, bench::kShownHeader.c_str()),
           type_products_(bare_, bench::kTypeProducts),
-          extra_fields_(bare_, bench::kExtraFields) {
+          extra_fields_(bare_, bench::kExtraFields),
+          type_(bare_, bench::kBareTypeRead),
+          period_(bare_, bench::bare_period_read().c_str()),
+          extra_(bare_, "DELETE FROM XCAMPOS_VALORES WHERE ENTIDAD = 'CONTRATO' AND ID_ENTIDAD = ?"),
+          period_params_(bench::bare_period_params()) {
         for (const char* sql : bench::kShownLookups) lookups_.push_back(std::make_unique<FirebirdBare::Statement>(bare_, sql));
     }
 
@@ -74,6 +81,26 @@ public:
         }
         return true;
     }
+    int save_reads() override {
+        try {
+            return type_.run({"1"}) + period_.run(period_params_);
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return 0;
+        }
+    }
+    bool save_write(const std::string& text) override {
+        try {
+            bare_.write([&] {
+                update_.run({text, "1"});
+                extra_.run({"1"});
+            });
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return false;
+        }
+        return true;
+    }
     std::string stored() override {
         std::vector<std::string> last;
         check_.run({}, &last);
@@ -83,8 +110,10 @@ public:
 
 private:
     FirebirdBare bare_;
-    FirebirdBare::Statement header_, lines_, update_, check_, shown_header_, type_products_, extra_fields_;
+    FirebirdBare::Statement header_, lines_, update_, check_, shown_header_, type_products_, extra_fields_, type_, period_,
+        extra_;
     std::vector<std::unique_ptr<FirebirdBare::Statement>> lookups_;
+    std::vector<std::string> period_params_;
     std::string error_;
 };
 

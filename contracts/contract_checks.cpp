@@ -103,16 +103,23 @@ std::vector<std::string> products_to_check(const ContractForm& f, bool single) {
     return out;
 }
 
-// The text both server checks take, one product at a time.
-std::string check_json(const std::string& product) {
-    nlohmann::ordered_json j;
-    j["Id_Cliente"] = std::to_string(CONT.ID_CLIENTE);
-    j["Id_Producto"] = product;
-    j["Fecha_Desde"] = eight_digits(CONT.FECHA_DESDE_D);
-    j["Fecha_Hasta"] = eight_digits(CONT.FECHA_HASTA_D);
-    j["Id_Contrato"] = std::to_string(CONT.ID_CONTRATO);
-    return j.dump();
-}
+// The text both server checks take, one product at a time: the same object the JSON library
+// writes for these keys in this order, built once for the products of one round.
+class CheckText {
+public:
+    CheckText()
+        : before_("{\"Id_Cliente\":" + quoted(std::to_string(CONT.ID_CLIENTE)) + ",\"Id_Producto\":"),
+          after_(",\"Fecha_Desde\":" + quoted(eight_digits(CONT.FECHA_DESDE_D)) + ",\"Fecha_Hasta\":" +
+                 quoted(eight_digits(CONT.FECHA_HASTA_D)) + ",\"Id_Contrato\":" + quoted(std::to_string(CONT.ID_CONTRATO)) +
+                 "}") {}
+    std::string of(const std::string& product) const { return before_ + quoted(product) + after_; }
+
+private:
+    static std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+    std::string before_, after_;
+};
+
+std::string check_json(const std::string& product) { return CheckText().of(product); }
 
 // One server check of one product, its first column in `answer`; false when the statement failed.
 bool ask_server(ContractForm& f, std::string_view function, std::string_view embed, const std::string& product,
@@ -169,8 +176,9 @@ Asked ask_in_turn(ContractForm& f, std::string_view function, std::string_view e
         const std::vector<std::string> these(products.begin() + static_cast<std::ptrdiff_t>(from),
                                              products.begin() + static_cast<std::ptrdiff_t>(
                                                                     std::min(products.size(), from + kProductsAStatement)));
+        const CheckText text;
         std::vector<std::string> texts;
-        for (const std::string& p : these) texts.push_back(check_json(p));
+        for (const std::string& p : these) texts.push_back(text.of(p));
         std::string sql;
         const std::optional<std::vector<std::string>> answers = ask_server_at_once(function, texts, sql);
         for (std::size_t k = 0; k < these.size(); ++k) {

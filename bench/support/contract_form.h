@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "contracts/tests/stored_contract.h"
 #include "core/services/parameters.h"
@@ -106,14 +107,39 @@ inline constexpr const char* kExtraFields =
 // list (its other codes are empty, its type has no products and there are no extra fields).
 inline constexpr int kShownRows = 1 + kContractLines + 3;
 
+// The SQL both bare sides send for the reads of the save's checks: the contract's type, and the
+// period check of the contract's 50 products in one statement (as the check's stand-in answers
+// it: the lowest other active contract of the client in the period holding each product).
+inline const char* const kBareTypeRead = "SELECT COALESCE(FLAG_MONOPRODUCTO, 0), DESCRIPCION FROM Contratos_Tipos WHERE ID_TIPO_CON = ?";
+inline std::string bare_period_read() {
+    std::string sql = "SELECT ";
+    for (int i = 1; i <= kContractLines; ++i)
+        sql += std::string(i == 1 ? "" : ", ") + "MIN(CASE WHEN L.Id_Producto = ? THEN C.Id_Contrato END)";
+    return sql + " FROM Contratos C, Contratos_Prod L, Productos P WHERE L.Id_Contrato = C.Id_Contrato AND "
+                 "P.Id_Producto = L.Id_Producto AND C.Id_Cliente = ? AND C.Id_Contrato <> ? AND C.Activo = 1 AND "
+                 "(C.Fecha_Hasta IS NULL OR C.Fecha_Hasta >= ?)";
+}
+// Its parameters as texts: the products P1 to P50, the client, the contract and the period's start.
+inline std::vector<std::string> bare_period_params() {
+    std::vector<std::string> texts;
+    for (int i = 1; i <= kContractLines; ++i) texts.push_back("P" + std::to_string(i));
+    for (const char* t : {"1", "1", "2026-01-01"}) texts.emplace_back(t);
+    return texts;
+}
+
 // The bare side: the reads of the contract and its lines (with product, VAT rate and list price)
 // alone, as the first figures were taken, or with every row the opening shows (above); answering
 // the rows read. The write of an observation in a transaction of its own; the observation stored.
+// And what the form's save reads and writes besides: the reads of its checks (the type, the
+// period check of the lines), answering the rows read, and its write (the header's observation
+// and the contract's extra-field rows, none, in one transaction).
 class ContractFormBare {
 public:
     virtual ~ContractFormBare() = default;
     virtual int read(bool shown_rows) = 0;
     virtual bool write(const std::string& observation) = 0;
+    virtual int save_reads() = 0;
+    virtual bool save_write(const std::string& observation) = 0;
     virtual std::string stored() = 0;
     virtual std::string error() { return {}; }
 };
@@ -151,11 +177,14 @@ inline void time_contract_opening(benchmark::State& state, ContractFormBare& bar
 }
 
 // The observation typed and "Aceptar" pressed, from the press until the window closed (checks,
-// transaction, writes, commit), beside the bare write of the same change (one untimed first). The
+// transaction, writes, commit), beside the bare reads and writes of the same save: the checks'
+// reads (the type; the period check of the 50 lines in one statement) and the write of the
+// header's observation with the extra fields' rows in one transaction (one untimed first). The
 // lines are unchanged and the line list writes only what differs from what it read, so the
-// header is the row both sides write.
+// header is the row both sides write. `bare_write_us` keeps the earlier bare figure: the header's
+// write alone, without the checks' reads and the extra fields.
 inline void time_contract_save(benchmark::State& state, ContractFormBare& bare) {
-    double form_total = 0, bare_total = 0;
+    double form_total = 0, bare_total = 0, write_total = 0;
     int n = 0;
     for (auto _ : state) {
         const std::string text = "Cambio " + std::to_string(++n);
@@ -172,11 +201,18 @@ inline void time_contract_save(benchmark::State& state, ContractFormBare& bare) 
         if (display.messages != 0) state.SkipWithError(("a message box came up: " + display.last_message).c_str());
         if (bare.stored() != text) state.SkipWithError("the change was not stored");
         bare.write(text + " bis");
-        const auto bare_start = Clock::now();
+        auto bare_start = Clock::now();
         if (!bare.write(text)) state.SkipWithError(("the bare write failed: " + bare.error()).c_str());
+        write_total += seconds(bare_start, Clock::now());
+        bare.save_reads();
+        bare.save_write(text + " bis");
+        bare_start = Clock::now();
+        if (bare.save_reads() != 2) state.SkipWithError(("the bare reads missed a row: " + bare.error()).c_str());
+        if (!bare.save_write(text)) state.SkipWithError(("the bare write failed: " + bare.error()).c_str());
         bare_total += seconds(bare_start, Clock::now());
     }
     set_counters(state, form_total, bare_total);
+    state.counters["bare_write_us"] = benchmark::Counter(write_total * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace bench

@@ -179,6 +179,20 @@ void ContractForm::bind_locals() {
     bind_local("LOC:TOTALCONDESC", TOTALCONDESC);
 }
 
+// As the window finds it: a control found before is taken again while it still has the label.
+rt::Control* ContractForm::control_of(std::string_view label) {
+    rt::Window& w = procedure_window();
+    for (const auto& [name, number] : found_controls_) {
+        if (name != label) continue;
+        if (rt::Control* c = w.control(number); c && rt::compare_nocase(c->label, label) == 0) return c;
+        break;
+    }
+    rt::Control* c = w.find(label);
+    std::erase_if(found_controls_, [&](const auto& f) { return f.first == label; });
+    if (c) found_controls_.emplace_back(std::string(label), c->number);
+    return c;
+}
+
 int ContractForm::control(std::string_view label) {
     const rt::Control* c = control_of(label);
     return c ? c->number : 0;

@@ -58,7 +58,7 @@ public:
     int TakeEvent() override;
     void PrimeFields() override;
 
-    rt::Control* control_of(std::string_view label) { return procedure_window().find(label); }
+    rt::Control* control_of(std::string_view label);
     int control(std::string_view label);
     void show(std::string_view label, bool shown);
     void enable(std::string_view label, bool enabled);
@@ -141,6 +141,8 @@ private:
 
     std::vector<std::int64_t> programme_ids_;   // of the programme list's rows
     bool bound_ = false;                     // FORMULAS:BINDEAR ran
+    // The control each label named when last looked for (every event looks for some).
+    std::vector<std::pair<std::string, int>> found_controls_;
 };
 
 }  // namespace contracts::form

@@ -208,16 +208,32 @@ void LinesList::edit_formula(bool view_only) {
 }
 
 rt::Decimal LinesList::total_with_vat() const {
-    rt::Decimal total;
     const LineLocals& loc = line_locals();
+    // Every event works the totals out again: the fields' places are looked up once, and lines
+    // whose billable flag, price and quantity are those of the last time give its total.
+    const int billable = FieldIndex(CONTP.FLAG_FACTURABLE), with_vat = FieldIndex(loc.PRECIOCONIVA),
+              how_many = FieldIndex(CONTP.CANTIDAD);
+    static const rt::Value none;
+    const auto at = [](const SINV::Row& row, int i) -> const rt::Value& {
+        return i >= 0 && i < static_cast<int>(row.fields.size()) ? row.fields[static_cast<std::size_t>(i)] : none;
+    };
+    bool same = totalled_.size() == 3 * Q.size();
+    for (std::size_t k = 0; same && k < Q.size(); ++k)
+        same = rt::identical(totalled_[3 * k], at(Q[k], billable)) && rt::identical(totalled_[3 * k + 1], at(Q[k], with_vat)) &&
+               rt::identical(totalled_[3 * k + 2], at(Q[k], how_many));
+    if (same) return total_;
+    totalled_.clear();
+    rt::Decimal total;
     for (const SINV::Row& row : Q) {
-        if (Get(row, CONTP.FLAG_FACTURABLE).integer() == 0) continue;
-        const rt::Value price = Get(row, loc.PRECIOCONIVA);
-        const rt::Value quantity = Get(row, CONTP.CANTIDAD);
+        for (int i : {billable, with_vat, how_many}) totalled_.push_back(at(row, i));
+        if (at(row, billable).integer() == 0) continue;
+        const rt::Value& price = at(row, with_vat);
+        const rt::Value& quantity = at(row, how_many);
         total = total + (price.is_decimal() ? price.decimal() : rt::Decimal()) *
                             (quantity.is_decimal() ? quantity.decimal() : rt::Decimal(quantity.integer()));
     }
-    return total.rounded(2);
+    total_ = total.rounded(2);
+    return total_;
 }
 
 void LinesList::lock() {

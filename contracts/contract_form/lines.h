@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contracts/contract_form/form.h"
 
@@ -46,6 +47,10 @@ private:
     void retake(SINV::Row& row);
 
     std::unique_ptr<Ahead> ahead_;
+    // What the last total was worked out from (each line's billable flag, price with VAT and
+    // quantity) and the total.
+    mutable std::vector<rt::Value> totalled_;
+    mutable rt::Decimal total_;
 };
 
 }  // namespace contracts::form

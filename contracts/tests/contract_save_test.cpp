@@ -303,7 +303,19 @@ TEST_F(ContractSave, TheSameProductCheckOfManyLinesTellsTheFirstLineHeldElsewher
         ASSERT_FALSE(display.messages.empty());
         EXPECT_EQ(display.messages.back().text.substr(0, c.message.size()), c.message);
         EXPECT_EQ(asked, c.asked);
+        if (c.asked == 2 && c.message == held) {
+            EXPECT_EQ(f.JSon_A_Enviar,
+                      R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Fecha_Hasta":"20261231","Id_Contrato":"41"})");
+        }
     }
+    // The text is JSON whatever the code holds.
+    ContractForm f = sound_form(2);
+    lines.Q.clear();
+    add_line("Ñ\"1\\");
+    ScriptedDisplay display;
+    EXPECT_EQ(contracts::run_checks(f).step, 0);
+    EXPECT_EQ(f.JSon_A_Enviar,
+              R"({"Id_Cliente":"5","Id_Producto":"Ñ\"1\\","Fecha_Desde":"20260101","Fecha_Hasta":"20261231","Id_Contrato":"41"})");
 }
 
 // ---- The save, on a member wired as the contract form is ----

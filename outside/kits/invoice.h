@@ -108,6 +108,9 @@ public:
     void SetCurrent(int row);
     // A row field's value by the child field it was added for.
     rt::Value Get(const Row& row, const datos::Field& child) const;
+    // The place of a child field's value in every row's fields (-1: not added), for a loop over
+    // many rows that reads the same fields of each.
+    int FieldIndex(const datos::Field& child) const { return field_index(child); }
     void Set(Row& row, const datos::Field& child, const rt::Value& value) const;
     // Shows the rows in the list control.
     void Display();

@@ -183,6 +183,8 @@ Decimal Decimal::from_double(double value, int scale) {
 
 Decimal Decimal::rounded(int scale) const {
     scale = clamp_scale(scale);
+    // Sums of amounts of one scale round to it at every step: nothing to do.
+    if (scale == scale_ && magnitude(units_) <= kMaxUnits) return *this;
     if (scale >= scale_) return from_wide(multiply(magnitude(units_), pow10(scale - scale_)), negative(), scale, 0);
     Wide q = divide_rounded(Wide{0, magnitude(units_)}, pow10(scale_ - scale));
     return from_units(with_sign(q.lo, negative()), scale);

@@ -239,9 +239,15 @@ void Window::display(int number) {
                 show_option(*c, v);
                 break;
             default:
-                if (c->picture.empty()) c->screen = std::string(clip(v.text()));
-                else c->screen = reads_back(c->type) ? entry_text(v, c->picture) : format(v, c->picture);
-                c->displayed = c->screen;
+                // Every event shows the whole window: a value shown before is not formatted again.
+                if (!c->displayed_made || c->displayed_picture != c->picture || !identical(c->displayed_value, v)) {
+                    if (c->picture.empty()) c->displayed = std::string(clip(v.text()));
+                    else c->displayed = reads_back(c->type) ? entry_text(v, c->picture) : format(v, c->picture);
+                    c->displayed_value = std::move(v);
+                    c->displayed_picture = c->picture;
+                    c->displayed_made = true;
+                }
+                c->screen = c->displayed;
                 break;
         }
     }

@@ -137,6 +137,11 @@ struct Control {
     std::string value;          // a radio's value as its resource gives it (see ControlDecl)
     std::string screen;         // what the control shows now (entries: formatted contents)
     std::string displayed;      // the screen text display() last gave it from its variable
+    // What `displayed` was made from (the variable's value, the picture): the same value under the
+    // same picture is not formatted again.
+    Value displayed_value;
+    std::string displayed_picture;
+    bool displayed_made = false;
     std::string drop_ids;       // the drag ids it takes drops of, "|"-separated (see ControlDecl)
     bool required = false;
     bool hidden = false;

@@ -91,7 +91,7 @@ void LinesList::read_ahead() {
     ahead_->rates.read("ID_IVA IN (SELECT P.ID_IVA FROM Productos P INNER JOIN Contratos_Prod L "
                        "ON L.ID_PRODUCTO = P.ID_PRODUCTO WHERE L.ID_CONTRATO = ?)",
                        contract);
-    ahead_->prices.read(ahead_->products.keys());
+    ahead_->prices.read(ahead_->products, ahead_->rates);
 }
 
 void LinesList::forget_read_ahead() { ahead_.reset(); }

@@ -394,10 +394,10 @@ TEST_F(ContractForm, TheOpeningReadsEachLookUpOfTheHeaderOnce) {
         {"Cbtes_Tipos", 1}, {"Clientes", 1}, {"Contratos_Tipos", 1}, {"EMPLEADOS", 1}, {"PROD_LISTAS_PRECIOS", 1},
         {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}};
     EXPECT_EQ(reads, once);
-    // The 13 look-ups; the session's two settings; the lines with their products, VAT rates and
-    // prices (6); extra fields, timetables, the single product, the type's products, the
-    // programmes, the quota flag (6); the audit row.
-    EXPECT_EQ(opening.size(), 28u) << testing::PrintToString(opening);
+    // The 13 look-ups; the session's two settings; the lines with their products and VAT rates
+    // read ahead, and the client and list rows of their prices (5); extra fields, timetables, the
+    // single product, the type's products, the programmes, the quota flag (6); the audit row.
+    EXPECT_EQ(opening.size(), 27u) << testing::PrintToString(opening);
 }
 
 // The form itself saves: a contract of type Cuota with two lines is added and its id handed back,

@@ -389,6 +389,7 @@ std::string ReadAhead::key_of(const Record& record) const {
 
 bool ReadAhead::read(std::string_view condition, const db::Params& params) {
     rows_.clear();
+    read_ = false;
     const Key* pk = table_->primary_key();
     if (!pk) return false;
     const auto& stored = table_->stored_fields();
@@ -409,7 +410,24 @@ bool ReadAhead::read(std::string_view condition, const db::Params& params) {
         rows_.clear();
         return false;
     }
+    read_ = true;
     return true;
+}
+
+void ReadAhead::each(const std::function<void(const std::vector<db::Cell>&)>& row) const {
+    for (const auto& [key, cells] : rows_) row(cells);
+}
+
+int ReadAhead::position(const Field& field) const {
+    const int index = table_->buffer().index_of(field);
+    const auto& stored = table_->stored_fields();
+    const auto at = std::find(stored.begin(), stored.end(), index);
+    return index < 0 || at == stored.end() ? -1 : static_cast<int>(at - stored.begin());
+}
+
+const std::vector<db::Cell>* ReadAhead::row(std::string_view key) const {
+    const auto found = rows_.find(key_text(std::string(key)));
+    return found == rows_.end() ? nullptr : &found->second;
 }
 
 bool ReadAhead::fetch() const {

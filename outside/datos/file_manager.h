@@ -19,6 +19,7 @@ class Cursor;
 
 namespace datos {
 
+class Field;
 class Key;
 class Record;
 class TableDef;
@@ -143,12 +144,20 @@ public:
     bool fetch() const;
     // The first primary key field of each row read.
     std::vector<std::string> keys() const;
+    // Whether the last read went through (it may have chosen no row).
+    bool was_read() const { return read_; }
+    // The cells of each row read, in the order of the table's stored fields; a field's place in
+    // them (-1 for a field the table does not store); the row of a one-field primary key's value.
+    void each(const std::function<void(const std::vector<db::Cell>&)>& row) const;
+    int position(const Field& field) const;
+    const std::vector<db::Cell>* row(std::string_view key) const;
 
 private:
     std::string key_of(const Record& record) const;
 
     const TableDef* table_;
     std::map<std::string, std::vector<db::Cell>> rows_;
+    bool read_ = false;
 };
 
 }  // namespace datos

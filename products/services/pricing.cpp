@@ -5,7 +5,10 @@
 
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
+#include "outside/datos/file_manager.h"
 #include "outside/datos/service_errors.h"
+#include "outside/datos/tables/fiscal.h"
+#include "outside/datos/tables/products.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/text.h"
 
@@ -94,10 +97,12 @@ constexpr std::string_view kListInForce =
     " AND (I.FECHA_DESDE IS NULL OR I.FECHA_DESDE < ?) AND (I.FECHA_HASTA IS NULL OR I.FECHA_HASTA >= ?)";
 
 // The columns from `at` on of a row of kProductColumns / kListColumns.
-ProductPriceRow product_row(const db::Row& r, std::size_t at) {
-    return {r[at].decimal(kReadScale), r[at + 1].decimal(kReadScale), r[at + 2].decimal(kReadScale),
-            r[at + 4].decimal(kPriceScale), upper_code(r[at + 3].text())};
+ProductPriceRow price_row(const db::Cell& taxed, const db::Cell& final_price, const db::Cell& exempt, const db::Cell& currency,
+                          const db::Cell& vat_rate) {
+    return {taxed.decimal(kReadScale), final_price.decimal(kReadScale), exempt.decimal(kReadScale), vat_rate.decimal(kPriceScale),
+            upper_code(currency.text())};
 }
+ProductPriceRow product_row(const db::Row& r, std::size_t at) { return price_row(r[at], r[at + 1], r[at + 2], r[at + 3], r[at + 4]); }
 ListPriceRow list_row(const db::Row& r, std::size_t at) {
     return {r[at].decimal(kReadScale), upper_code(r[at + 1].text()), r[at + 2].integer()};
 }
@@ -122,7 +127,29 @@ bool PriceBook::serves(std::int32_t client, std::int32_t list, std::string_view 
     return read_ && client == client_ && list == list_ && currency == currency_;
 }
 
-void PriceBook::read(const std::vector<std::string>& products) {
+void PriceBook::read(const std::vector<std::string>& products) { fill(products, nullptr); }
+
+void PriceBook::read(const datos::ReadAhead& products, const datos::ReadAhead& rates) {
+    const std::vector<std::string> codes = products.keys();
+    const int code = products.position(PRO.ID_PRODUCTO), taxed = products.position(PRO.PRECIO_GRAVADO),
+              final_price = products.position(PRO.PRECIO_FINAL), exempt = products.position(PRO.PRECIO_EXENTO),
+              currency = products.position(PRO.ID_MONEDA_P), vat = products.position(PRO.ID_IVA),
+              rate = rates.position(PIVA.PORC1);
+    if (!products.was_read() || !rates.was_read() || std::min({code, taxed, final_price, exempt, currency, vat, rate}) < 0)
+        return fill(codes, nullptr);
+    std::map<std::string, ProductPriceRow> known;
+    const db::Cell none;
+    products.each([&](const std::vector<db::Cell>& p) {
+        const std::vector<db::Cell>* r = rates.row(rt::clip(p[static_cast<std::size_t>(vat)].text()));
+        const auto at = [&](int i) -> const db::Cell& { return p[static_cast<std::size_t>(i)]; };
+        known.emplace(upper_code(at(code).text()),
+                      price_row(at(taxed), at(final_price), at(exempt), at(currency), r ? (*r)[static_cast<std::size_t>(rate)] : none));
+    });
+    fill(codes, &known);
+}
+
+// The products' rows from `known` when given (the products are all in it), else read.
+void PriceBook::fill(const std::vector<std::string>& products, const std::map<std::string, ProductPriceRow>* known) {
     read_ = false;
     products_.clear();
     items_.clear();
@@ -145,8 +172,13 @@ void PriceBook::read(const std::vector<std::string>& products) {
                 marks += i == from ? "?" : ", ?";
                 params.emplace_back(codes[i]);
             }
-            auto pro = c.query("SELECT P.ID_PRODUCTO, " + std::string(kProductColumns) + " WHERE P.ID_PRODUCTO IN (" + marks + ")", params);
-            while (pro->next()) products_.emplace(upper_code(pro->column(0).text()), product_row(pro->row(), 1));
+            if (known) {
+                for (std::size_t i = from; i < to; ++i)
+                    if (const auto k = known->find(codes[i]); k != known->end()) products_.emplace(k->first, k->second);
+            } else {
+                auto pro = c.query("SELECT P.ID_PRODUCTO, " + std::string(kProductColumns) + " WHERE P.ID_PRODUCTO IN (" + marks + ")", params);
+                while (pro->next()) products_.emplace(upper_code(pro->column(0).text()), product_row(pro->row(), 1));
+            }
             if (list == 0) continue;
             db::Params item_params{std::int64_t{list}};
             item_params.insert(item_params.end(), params.begin(), params.end());

@@ -11,6 +11,10 @@
 #include "outside/runtime/date_time.h"
 #include "outside/runtime/decimal.h"
 
+namespace datos {
+class ReadAhead;
+}  // namespace datos
+
 namespace products {
 
 // The answers of PRODUC:PRECIO; anything but Priced leaves the price at 0 and traces why.
@@ -46,10 +50,16 @@ public:
               std::optional<std::uint8_t> with_bonification = std::nullopt);
 
     void read(const std::vector<std::string>& products);
+    // The same for the products read ahead (Productos) with their VAT rates (PRODUCTOS_TASAIVA):
+    // their prices come from those rows, and only the client and the list rows are read. When
+    // either read failed, the products are read as above.
+    void read(const datos::ReadAhead& products, const datos::ReadAhead& rates);
     bool serves(std::int32_t client, std::int32_t list, std::string_view currency) const;
     std::uint8_t price(std::string_view product, rt::Decimal& bonification, rt::Decimal& price) const;
 
 private:
+    void fill(const std::vector<std::string>& products, const std::map<std::string, ProductPriceRow>* known);
+
     std::int32_t client_, list_;
     rt::Date date_;
     std::string currency_;

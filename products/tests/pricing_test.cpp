@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/services/parameters.h"
+#include "outside/datos/file_manager.h"
 #include "outside/datos/table.h"
+#include "outside/datos/tables/fiscal.h"
+#include "outside/datos/tables/products.h"
 #include "outside/db/connection.h"
 #include "outside/runtime/errors.h"
 #include "reference/families/tests/scripted_run.h"
@@ -101,6 +104,9 @@ TEST_F(Pricing, ThePriceThatAppliesComesFromTheListRowInForceElseTheProductsOwn)
         {"currency without a row", "CUOTA", 0, 1, "YEN", products::kNoRate, "0"},
     };
     const std::vector<std::string> all{"CUOTA", "SINPRECIO", "FINAL21", "FINAL105", "EXENTO", "DOLAR", "NOEXISTE"};
+    datos::ReadAhead products_ahead(Productos), rates_ahead(PRODUCTOS_TASAIVA);
+    ASSERT_TRUE(products_ahead.read("ID_PRODUCTO IN ('CUOTA', 'SINPRECIO', 'FINAL21', 'FINAL105', 'EXENTO', 'DOLAR')"));
+    ASSERT_TRUE(rates_ahead.read("1 = 1"));
     for (const Case& k : cases) {
         rt::Decimal bonif, price = rt::Decimal(99);
         EXPECT_EQ(PRODUC_PRECIO(k.product, k.client, k.list, 0, kDay, k.currency, bonif, price), k.answer) << k.what;
@@ -112,6 +118,12 @@ TEST_F(Pricing, ThePriceThatAppliesComesFromTheListRowInForceElseTheProductsOwn)
         rt::Decimal book_price = rt::Decimal(99);
         EXPECT_EQ(book.price(k.product, bonif, book_price), k.answer) << "book: " << k.what;
         EXPECT_EQ(book_price.to_string(), k.price) << "book: " << k.what;
+        // And from a book given the products and their VAT rates read ahead.
+        products::PriceBook given(k.client, k.list, kDay, k.currency);
+        given.read(products_ahead, rates_ahead);
+        rt::Decimal given_price = rt::Decimal(99);
+        EXPECT_EQ(given.price(k.product, bonif, given_price), k.answer) << "read ahead: " << k.what;
+        EXPECT_EQ(given_price.to_string(), k.price) << "read ahead: " << k.what;
     }
 }
 
@@ -129,6 +141,21 @@ TEST_F(Pricing, ABookReadsTheClientTheProductsAndTheirListRowsOnceForAll) {
     EXPECT_EQ(db::thread_statement_log().size() - before, 3u) << "priced from what was read";
     EXPECT_TRUE(book.serves(7, 0, "PES"));
     EXPECT_FALSE(book.serves(8, 0, "PES"));
+
+    // Given the products read ahead, the book reads only the client and the list rows; when the
+    // VAT rates could not be read ahead it reads the products itself.
+    datos::ReadAhead products_ahead(Productos), rates_ahead(PRODUCTOS_TASAIVA), failed(PRODUCTOS_TASAIVA);
+    ASSERT_TRUE(products_ahead.read("ID_PRODUCTO IN ('CUOTA', 'FINAL21')"));
+    ASSERT_TRUE(rates_ahead.read("1 = 1"));
+    EXPECT_FALSE(failed.read("NO_SUCH_COLUMN = 1"));
+    for (const datos::ReadAhead* rates : {&rates_ahead, &failed}) {
+        products::PriceBook given(7, 0, kDay, "PES", 1);
+        const std::size_t start = db::thread_statement_log().size();
+        given.read(products_ahead, *rates);
+        EXPECT_EQ(db::thread_statement_log().size() - start, rates == &failed ? 3u : 2u);
+        ASSERT_EQ(given.price("FINAL21", bonif, price), products::kPriced);
+        EXPECT_EQ(price.to_string(), "100.0000") << "its final price less its VAT rate";
+    }
 }
 
 TEST_F(Pricing, ABookWhoseReadFailedPricesEachProductAsPriceDoesAndTellsTheFailure) {

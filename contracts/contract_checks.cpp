@@ -181,15 +181,18 @@ Asked ask_in_turn(ContractForm& f, std::string_view function, std::string_view e
         for (const std::string& p : these) texts.push_back(text.of(p));
         std::string sql;
         const std::optional<std::vector<std::string>> answers = ask_server_at_once(function, texts, sql);
+        // The statement that asked for all of them, traced once.
+        if (answers) {
+            f.SqlStr = std::move(sql);
+            trace("LOC:SqlStr: ", f.SqlStr);
+        }
         for (std::size_t k = 0; k < these.size(); ++k) {
             const std::string& p = these[k];
             if (!product_trace.empty()) trace(product_trace, p);
             std::string answer;
             if (answers) {
                 f.JSon_A_Enviar = texts[k];
-                f.SqlStr = sql;
                 trace("LOC:JSon_A_Enviar: ", f.JSon_A_Enviar);
-                trace("LOC:SqlStr: ", f.SqlStr);
                 answer = (*answers)[k];
             } else if (!ask_server(f, function, embed, p, answer)) {
                 return {true, p};

@@ -260,6 +260,35 @@ TEST_F(ContractSave, TheServerChecksOfManyProductsAtOnceAnswerAsEachAlone) {
     }
 }
 
+// The checks' argument as the server reads it: a JSON object whose keys hold texts.
+TEST_F(ContractSave, TheServerChecksReadTheirTextAsAJsonObjectOfTexts) {
+    struct Text {
+        const char* json;
+        const char* answer;   // "" when the call fails
+    };
+    const Text texts[] = {
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Fecha_Hasta":"20260630","Id_Contrato":"41"})", "40"},
+        {R"({ "Id_Producto" : "CUOTA", "Id_Cliente":"5", "Id_Producto":"NAT", "Id_Contrato":"41", "Otro":[1,{"a":"b"}],
+             "Fecha_Desde":"00000000", "Fecha_Hasta":"" })", "40"},   // the last of a key written twice
+        {R"({"Id_Cliente":"5","Id_Producto":{"Id_Producto":"NAT"},"Id_Contrato":"41"})", "0"},   // no text: no product
+        {R"({"Id_Cliente":5,"Id_Producto":"NAT","Id_Contrato":"41"})", ""},   // a number, not its text
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Id_Contrato":"41","Fecha_Desde":"2025"})", ""},
+        {R"(["Id_Cliente","5"])", ""},
+        {R"({"Id_Cliente":"5")", ""},
+        {R"({"Id_Cliente":"5"} x)", ""},
+        {"", ""},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.json);
+        std::string answer;
+        try {
+            answer = db.connection().first_row("SELECT dbo.CFJ_Contratos_Periodo_Validar(?)", {std::string(t.json)}).at(0).text();
+        } catch (const db::Error&) {
+        }
+        EXPECT_EQ(answer, t.answer);
+    }
+}
+
 // The lines are asked about many at a time and the answers taken in their order: the first line
 // held elsewhere is the one told; a statement that fails is asked again line by line, and a line
 // whose own check fails refuses, named.

@@ -115,7 +115,10 @@ bool operator==(const Value& a, const Value& b) {
 
 bool identical(const Value& a, const Value& b) {
     if (a.raw().index() != b.raw().index()) return false;
-    if (a.is_decimal()) return a.decimal().units() == b.decimal().units() && a.decimal().scale() == b.decimal().scale();
+    if (const auto* x = std::get_if<Decimal>(&a.raw())) {
+        const Decimal& y = std::get<Decimal>(b.raw());
+        return x->units() == y.units() && x->scale() == y.scale();
+    }
     if (a.is_real()) return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real());
     return a.raw() == b.raw();
 }

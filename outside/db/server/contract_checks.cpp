@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "outside/db/server/routines.h"
 #include "outside/runtime/date_time.h"
@@ -23,15 +25,74 @@ struct Request {
     rt::Date from = 0, to = 0;   // 0: open
 };
 
-std::int64_t whole(const nlohmann::json& j, const char* key) {
-    const std::string text = j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+// The texts of a JSON object's own keys, read without building the document (the stand-ins read
+// one for every line of a contract): a key whose value is no text has none; a key written twice
+// keeps its last value, as the parsed document would.
+class ObjectTexts final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    // False when the text is no JSON object.
+    bool read(const std::string& text) { return nlohmann::json::sax_parse(text, this) && object_; }
+    std::string text_of(const char* key) const {
+        for (const auto& [k, v] : texts_)
+            if (k == key) return v.value_or(std::string());
+        return {};
+    }
+
+    bool null() override { return other(); }
+    bool boolean(bool) override { return other(); }
+    bool number_integer(number_integer_t) override { return other(); }
+    bool number_unsigned(number_unsigned_t) override { return other(); }
+    bool number_float(number_float_t, const string_t&) override { return other(); }
+    bool binary(binary_t&) override { return other(); }
+    bool string(string_t& value) override {
+        if (depth_ == 1) set(value);
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) object_ = true;
+        else other();
+        ++depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        other();
+        ++depth_;
+        return true;
+    }
+    bool end_object() override { return --depth_, true; }
+    bool end_array() override { return --depth_, true; }
+    bool key(string_t& k) override {
+        if (depth_ == 1) key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool other() {
+        if (depth_ == 1) set(std::nullopt);
+        return true;
+    }
+    void set(std::optional<std::string> value) {
+        for (auto& [k, v] : texts_)
+            if (k == key_) return void(v = std::move(value));
+        texts_.emplace_back(key_, std::move(value));
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> texts_;
+    std::string key_;
+    int depth_ = 0;
+    bool object_ = false;
+};
+
+std::int64_t whole(const ObjectTexts& j, const char* key) {
+    const std::string text = j.text_of(key);
     if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos)
         throw db::Error(std::string("\"") + key + "\" is not a number");
     return std::stoll(text);
 }
 
-rt::Date day(const nlohmann::json& j, const char* key) {
-    const std::string text = j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
+rt::Date day(const ObjectTexts& j, const char* key) {
+    const std::string text = j.text_of(key);
     if (text.empty() || text == "00000000") return 0;
     const std::optional<rt::Date> d = text.size() == 8 ? rt::date_from_iso(text) : std::nullopt;
     if (!d) throw db::Error(std::string("\"") + key + "\" is not a date yyyymmdd");
@@ -39,13 +100,14 @@ rt::Date day(const nlohmann::json& j, const char* key) {
 }
 
 Request request(const std::vector<Cell>& args, const char* routine) {
-    const nlohmann::json j = nlohmann::json::parse(args.empty() ? std::string() : args[0].text(), nullptr, false);
-    if (!j.is_object()) throw db::Error(std::string(routine) + ": the argument is no JSON object");
+    ObjectTexts j;
+    if (!j.read(args.empty() ? std::string() : args[0].text()))
+        throw db::Error(std::string(routine) + ": the argument is no JSON object");
     try {
         Request r;
         r.client = whole(j, "Id_Cliente");
         r.contract = whole(j, "Id_Contrato");
-        r.product = j.contains("Id_Producto") && j["Id_Producto"].is_string() ? j["Id_Producto"].get<std::string>() : "";
+        r.product = j.text_of("Id_Producto");
         r.from = day(j, "Fecha_Desde");
         r.to = day(j, "Fecha_Hasta");
         return r;

@@ -23,6 +23,7 @@
 #include "outside/db/connection.h"
 #include "outside/kits/invoice.h"
 #include "outside/kits/security.h"
+#include "outside/runtime/display.h"
 #include "outside/runtime/errors.h"
 #include "outside/runtime/picture.h"
 #include "outside/runtime/text.h"
@@ -57,17 +58,24 @@ struct TypeRow {
     std::string description;
 };
 
-// The type read once for a run of the chain (every check of it wants the same row).
-thread_local std::optional<std::pair<std::int64_t, TypeRow>> t_type_of_run;
+// The type read once for a run of the chain (every check of it wants the same row), until the
+// person is asked something: a question of the chain may wait long enough for the row to change.
+struct TypeOfRun {
+    std::int64_t id = 0;
+    std::uint64_t waits = 0;   // rt::input_waits() when read
+    TypeRow row;
+};
+thread_local std::optional<TypeOfRun> t_type_of_run;
 thread_local bool t_in_run = false;
 
 TypeRow read_contract_type();
 
 TypeRow contract_type() {
     const std::int64_t id = CONT.ID_TIPO_CON;
-    if (t_in_run && t_type_of_run && t_type_of_run->first == id) return t_type_of_run->second;
+    if (t_in_run && t_type_of_run && t_type_of_run->id == id && t_type_of_run->waits == rt::input_waits())
+        return t_type_of_run->row;
     TypeRow type = read_contract_type();
-    if (t_in_run && type.read) t_type_of_run.emplace(id, type);
+    if (t_in_run && type.read) t_type_of_run = TypeOfRun{id, rt::input_waits(), type};
     return type;
 }
 

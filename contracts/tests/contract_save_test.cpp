@@ -260,6 +260,25 @@ TEST_F(ContractSave, TheServerChecksOfManyProductsAtOnceAnswerAsEachAlone) {
     }
 }
 
+// The chain reads the contract's type once, and again after it asked the person something.
+TEST_F(ContractSave, TheChecksReadTheTypeOnceUntilTheyAskSomething) {
+    const auto type_reads = [] { return sent("FROM Contratos_Tipos WHERE ID_TIPO_CON"); };
+    ContractForm f = sound_form(2);
+    ScriptedDisplay display;
+    db::thread_statement_log().clear();
+    EXPECT_EQ(contracts::run_checks(f).step, 0);
+    EXPECT_EQ(type_reads(), 1);
+    // The product held elsewhere, and the person goes on.
+    f = sound_form(2);
+    CONT.FECHA_DESDE_D = *rt::date_from_iso("2025-06-01");
+    lines.Q.clear();
+    add_line("NAT");
+    display.answer(rt::kButtonYes);
+    db::thread_statement_log().clear();
+    EXPECT_EQ(contracts::run_checks(f).step, 0);
+    EXPECT_EQ(type_reads(), 2);
+}
+
 // The checks' argument as the server reads it: a JSON object whose keys hold texts.
 TEST_F(ContractSave, TheServerChecksReadTheirTextAsAJsonObjectOfTexts) {
     struct Text {

@@ -70,7 +70,7 @@ inline void run_contract_form() {
 // What the opening shows besides the contract and its lines, as a program that shows the same
 // form would read it, each by a statement prepared once: the row of each look-up of the header,
 // by the header's code in the same position of kShownCodes (the columns the window shows and its
-// rules read), the products of the contract's type (tab 2's list) and the extra fields of the
+// rules read; the client's with its type's description), the products of the contract's type (tab 2's list) and the extra fields of the
 // contract ("Datos Adicionales"). Not read: what tabs the form hides for a contract of lines
 // shows (the activity, its timetables, the programmes), the quota flag (a rule) and the audit row.
 inline constexpr const char* kShownCodes =
@@ -79,7 +79,8 @@ inline constexpr const char* kShownCodes =
 inline constexpr const char* kShownLookups[] = {
     "SELECT DESCRIPCION, FLAG_MONOPRODUCTO, FLAG_FACT_TITULAR, ID_TIPO_CBTE_RI, ID_TIPO_CBTE_NO_RI FROM Contratos_Tipos "
     "WHERE ID_TIPO_CON = ?",
-    "SELECT RAZON_SOCIAL, ID_CLIENTE_EXTERNO, ID_TIPO_CLI, ID_IVA, ID_LISTA_PRECIO, FECHA_NAC, SEXO FROM Clientes WHERE ID_CLIENTE = ?",
+    "SELECT C.RAZON_SOCIAL, C.ID_CLIENTE_EXTERNO, C.ID_TIPO_CLI, C.ID_IVA, C.ID_LISTA_PRECIO, C.FECHA_NAC, C.SEXO, T.DESCRIPCION "
+    "FROM Clientes C LEFT JOIN Clientes_Tipos T ON T.ID_TIPO_CLI = C.ID_TIPO_CLI WHERE C.ID_CLIENTE = ?",
     "SELECT DESCRIPCION FROM CONTRATOS_TIPOS_GRUPOS WHERE ID_GRUPO_CONT = ?",
     "SELECT DESCRIPCION FROM CONTRATOS_TIPOS_SUBGRUPOS WHERE ID_SUBGRUPO_CONT = ?",
     "SELECT DESCRIPCION, EVENTO_DESDE, EVENTO_HASTA FROM PROD_LISTAS_PRECIOS WHERE ID_LISTA_PRECIO = ?",

@@ -81,6 +81,9 @@ const rt::Lazy<reference::MasterDetailDesc> kDesc([] { return reference::MasterD
                      .picker(1, [](reference::RecordForm&) { Contratos_Tipos_Elegir(); }),
                  lookup("?CONT:ID_CLIENTE", "?Lookup:Cliente", CLI_PORID).copy("CONT:ID_CLIENTE", "CLI:ID_CLIENTE")
                      .picker(2, [](reference::RecordForm&) { CLIENTES_ELEGIR(); }),
+                 // The client's type, shown in the client's group: no control of its own, read
+                 // after the client so that it follows the client's row.
+                 lookup("", "", CLIT_PORID).copy("CLI:ID_TIPO_CLI", "CLIT:ID_TIPO_CLI"),
                  lookup("?CONT:ID_GRUPO_CONT", "?Lookup:Grupo", CONTG_PORID).copy("CONT:ID_GRUPO_CONT", "CONTG:ID_GRUPO_CONT")
                      .picker(3, [](reference::RecordForm&) {
                          Cont_Tipos_Grupos_ElegirFiltrado(static_cast<std::int16_t>(CONT.ID_TIPO_CON));

@@ -392,12 +392,28 @@ TEST_F(ContractForm, TheOpeningReadsEachLookUpOfTheHeaderOnce) {
     const std::map<std::string, int> once{
         {"BANCOS", 1}, {"BANCOS_CTAS", 1}, {"CBTES_COND_PAGO", 1}, {"CONTRATOS_TIPOS_GRUPOS", 1}, {"CONTRATOS_TIPOS_SUBGRUPOS", 1},
         {"Cbtes_Tipos", 1}, {"Clientes", 1}, {"Contratos_Tipos", 1}, {"EMPLEADOS", 1}, {"PROD_LISTAS_PRECIOS", 1},
-        {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}};
+        {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}, {"Clientes_Tipos", 1}};
     EXPECT_EQ(reads, once);
-    // The 13 look-ups; the session's two settings; the lines with their products and VAT rates
+    // The 14 look-ups (the client's type among them); the session's two settings; the lines with their products and VAT rates
     // read ahead, and the client and list rows of their prices (5); extra fields, timetables, the
     // single product, the type's products, the programmes, the quota flag (6); the audit row.
-    EXPECT_EQ(opening.size(), 27u) << testing::PrintToString(opening);
+    EXPECT_EQ(opening.size(), 28u) << testing::PrintToString(opening);
+}
+
+// The client's group shows the type of the client on the form, whatever the type's buffer held
+// before, and follows a change of client; a client of no type shows none.
+TEST_F(ContractForm, TheClientsGroupShowsTheTypeOfTheClientOnTheForm) {
+    insert("Clientes_Tipos", {"ID_TIPO_CLI", "DESCRIPCION"}, {{"1", "Activo"}, {"2", "Menor"}});
+    db.connection().execute("UPDATE Clientes SET ID_TIPO_CLI = 2 WHERE ID_CLIENTE = 10");
+    CLIT.DESCRIPCION = std::string("Activo");
+    contract(81, 10, 1);
+    fetch_contract(81);
+    Outcome r = open(ChangeRecord, "snapshot\ntype ?CONT:ID_CLIENTE \"11\"\nsnapshot\npress ?Cancelar\nanswer 1");
+    ASSERT_EQ(r.failure, "");
+    Shots types;
+    for (const core::Json& s : scripted::of_kind(r.events, "snapshot"))
+        types.push_back(text_of(scripted::control(s, "?CLIT:DESCRIPCION")));
+    EXPECT_EQ(types, (Shots{"Menor", ""}));
 }
 
 // The form itself saves: a contract of type Cuota with two lines is added and its id handed back,

@@ -1,5 +1,5 @@
-// Contracts billed per second by the billing engine on a Firebird server, over a history of 10^4
-// and 10^5 generated vouchers, beside the bare client API (libfbclient) doing the same reads and
+// Contracts billed per second by the billing engine on a Firebird server, over a history of 10^4,
+// 10^5 and 10^6 generated vouchers, beside the bare client API (libfbclient) doing the same reads and
 // writes with statements prepared once, one transaction a contract, in the same iterations: the
 // typical and the heavy contract of bench/support/contract_billing.h. The time reported is the
 // engine's; the counters give each side's contracts a second, the ratio and each side's statements.
@@ -8,7 +8,7 @@
 //
 // It starts a private server of its own (scripts/firebird_test_server.sh, as the tests do), or uses
 // the one named by MOLTRA_FIREBIRD_TEST_DIR, and fills one fresh database a size per run (about a
-// minute for 10^5 vouchers). 10^6 is left out: its fill takes the server about nine minutes.
+// minute for 10^5 vouchers, nine for 10^6; --benchmark_filter='vouchers:1000?00/' leaves 10^6 out).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -120,6 +120,10 @@ BENCHMARK_CAPTURE(BM_Bill, typical, bench::kTypicalContract, false)
     ->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK_CAPTURE(BM_Bill, heavy, bench::kHeavyContract, true)
     ->Arg(100'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Bill, typical, bench::kTypicalContract, false)
+    ->Arg(1'000'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_Bill, heavy, bench::kHeavyContract, true)
+    ->Arg(1'000'000)->ArgName("vouchers")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 
 #include "core/services/parameters.h"
 #include "core/services/trace.h"
-#include "core/services/zorvo_file.h"
 #include "outside/db/connection.h"
 #include "outside/kits/security.h"
 #include "outside/runtime/errors.h"
@@ -46,7 +45,7 @@ void load(const datos::TableDef& table, datos::Record& into, db::Cursor& cur) {
 }
 
 std::string statement(const datos::TableDef& table, std::string_view where, std::string_view order) {
-    std::string sql = "SELECT " + core::ZorvoFile::column_list(table.prototype()) + " FROM " + table.sql_name() +
+    std::string sql = "SELECT " + datos::select_list(table) + " FROM " + table.sql_name() +
                       " WHERE " + std::string(where);
     if (!order.empty()) sql += " ORDER BY " + std::string(order);
     return sql;

@@ -39,7 +39,8 @@ std::string column_list(const TableDef& table) {
     return out;
 }
 
-// The columns a read selects, in the order of column_list.
+}  // namespace
+
 std::string select_list(const TableDef& table) {
     std::string out;
     for (int i : table.stored_fields()) {
@@ -48,8 +49,6 @@ std::string select_list(const TableDef& table) {
     }
     return out;
 }
-
-}  // namespace
 
 void set_error_reporter(ErrorReporter reporter) {
     std::lock_guard lock(reporter_mutex);

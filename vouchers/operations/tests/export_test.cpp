@@ -1,6 +1,7 @@
 // Cbte:Exportar: the file a spreadsheet reads after exporting vouchers, and what the window tells.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -87,9 +88,11 @@ TEST_F(Export, StartedWithAVoucherItWritesItsItemsClosesAndOffersTheFile) {
     EXPECT_EQ(messages(r)[0].rfind("¿Abrir el archivo?|||Archivo Generado: Cbte.csv|Carpeta Destino: ", 0), 0u) << messages(r)[0];
     EXPECT_EQ(GlobalResponse, RequestCompleted);
     EXPECT_EQ(csv_test::bytes_of(file_).rfind("\"Transaccion\";\"Fecha\";\"Descrip\";", 0), 0u);
-    const csv_test::Rows rows = csv_test::read_back(file_);
+    csv_test::Rows rows = csv_test::read_back(file_);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], kHeader);
+    // The items come in the order the server gives; sorted by their item number (of one width).
+    std::sort(rows.begin() + 1, rows.end(), [](const auto& a, const auto& b) { return a.at(9) < b.at(9); });
     // A number as its picture writes it: right-aligned in 20.
     const auto n = [](std::string t) { return std::string(20 - t.size(), ' ') + t; };
     const std::vector<std::string> first{

@@ -1,4 +1,5 @@
 // Cbte:Desaplicar: a receipt's applications undone.
+#include <algorithm>
 #include <string>
 
 #include "core/services/parameters.h"
@@ -49,6 +50,23 @@ protected:
         }
         return out;
     }
+    // The list's rows as "id amount", sorted: the applications come in the order the server gives.
+    static Shots linked(const Outcome& r, std::string_view list) {
+        const auto cells = [&](std::size_t col) {
+            Shots out;
+            std::string text = scripted::column(last_snapshot(r), col, list);
+            for (std::size_t from = 0, bar; from <= text.size(); from = bar + 1) {
+                bar = std::min(text.find('|', from), text.size());
+                out.push_back(text.substr(from, bar - from));
+            }
+            return out;
+        };
+        const Shots ids = cells(0), amounts = cells(4);
+        Shots rows;
+        for (std::size_t i = 0; i < ids.size() && i < amounts.size(); ++i) rows.push_back(ids[i] + " " + amounts[i]);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     std::string applications() {
         std::string out;
         auto c = db.connection().query("SELECT ID_TRANS, ID_TRANS_D FROM Cbtes_Aplica ORDER BY ID_TRANS, ITEM");
@@ -60,11 +78,9 @@ protected:
 TEST_F(Unapplication, TheListsSortTheLinkedVouchersAndEverythingComesBack) {
     const Outcome r = desaplicar("900", "snapshot\npress ?DESAPLICAR\nanswer \"Yes\"");
     ASSERT_EQ(r.failure, "");
-    EXPECT_EQ(scripted::column(last_snapshot(r), 0, "?LIST1"), "500|600");
-    EXPECT_EQ(scripted::column(last_snapshot(r), 4, "?LIST1"), "100.00|50.00");
+    EXPECT_EQ(linked(r, "?LIST1"), (Shots{"500 100.00", "600 50.00"}));
     // 700 twice: applied to the receipt, and to invoice 500 in the second pass.
-    EXPECT_EQ(scripted::column(last_snapshot(r), 0, "?LIST2"), "700|700");
-    EXPECT_EQ(scripted::column(last_snapshot(r), 4, "?LIST2"), "5.00|2.00");
+    EXPECT_EQ(linked(r, "?LIST2"), (Shots{"700 2.00", "700 5.00"}));
     EXPECT_EQ(messages(r), Shots{"Esta seguro que desea Desaplicar de este comprobante?"});
     EXPECT_EQ(balances(900), "150.00/1 150.00/1 150.00/1");
     EXPECT_EQ(balances(500), "100.00/1 100.00/1 100.00/1");
@@ -77,8 +93,17 @@ TEST_F(Unapplication, TheListsSortTheLinkedVouchersAndEverythingComesBack) {
 }
 
 TEST_F(Unapplication, ARowLeftOutOfTheListKeepsItsApplicationAndWhatItTook) {
-    const Outcome r = desaplicar("", "type ?LOC:ID_TRANS \"900\"\npress ?CARGAR\nselect ?LIST1 2\npress ?BORRAR_DES\n"
-                                     "snapshot\npress ?DESAPLICAR\nanswer \"Yes\"");
+    // Invoice 600's row in the list, as the window's own read orders it.
+    int row = 0;
+    auto c = db.connection().query("SELECT Id_Trans, Item, Id_Trans_D, Item_D, Importe FROM Cbtes_Aplica WHERE Id_Trans_D = ?",
+                                   {std::int64_t{900}});
+    for (int n = 0; c->next();) {
+        const auto id = c->column(0).integer();
+        if (id != 700 && ++n && id == 600) row = n;
+    }
+    ASSERT_NE(row, 0);
+    const Outcome r = desaplicar("", "type ?LOC:ID_TRANS \"900\"\npress ?CARGAR\nselect ?LIST1 " + std::to_string(row) +
+                                         "\npress ?BORRAR_DES\nsnapshot\npress ?DESAPLICAR\nanswer \"Yes\"");
     ASSERT_EQ(r.failure, "");
     EXPECT_EQ(scripted::column(last_snapshot(r), 0, "?LIST1"), "500");
     EXPECT_EQ(balances(600), "30.00/4 30.00/4 30.00/4");

@@ -90,13 +90,7 @@ public:
         sqlite3_reset(shown_header_);
         return rows;
     }
-    bool write(const std::string& text) override {
-        bool ok = step(begin_);
-        sqlite3_bind_text(update_, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(update_, 2, 1);
-        ok = ok && step(update_) && sqlite3_changes(db_) == 1;
-        return step(commit_) && ok;
-    }
+    bool write(const std::string& text) override { return write_header(text, false); }
     int save_reads() override {
         int rows = 0;
         sqlite3_bind_int(type_, 1, 1);
@@ -112,15 +106,7 @@ public:
         sqlite3_reset(period_);
         return rows;
     }
-    bool save_write(const std::string& text) override {
-        bool ok = step(begin_);
-        sqlite3_bind_text(update_, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(update_, 2, 1);
-        ok = ok && step(update_) && sqlite3_changes(db_) == 1;
-        sqlite3_bind_int(extra_, 1, 1);
-        ok = ok && step(extra_);
-        return step(commit_) && ok;
-    }
+    bool save_write(const std::string& text) override { return write_header(text, true); }
     std::string stored() override {
         std::string text;
         if (sqlite3_step(check_) == SQLITE_ROW) text = reinterpret_cast<const char*>(sqlite3_column_text(check_, 0));
@@ -130,6 +116,18 @@ public:
     std::string error() override { return sqlite3_errmsg(db_); }
 
 private:
+    // The header's observation in one transaction; with the extra fields' delete of the save.
+    bool write_header(const std::string& text, bool with_extra_fields) {
+        bool ok = step(begin_);
+        sqlite3_bind_text(update_, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(update_, 2, 1);
+        ok = ok && step(update_) && sqlite3_changes(db_) == 1;
+        if (with_extra_fields) {
+            sqlite3_bind_int(extra_, 1, 1);
+            ok = ok && step(extra_);
+        }
+        return step(commit_) && ok;
+    }
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(std::string("bare: ") + sqlite3_errmsg(db_));

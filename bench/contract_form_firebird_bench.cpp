@@ -72,15 +72,7 @@ public:
         rows += extra_fields_.run({"1", codes[0]}, nullptr, {}, &fields_nulls);
         return rows;
     }
-    bool write(const std::string& text) override {
-        try {
-            bare_.write([&] { update_.run({text, "1"}); });
-        } catch (const std::exception& e) {
-            error_ = e.what();
-            return false;
-        }
-        return true;
-    }
+    bool write(const std::string& text) override { return write_header(text, false); }
     int save_reads() override {
         try {
             return type_.run({"1"}) + period_.run(period_params_);
@@ -89,18 +81,7 @@ public:
             return 0;
         }
     }
-    bool save_write(const std::string& text) override {
-        try {
-            bare_.write([&] {
-                update_.run({text, "1"});
-                extra_.run({"1"});
-            });
-        } catch (const std::exception& e) {
-            error_ = e.what();
-            return false;
-        }
-        return true;
-    }
+    bool save_write(const std::string& text) override { return write_header(text, true); }
     std::string stored() override {
         std::vector<std::string> last;
         check_.run({}, &last);
@@ -109,6 +90,19 @@ public:
     std::string error() override { return error_; }
 
 private:
+    // The header's observation in one transaction; with the extra fields' delete of the save.
+    bool write_header(const std::string& text, bool with_extra_fields) {
+        try {
+            bare_.write([&] {
+                update_.run({text, "1"});
+                if (with_extra_fields) extra_.run({"1"});
+            });
+        } catch (const std::exception& e) {
+            error_ = e.what();
+            return false;
+        }
+        return true;
+    }
     FirebirdBare bare_;
     FirebirdBare::Statement header_, lines_, update_, check_, shown_header_, type_products_, extra_fields_, type_, period_,
         extra_;

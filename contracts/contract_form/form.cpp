@@ -404,15 +404,23 @@ void ContractForm::quota_lock() {
 void ContractForm::load_type_products() {
     rt::Control* list = control_of("?LIST");
     if (!list) return;
-    list->rows.clear();
-    try {
-        auto cur = db::thread_connection().query(
-            "SELECT T.ID_PRODUCTO, P.DESCRIPCION_DETALLADA FROM CONTRATOS_TIPOS_PROD T LEFT JOIN Productos P "
-            "ON P.ID_PRODUCTO = T.ID_PRODUCTO WHERE T.ID_TIPO_CON = ? ORDER BY T.ID_TIPO_CON, T.ID_PRODUCTO",
-            {std::int64_t{static_cast<std::int16_t>(CONT.ID_TIPO_CON)}});
-        while (cur->next()) list->rows.push_back({std::string(rt::clip(cur->column(0).text())), cur->column(1).text()});
-    } catch (const db::Error& e) {
-        rt::message(std::string("No se pudieron leer los productos del tipo de contrato.|") + e.what(), "Error", rt::Icon::Stop);
+    const TypeProductsRead now{static_cast<std::int16_t>(CONT.ID_TIPO_CON), rt::input_waits(),
+                               db::thread_write_serial("CONTRATOS_TIPOS_PROD"), db::thread_write_serial("Productos")};
+    const auto& last = type_products_read_;
+    if (!last || last->type != now.type || last->waits != now.waits || last->types_written != now.types_written ||
+        last->products_written != now.products_written) {
+        type_products_read_.reset();
+        list->rows.clear();
+        try {
+            auto cur = db::thread_connection().query(
+                "SELECT T.ID_PRODUCTO, P.DESCRIPCION_DETALLADA FROM CONTRATOS_TIPOS_PROD T LEFT JOIN Productos P "
+                "ON P.ID_PRODUCTO = T.ID_PRODUCTO WHERE T.ID_TIPO_CON = ? ORDER BY T.ID_TIPO_CON, T.ID_PRODUCTO",
+                {std::int64_t{now.type}});
+            while (cur->next()) list->rows.push_back({std::string(rt::clip(cur->column(0).text())), cur->column(1).text()});
+            type_products_read_ = now;
+        } catch (const db::Error& e) {
+            rt::message(std::string("No se pudieron leer los productos del tipo de contrato.|") + e.what(), "Error", rt::Icon::Stop);
+        }
     }
     list->selected = list->rows.empty() ? 0 : 1;
     procedure_window().refresh();
@@ -597,10 +605,15 @@ int ContractForm::type_allowed() {
 
 void ContractForm::type_rules() {
     const std::int16_t type = static_cast<std::int16_t>(CONT.ID_TIPO_CON);
-    Contratos_Tipos.buffer().clear();
+    // The type's row read in this step (its look-up's, as the type or the client was accepted)
+    // serves again. A type that cannot be read leaves only its code in the buffer.
     CONTIP.ID_TIPO_CON = type;
-    if (type != 0 && Contratos_Tipos.access().TryFetch(CONTIP_PORID) != rt::kNoError)
-        rt::message("Error al leer el tipo de contato", "Error", rt::Icon::Stop);
+    const int read = type == 0 ? rt::kRecordNotFound : fetch_once_a_step(CONTIP_PORID);
+    if (type == 0 || (read != rt::kNoError && read != rt::kRecordNotFound)) {
+        Contratos_Tipos.buffer().clear();
+        CONTIP.ID_TIPO_CON = type;
+    }
+    if (type != 0 && read != rt::kNoError) rt::message("Error al leer el tipo de contato", "Error", rt::Icon::Stop);
     trace("TakeEvent", "Cont:Id_Tipo_Con: " + std::to_string(type));
     const std::int32_t client = id32(CONT.ID_CLIENTE);
     if (client != 0 && rt::Value(CLI.ID_CLIENTE.get()).integer() != client) {

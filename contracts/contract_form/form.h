@@ -6,6 +6,7 @@
 // (activity.cpp); this header is what they share, and what the save stands on.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,13 @@ private:
     bool bound_ = false;                     // FORMULAS:BINDEAR ran
     // The control each label named when last looked for (every event looks for some).
     std::vector<std::pair<std::string, int>> found_controls_;
+    // The type whose products the list shows, as read: within a step, the same type's list stands
+    // while this thread wrote neither table.
+    struct TypeProductsRead {
+        std::int16_t type = 0;
+        std::uint64_t waits = 0, types_written = 0, products_written = 0;
+    };
+    std::optional<TypeProductsRead> type_products_read_;
 };
 
 }  // namespace contracts::form

@@ -21,6 +21,7 @@
 #include "outside/db/connection.h"
 #include "outside/runtime/display.h"
 #include "outside/runtime/picture.h"
+#include "testing/keyed_reads.h"
 #include "testing/shell_run.h"
 
 namespace {
@@ -384,20 +385,46 @@ TEST_F(ContractForm, TheOpeningReadsEachLookUpOfTheHeaderOnce) {
     EXPECT_EQ(value(r, "?CONTIP:DESCRIPCION"), "Cuota");
     EXPECT_EQ(value(r, "?CLI:RAZON_SOCIAL"), "Gómez Ana");
     std::map<std::string, int> reads;
+    int together = 0;
     for (const std::string& sql : opening) {
-        const std::size_t from = sql.find(" FROM ") + 6;
-        const std::string table = sql.substr(from, sql.find(" WHERE ") - from);
-        if (sql.starts_with("SELECT TOP 1 ") && table.find(' ') == std::string::npos) ++reads[table];
+        for (const std::string& table : tables_fetched_by_key(sql)) ++reads[table];
+        together += sql.starts_with("SELECT L1.");
     }
     const std::map<std::string, int> once{
         {"BANCOS", 1}, {"BANCOS_CTAS", 1}, {"CBTES_COND_PAGO", 1}, {"CONTRATOS_TIPOS_GRUPOS", 1}, {"CONTRATOS_TIPOS_SUBGRUPOS", 1},
         {"Cbtes_Tipos", 1}, {"Clientes", 1}, {"Contratos_Tipos", 1}, {"EMPLEADOS", 1}, {"PROD_LISTAS_PRECIOS", 1},
         {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}, {"Clientes_Tipos", 1}};
     EXPECT_EQ(reads, once);
-    // The 14 look-ups (the client's type among them); the session's two settings; the lines with their products and VAT rates
+    // The 14 look-ups in two statements: the client's type waits for the client's row.
+    EXPECT_EQ(together, 2);
+    // The look-ups (2); the session's two settings; the lines with their products and VAT rates
     // read ahead, and the client and list rows of their prices (5); extra fields, timetables, the
     // single product, the type's products, the programmes, the quota flag (6); the audit row.
-    EXPECT_EQ(opening.size(), 28u) << testing::PrintToString(opening);
+    EXPECT_EQ(opening.size(), 16u) << testing::PrintToString(opening);
+}
+
+// "Aceptar" accepts the type and the client again, each running the type rules: the type's row
+// and its products are read once in that step, by the type's look-up and its rules.
+TEST_F(ContractForm, TheSaveReadsTheTypeAndItsProductsOnce) {
+    contract(82, 11, 1);
+    insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "FLAG_FACTURABLE"},
+           {{"82", "1", "CIEN", "1", "0", "1"}});
+    fetch_contract(82);
+    std::vector<std::pair<std::uint64_t, std::string>> sent;
+    const int listener = db::add_statement_listener([&](const db::LoggedStatement& st) { sent.emplace_back(rt::input_waits(), st.sql); });
+    Outcome r = open(ChangeRecord, "type ?CONT:OBSERVACION \"Cambio\"\npress ?Aceptar");
+    db::remove_statement_listener(listener);
+    ASSERT_EQ(r.failure, "");
+    ASSERT_FALSE(sent.empty());
+    std::map<std::string, int> reads;   // in the step of "Aceptar", the last
+    for (const auto& [step, sql] : sent) {
+        if (step != sent.back().first) continue;
+        for (const std::string& table : tables_fetched_by_key(sql)) ++reads[table];
+        if (sql.find(" FROM CONTRATOS_TIPOS_PROD ") != std::string::npos) ++reads["type products"];
+    }
+    EXPECT_EQ(reads["Contratos_Tipos"], 1);
+    EXPECT_EQ(reads["type products"], 1);
+    EXPECT_EQ(reads["Clientes"], 1);
 }
 
 // The client's group shows the type of the client on the form, whatever the type's buffer held

@@ -1,5 +1,6 @@
 #include "outside/datos/file_manager.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "outside/datos/sql_text.h"
@@ -179,20 +180,107 @@ int FileManager::TryFetch(const Key& key) {
     }
     try {
         auto cursor = db::thread_connection().query(sql, where.params);
-        if (!cursor->next()) {
-            // What was looked for stays; the rest of the buffer is cleared.
-            std::vector<rt::Value> keep;
-            for (const KeyPart& p : key.parts()) keep.push_back(b.field(p.index).get());
-            b.clear();
-            for (std::size_t i = 0; i < keep.size(); ++i) b.field(key.parts()[i].index).set(keep[i]);
-            return fail(rt::kRecordNotFound);
-        }
+        if (!cursor->next()) return not_found(key);
         const auto& stored = table_->stored_fields();
         for (std::size_t i = 0; i < stored.size(); ++i) b.field(stored[i]).load(cursor->column(static_cast<int>(i)));
     } catch (const std::exception& e) {
         return fail(e);
     }
     return succeed();
+}
+
+// What was looked for stays; the rest of the buffer is cleared.
+int FileManager::not_found(const Key& key) {
+    Record& b = buffer();
+    std::vector<rt::Value> keep;
+    for (const KeyPart& p : key.parts()) keep.push_back(b.field(p.index).get());
+    b.clear();
+    for (std::size_t i = 0; i < keep.size(); ++i) b.field(key.parts()[i].index).set(keep[i]);
+    return fail(rt::kRecordNotFound);
+}
+
+namespace {
+
+// Where a key's first field comes in its table's stored fields: a matched row has it not NULL
+// (the key holds no NULL); -1 when the key cannot be read in a join.
+int joinable_at(const Key& key) {
+    const TableDef& table = key.table();
+    if (!table.access().opened() || !key.unique() || key.parts().empty()) return -1;
+    for (const KeyPart& p : key.parts())
+        if (p.index < 0 || is_null(table.buffer().field(p.index).param())) return -1;
+    const auto& stored = table.stored_fields();
+    const auto it = std::find(stored.begin(), stored.end(), key.parts().front().index);
+    return it == stored.end() ? -1 : static_cast<int>(it - stored.begin());
+}
+
+}  // namespace
+
+// One row of one row joined to each table by its key: each table's columns in turn, NULL when
+// no row matches.
+std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& keys) {
+    std::vector<int> codes(keys.size(), -1);
+    const bool firebird = db::thread_connection().dialect() == db::Dialect::Firebird;
+    std::vector<std::vector<std::size_t>> statements(1);
+    std::vector<int> found_at(keys.size(), -1);
+    int bytes = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TableDef& table = keys[i]->table();
+        found_at[i] = joinable_at(*keys[i]);
+        if (found_at[i] < 0) continue;
+        bool shared = false;
+        for (const auto& st : statements)
+            for (std::size_t j : st) shared = shared || &keys[j]->table() == &table;
+        if (shared) continue;
+        // Firebird answers a row of at most so many bytes.
+        const int row = firebird ? firebird_row_bytes(table) : 0;
+        if (firebird && !statements.back().empty() && bytes + row > kFirebirdMaxRowBytes) {
+            statements.emplace_back();
+            bytes = 0;
+        }
+        statements.back().push_back(i);
+        bytes += row;
+    }
+    for (const std::vector<std::size_t>& st : statements) {
+        if (st.size() < 2) continue;
+        std::string list, joins;
+        db::Params params;
+        for (std::size_t n = 0; n < st.size(); ++n) {
+            const Key& key = *keys[st[n]];
+            const TableDef& table = key.table();
+            const std::string alias = "L" + std::to_string(n + 1);
+            for (int f : table.stored_fields())
+                list += (list.empty() ? "" : ", ") + selected_column(table, f, alias + "." + table.prototype().field(f).name());
+            joins += " LEFT JOIN " + table.sql_name() + " " + alias + " ON ";
+            for (std::size_t p = 0; p < key.parts().size(); ++p) {
+                const KeyPart& part = key.parts()[p];
+                joins += (p ? " AND " : "") + alias + "." + part.field + " = ?";
+                params.push_back(table.buffer().field(part.index).param());
+            }
+        }
+        try {
+            auto cursor = db::thread_connection().query("SELECT " + list + " FROM (SELECT 1 AS ONE_ROW) R" + joins, params);
+            if (!cursor->next()) continue;
+            int first = 0;
+            for (std::size_t i : st) {
+                const TableDef& table = keys[i]->table();
+                FileManager& m = table.access();
+                const auto& stored = table.stored_fields();
+                if (cursor->column(first + found_at[i]).is_null()) {
+                    codes[i] = m.not_found(*keys[i]);
+                } else {
+                    Record& b = m.buffer();
+                    for (std::size_t c = 0; c < stored.size(); ++c) b.field(stored[c]).load(cursor->column(first + static_cast<int>(c)));
+                    codes[i] = m.succeed();
+                }
+                first += static_cast<int>(stored.size());
+            }
+        } catch (const std::exception&) {
+            // Read one by one below, so that each failure is the table's own.
+        }
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (codes[i] < 0) codes[i] = keys[i]->table().access().TryFetch(*keys[i]);
+    return codes;
 }
 
 int FileManager::Fetch(const Key& key) { return report("Fetch", TryFetch(key)); }

@@ -73,6 +73,11 @@ public:
     // except those key fields.
     int Fetch(const Key& key);
     int TryFetch(const Key& key);
+    // Rows of several tables, each by its key as TryFetch would read it, in as few statements as
+    // the database takes: each buffer left and each code answered as TryFetch would. A key that is
+    // not unique, holds a NULL or shares its table with an earlier one, and every key of a
+    // statement that failed, are read one by one.
+    static std::vector<int> TryFetchTogether(const std::vector<const Key*>& keys);
     // Writes every stored field, each a bound parameter. 40 when a unique key is taken.
     int Insert();
     int TryInsert();
@@ -112,6 +117,7 @@ private:
     int succeed();
     int fail(int code, std::string_view file_code = {}, std::string_view file_text = {});
     int fail(const std::exception& e);
+    int not_found(const Key& key);
     int report(std::string_view operation, int code);
     int read(bool forward);
     int read_sql_row();

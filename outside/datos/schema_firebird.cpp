@@ -26,7 +26,6 @@ std::string upper(std::string_view s) {
 
 // The longest VARCHAR of UTF8 (four bytes a character in 32765).
 constexpr int kMaxVarcharChars = 8191;
-constexpr int kMaxRowBytes = 64000;
 
 int text_chars(const FieldInfo& f) { return std::max(f.type == FieldType::CString ? f.size - 1 : f.size, 1); }
 
@@ -103,7 +102,7 @@ std::vector<Column> firebird_columns(const TableDef& table) {
                 (longest == fields.size() || text_chars(f) > text_chars(proto.field(fields[longest]).info())))
                 longest = i;
         }
-        if (bytes <= kMaxRowBytes || longest == fields.size()) break;
+        if (bytes <= kFirebirdMaxRowBytes || longest == fields.size()) break;
         as_blob[longest] = true;
     }
     std::vector<Column> out;
@@ -132,6 +131,14 @@ int key_bytes(const Record& proto, const std::vector<std::string>& parts) {
 }  // namespace
 
 int firebird_max_key_bytes(int page_size) { return page_size / 4 - 9; }
+
+int firebird_row_bytes(const TableDef& table) {
+    thread_local std::map<const TableDef*, int> bytes_of;
+    auto [it, added] = bytes_of.try_emplace(&table, 0);
+    if (added)
+        for (const Column& c : firebird_columns(table)) it->second += row_bytes(*c.field, c.as_blob);
+    return it->second;
+}
 
 std::string selected_column(const TableDef& table, int field, const std::string& named) {
     if (db::thread_connection().dialect() != db::Dialect::Firebird) return named;

@@ -232,6 +232,10 @@ void create_firebird_schema(db::Connection& connection);
 // a Firebird server keeps as a blob is selected as NULL when empty, which reads as the empty text,
 // so that an empty one costs no round trips to open and read it; every other column as named.
 std::string selected_column(const TableDef& table, int field, const std::string& named);
+// Bytes a row of the table takes in a Firebird answer, as its columns are declared there.
+int firebird_row_bytes(const TableDef& table);
+// The most bytes Firebird takes in a row, of a table or of an answer.
+inline constexpr int kFirebirdMaxRowBytes = 64000;
 // Every stored field of the table so, in their order: the select list of a read of whole rows.
 std::string select_list(const TableDef& table);
 // The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.

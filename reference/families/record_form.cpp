@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "outside/datos/file_manager.h"
 #include "outside/datos/globals.h"
 #include "outside/datos/record.h"
 #include "outside/datos/sql_odbc.h"
@@ -111,6 +112,7 @@ struct RecordForm::LookupRead {
     std::uint64_t written = 0;        // db::thread_write_serial of its table when read
     std::vector<rt::Value> codes;     // the form fields copied into the key, in the look-up's order
     std::vector<rt::Value> buffer;    // the table's buffer after the read
+    int code = 0;                     // the read's: found or not found
 };
 
 // ---- The window ----
@@ -302,37 +304,60 @@ std::vector<rt::Value> values_of(const datos::Record& r) {
 
 // Without a message: a code with no row is the look-up's own business.
 bool RecordForm::fetch(const Lookup& l) {
-    const datos::Key& key = l.described->key();
-    const datos::TableDef& table = key.table();
-    const int rc = table.access().TryFetch(key);
-    auto same_table = [&](const LookupRead& r) { return &r.key->table() == &table; };
-    std::erase_if(reads_, same_table);
-    // A read that failed is tried again by the next reset.
-    if (rc == rt::kNoError || rc == rt::kRecordNotFound) {
-        LookupRead read{&key, rt::input_waits(), db::thread_write_serial(table.sql_name()), {}, values_of(table.buffer())};
-        for (const Lookup::Pair& p : l.pairs) read.codes.push_back(p.form->get());
-        reads_.push_back(std::move(read));
-    }
+    const int rc = l.described->key().table().access().TryFetch(l.described->key());
+    keep_read(l, rc);
     return rc == rt::kNoError;
+}
+
+void RecordForm::keep_read(const Lookup& l, int rc) {
+    std::vector<rt::Value> codes;
+    for (const Lookup::Pair& p : l.pairs) codes.push_back(p.form->get());
+    keep_buffer_read(l.described->key(), rc, std::move(codes));
+}
+
+void RecordForm::keep_buffer_read(const datos::Key& key, int rc, std::vector<rt::Value> codes) {
+    const datos::TableDef& table = key.table();
+    std::erase_if(reads_, [&](const LookupRead& r) { return &r.key->table() == &table; });
+    // A read that failed is tried again by the next reset.
+    if (rc == rt::kNoError || rc == rt::kRecordNotFound)
+        reads_.push_back({&key, rt::input_waits(), db::thread_write_serial(table.sql_name()), std::move(codes), values_of(table.buffer()), rc});
 }
 
 // The last read of the look-up's table fetched this look-up's row and nothing has happened since
 // that could make it read otherwise: no wait on the person, no write of the table on this thread,
 // the same codes on the form and the buffer as the read left it.
 bool RecordForm::read_still_holds(const Lookup& l) const {
-    const datos::Key& key = l.described->key();
+    if (!buffer_read_holds(l.described->key())) return false;
+    const datos::TableDef& table = l.described->key().table();
+    const auto it = std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return &r.key->table() == &table; });
+    if (it->codes.size() != l.pairs.size()) return false;
+    for (std::size_t i = 0; i < l.pairs.size(); ++i)
+        if (!rt::identical(it->codes[i], l.pairs[i].form->get())) return false;
+    return true;
+}
+
+// The buffer is as the last read of its table by this key left it, in this step.
+bool RecordForm::buffer_read_holds(const datos::Key& key) const {
     const datos::TableDef& table = key.table();
     const auto it = std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return &r.key->table() == &table; });
     if (it == reads_.end() || it->key != &key || it->waits != rt::input_waits() ||
-        it->written != db::thread_write_serial(table.sql_name()) || it->codes.size() != l.pairs.size())
+        it->written != db::thread_write_serial(table.sql_name()))
         return false;
-    for (std::size_t i = 0; i < l.pairs.size(); ++i)
-        if (!rt::identical(it->codes[i], l.pairs[i].form->get())) return false;
     const datos::Record& buffer = table.buffer();
     if (it->buffer.size() != buffer.fields().size()) return false;
     for (std::size_t i = 0; i < it->buffer.size(); ++i)
         if (!rt::identical(it->buffer[i], buffer.fields()[i]->get())) return false;
     return true;
+}
+
+int RecordForm::fetch_once_a_step(const datos::Key& key) {
+    if (buffer_read_holds(key)) {
+        const auto it = std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return r.key == &key; });
+        return it->code;
+    }
+    const int rc = key.table().access().TryFetch(key);
+    keep_buffer_read(key, rc, {});
+    return rc;
 }
 
 int RecordForm::pick(Lookup& l) {
@@ -389,13 +414,41 @@ int RecordForm::Run(int number, int request) {
 // The descriptions beside the codes always name the codes on the form: nothing for a code that
 // has no row. Each reset after the person acted reads them again (another workstation may have
 // changed a row); a reset later in the same step does not read a row the step already read.
+// The rows are read together, a few look-ups a statement, in the look-ups' order: a look-up
+// whose table is already being read, or whose code comes from the buffer of one, waits for the
+// next statement.
 void RecordForm::Reset(bool force) {
     if (accepting_all()) return ProcedureFrame::Reset(force);
+    std::vector<const Lookup*> together;
+    const auto read_together = [&] {
+        std::vector<const datos::Key*> keys;
+        for (const Lookup* l : together) keys.push_back(&l->described->key());
+        const std::vector<int> codes = datos::FileManager::TryFetchTogether(keys);
+        for (std::size_t i = 0; i < together.size(); ++i) keep_read(*together[i], codes[i]);
+        together.clear();
+    };
     for (const Lookup& l : lookups_) {
+        const datos::TableDef& table = l.described->key().table();
+        // A second entry of the same code (a field shown on two tabs) is served by the first's read.
+        const auto same_read = [&](const Lookup* t) {
+            if (&t->described->key() != &l.described->key() || t->pairs.size() != l.pairs.size()) return false;
+            for (std::size_t i = 0; i < l.pairs.size(); ++i)
+                if (t->pairs[i].key != l.pairs[i].key || !rt::identical(t->pairs[i].form->get(), l.pairs[i].form->get())) return false;
+            return true;
+        };
+        if (std::any_of(together.begin(), together.end(), same_read)) continue;
+        const bool waits = std::any_of(together.begin(), together.end(), [&](const Lookup* t) {
+            const datos::TableDef& read = t->described->key().table();
+            return &read == &table || std::any_of(l.pairs.begin(), l.pairs.end(), [&](const Lookup::Pair& p) {
+                       return &p.form->record() == &read.buffer();
+                   });
+        });
+        if (waits) read_together();
         if (read_still_holds(l)) continue;
         copy_to_key(l);
-        fetch(l);
+        together.push_back(&l);
     }
+    read_together();
     ProcedureFrame::Reset(force);
 }
 

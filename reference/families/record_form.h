@@ -187,6 +187,10 @@ protected:
     // it: 0 when they went through, else the failing step's code with its text left by TRANS_ERROR.
     virtual int BeforeWrite(int request);
     virtual int SaveMore(int request);
+    // The key's row, by the key values its table's buffer holds, read as a look-up's reset reads
+    // it: not again when this step already read that row by that key and neither the person, a
+    // write of the table on this thread nor a change of the buffer came since. TryFetch's code.
+    int fetch_once_a_step(const datos::Key& key);
 
 private:
     struct Lookup;
@@ -198,7 +202,10 @@ private:
     int pick(Lookup& l);
     void copy_to_key(const Lookup& l);
     bool fetch(const Lookup& l);
+    void keep_read(const Lookup& l, int rc);
     bool read_still_holds(const Lookup& l) const;
+    bool buffer_read_holds(const datos::Key& key) const;
+    void keep_buffer_read(const datos::Key& key, int rc, std::vector<rt::Value> codes);
     int save(int request);
     bool propose_new_key();
     bool take_new_key();

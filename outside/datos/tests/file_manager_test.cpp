@@ -7,6 +7,7 @@
 #include "outside/datos/tests/backends_fixture.h"
 #include "outside/datos/tests/fixture_tables.h"
 #include "outside/datos/tests/fixture.h"
+#include "outside/datos/tests/statement_listeners.h"
 
 namespace {
 
@@ -372,6 +373,101 @@ TEST_F(FileManagerTest, RelationManagerOpensRelatedTablesAndFetchesTheParent) {
     EXPECT_FALSE(Access_TST_PAISES.opened());
     EXPECT_EQ(Relate_TST_CIUDADES.Close(), 37);
     Access_TST_PAISES.Open();   // as the fixture left it
+}
+
+// Rows of several tables read together leave each buffer and answer each code as reading them
+// one by one would, on both databases: found, not found (only the key kept), a text key matched
+// without case, every kind of field. A key that cannot be joined (not unique, a second key of the
+// same table, a closed table) and every key of a statement that fails are read alone.
+class FetchTogether : public DatosFixture {
+protected:
+    void SetUp() override {
+        DatosFixture::SetUp();
+        for (datos::FileManager* fm : {&Access_TST_CIUDADES, &Access_TST_CODIGOS, &Access_TST_MOVIMIENTOS})
+            ASSERT_EQ(fm->Open(), kLevelBenign);
+        add_pais(1, "Argentina");
+        add_ciudad(2, 1, "Azul", 500);
+        db.connection().execute("INSERT INTO TST_CODIGOS (CODIGO, NRO) VALUES ('ABC', 7)");
+        db.connection().execute("INSERT INTO TST_MOVIMIENTOS (ID, FECHA, IMPORTE, NOTA, FLAG, NIVEL, TASA, VENCE, HORA) VALUES "
+                                "(1, '2024-05-01 10:20:30', 1234.56, 'primera', 255, -7, 0.5, '2024-06-30', '08:15:00')");
+    }
+    void TearDown() override {
+        for (datos::FileManager* fm : {&Access_TST_CIUDADES, &Access_TST_CODIGOS, &Access_TST_MOVIMIENTOS})
+            if (fm->opened()) fm->Close();
+        DatosFixture::TearDown();
+    }
+};
+using FetchTogetherOn = OnBackends<FetchTogether>;
+INSTANTIATE_TEST_SUITE_P(Backends, FetchTogetherOn, testing::Bool(), backend_name);
+
+TEST_P(FetchTogetherOn, LeavesEachBufferAsFetchingOneByOne) {
+    // What each buffer holds before the read: its key values and a stale field.
+    const auto prime = [](int pais, int ciudad, const char* codigo, int mov) {
+        TPAI.clear(), TCIU.clear(), TCOD.clear(), TMOV.clear(), TPAI2.clear();
+        TPAI.ID_PAIS = pais, TPAI.NOMBRE = "viejo";
+        TPAI2.ID_PAIS = pais;
+        TCIU.ID_CIUDAD = ciudad, TCIU.ID_PAIS = 1, TCIU.NOMBRE = "Azul", TCIU.HABITANTES = 9;
+        TCOD.CODIGO = codigo, TCOD.NRO = 99;
+        TMOV.ID = mov, TMOV.NOTA = "vieja";
+    };
+    const auto buffers = [] {
+        std::string out;
+        for (const datos::Record* r : {static_cast<const datos::Record*>(&TPAI), static_cast<const datos::Record*>(&TCIU),
+                                       static_cast<const datos::Record*>(&TCOD), static_cast<const datos::Record*>(&TMOV),
+                                       static_cast<const datos::Record*>(&TPAI2)}) {
+            for (const datos::Field* f : r->fields()) out += f->get().text() + " ";
+            out += "| ";
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        int pais, ciudad;
+        const char* codigo;
+        int mov;
+        std::vector<const datos::Key*> keys;
+        int statements;
+    } cases[] = {
+        {"all found", 1, 2, "abc", 1, {&TPAI_PORID, &TCIU_PORID, &TCOD_PORID, &TMOV_PORID}, 1},
+        {"none found", 9, 8, "zz", 7, {&TPAI_PORID, &TCIU_PORID, &TCOD_PORID, &TMOV_PORID}, 1},
+        {"some found", 9, 2, "ABC", 7, {&TPAI_PORID, &TCIU_PORID, &TCOD_PORID, &TMOV_PORID}, 1},
+        {"an alias beside its table", 1, 2, "abc", 1, {&TPAI_PORID, &TPAI2_PORID}, 1},
+        {"a key that is not unique", 1, 2, "abc", 1, {&TPAI_PORID, &TCIU_PORPAIS, &TCOD_PORID}, 2},
+        {"a second key of one table", 1, 2, "abc", 1, {&TPAI_PORID, &TCOD_PORID, &TPAI_PORNOMBRE}, 2},
+        {"one key", 1, 2, "abc", 1, {&TMOV_PORID}, 1},
+    };
+    ASSERT_EQ(Access_TST_PAISES2.Open(), kLevelBenign);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prime(c.pais, c.ciudad, c.codigo, c.mov);
+        std::vector<int> alone;
+        for (const datos::Key* k : c.keys) alone.push_back(k->table().access().TryFetch(*k));
+        const std::string expected = buffers();
+        prime(c.pais, c.ciudad, c.codigo, c.mov);
+        CountedStatements sent;
+        EXPECT_EQ(datos::FileManager::TryFetchTogether(c.keys), alone);
+        EXPECT_EQ(buffers(), expected);
+        EXPECT_EQ(sent.count(), c.statements);
+    }
+    Access_TST_PAISES2.Close();
+}
+
+TEST_P(FetchTogetherOn, AKeyOfAClosedTableAndEveryKeyOfAFailingStatementAreReadAlone) {
+    Access_TST_CODIGOS.Close();
+    TPAI.ID_PAIS = 1, TCIU.ID_CIUDAD = 2, TCOD.CODIGO = "ABC";
+    EXPECT_EQ(datos::FileManager::TryFetchTogether({&TPAI_PORID, &TCIU_PORID, &TCOD_PORID}), (std::vector<int>{0, 0, 37}));
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Argentina");
+    EXPECT_EQ(int(TCIU.HABITANTES), 500);
+
+    TPAI.clear(), TCIU.clear(), TMOV.clear();
+    TPAI.ID_PAIS = 1, TCIU.ID_CIUDAD = 2, TMOV.ID = 1;
+    FailingStatements refused(" LEFT JOIN ");
+    CountedStatements alone("SELECT TOP 1 ");
+    EXPECT_EQ(datos::FileManager::TryFetchTogether({&TPAI_PORID, &TCIU_PORID, &TMOV_PORID}), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(alone.count(), 3);
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Argentina");
+    EXPECT_EQ(int(TCIU.HABITANTES), 500);
+    EXPECT_EQ(std::string_view(TMOV.NOTA), "primera");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "outside/kits/security.h"
 #include "outside/runtime/display.h"
 #include "reference/pickers/tests/pickers_fixture.h"
+#include "testing/keyed_reads.h"
 
 namespace {
 
@@ -273,11 +274,10 @@ TEST_F(PlaceForms, EachLookUpIsReadOnceAStepAndAgainAfterThePersonActs) {
     const std::uint64_t opening = rt::input_waits();
     std::map<std::pair<std::uint64_t, std::string>, int> reads;   // (step, table) → reads
     const int listener = db::add_statement_listener([&](const db::LoggedStatement& st) {
-        std::string sql = st.sql;
-        std::transform(sql.begin(), sql.end(), sql.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        for (const char* table : {"tab_paises", "tab_provincias"})
-            if (sql.starts_with("select top 1") && sql.find(std::string(" from ") + table + " where") != std::string::npos)
-                ++reads[{rt::input_waits() - opening, table}];
+        for (std::string table : tables_fetched_by_key(st.sql)) {
+            std::transform(table.begin(), table.end(), table.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (table == "tab_paises" || table == "tab_provincias") ++reads[{rt::input_waits() - opening, table}];
+        }
     });
     Outcome r = run(Tab_Localidades_Ficha, ChangeRecord, "type ?LOC:ID_PAIS \"ARG\"\nsnapshot\npress ?Cancelar");
     db::remove_statement_listener(listener);

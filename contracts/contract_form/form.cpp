@@ -401,26 +401,23 @@ void ContractForm::quota_lock() {
 }
 
 // The products the contract's type includes, read-only.
+// The list follows the type: read again when the type changes, and after a read that failed.
 void ContractForm::load_type_products() {
     rt::Control* list = control_of("?LIST");
     if (!list) return;
-    const TypeProductsRead now{static_cast<std::int16_t>(CONT.ID_TIPO_CON), rt::input_waits(),
-                               db::thread_write_serial("CONTRATOS_TIPOS_PROD"), db::thread_write_serial("Productos")};
-    const auto& last = type_products_read_;
-    if (!last || last->type != now.type || last->waits != now.waits || last->types_written != now.types_written ||
-        last->products_written != now.products_written) {
-        type_products_read_.reset();
-        list->rows.clear();
-        try {
-            auto cur = db::thread_connection().query(
-                "SELECT T.ID_PRODUCTO, P.DESCRIPCION_DETALLADA FROM CONTRATOS_TIPOS_PROD T LEFT JOIN Productos P "
-                "ON P.ID_PRODUCTO = T.ID_PRODUCTO WHERE T.ID_TIPO_CON = ? ORDER BY T.ID_TIPO_CON, T.ID_PRODUCTO",
-                {std::int64_t{now.type}});
-            while (cur->next()) list->rows.push_back({std::string(rt::clip(cur->column(0).text())), cur->column(1).text()});
-            type_products_read_ = now;
-        } catch (const db::Error& e) {
-            rt::message(std::string("No se pudieron leer los productos del tipo de contrato.|") + e.what(), "Error", rt::Icon::Stop);
-        }
+    const auto type = static_cast<std::int16_t>(CONT.ID_TIPO_CON);
+    if (listed_type_ == type) return;
+    listed_type_.reset();
+    list->rows.clear();
+    try {
+        auto cur = db::thread_connection().query(
+            "SELECT T.ID_PRODUCTO, P.DESCRIPCION_DETALLADA FROM CONTRATOS_TIPOS_PROD T LEFT JOIN Productos P "
+            "ON P.ID_PRODUCTO = T.ID_PRODUCTO WHERE T.ID_TIPO_CON = ? ORDER BY T.ID_TIPO_CON, T.ID_PRODUCTO",
+            {std::int64_t{type}});
+        while (cur->next()) list->rows.push_back({std::string(rt::clip(cur->column(0).text())), cur->column(1).text()});
+        listed_type_ = type;
+    } catch (const db::Error& e) {
+        rt::message(std::string("No se pudieron leer los productos del tipo de contrato.|") + e.what(), "Error", rt::Icon::Stop);
     }
     list->selected = list->rows.empty() ? 0 : 1;
     procedure_window().refresh();

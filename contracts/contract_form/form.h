@@ -144,13 +144,8 @@ private:
     bool bound_ = false;                     // FORMULAS:BINDEAR ran
     // The control each label named when last looked for (every event looks for some).
     std::vector<std::pair<std::string, int>> found_controls_;
-    // The type whose products the list shows, as read: within a step, the same type's list stands
-    // while this thread wrote neither table.
-    struct TypeProductsRead {
-        std::int16_t type = 0;
-        std::uint64_t waits = 0, types_written = 0, products_written = 0;
-    };
-    std::optional<TypeProductsRead> type_products_read_;
+    // The type whose products the list shows: the list is read again when the type changes.
+    std::optional<std::int16_t> listed_type_;
 };
 
 }  // namespace contracts::form

@@ -404,8 +404,10 @@ TEST_F(ContractForm, TheOpeningReadsEachLookUpOfTheHeaderOnce) {
 }
 
 // "Aceptar" accepts the type and the client again, each running the type rules: the type's row
-// and its products are read once in that step, by the type's look-up and its rules.
-TEST_F(ContractForm, TheSaveReadsTheTypeAndItsProductsOnce) {
+// is read once in that step, by the type's look-up, and the type's products not at all, as the
+// type stays; another type shows its own products.
+TEST_F(ContractForm, TheTypeIsReadOnceAStepAndItsProductsWhenItChanges) {
+    insert("CONTRATOS_TIPOS_PROD", {"ID_TIPO_CON", "ID_PRODUCTO"}, {{"1", "CIEN"}, {"2", "CUARENTA"}});
     contract(82, 11, 1);
     insert("Contratos_Prod", {"ID_CONTRATO", "ITEM", "ID_PRODUCTO", "CANTIDAD", "PRECIO", "FLAG_FACTURABLE"},
            {{"82", "1", "CIEN", "1", "0", "1"}});
@@ -423,8 +425,13 @@ TEST_F(ContractForm, TheSaveReadsTheTypeAndItsProductsOnce) {
         if (sql.find(" FROM CONTRATOS_TIPOS_PROD ") != std::string::npos) ++reads["type products"];
     }
     EXPECT_EQ(reads["Contratos_Tipos"], 1);
-    EXPECT_EQ(reads["type products"], 1);
+    EXPECT_EQ(reads["type products"], 0);
     EXPECT_EQ(reads["Clientes"], 1);
+
+    fetch_contract(82);
+    Outcome changed = open(ChangeRecord, "snapshot\ntype ?CONT:ID_TIPO_CON \"2\"\nsnapshot\npress ?Cancelar\nanswer 1");
+    ASSERT_EQ(changed.failure, "");
+    EXPECT_EQ(listed(changed, 1, "?LIST"), (Shots{">Producto de cien", ">Producto de cuarenta"}));
 }
 
 // The client's group shows the type of the client on the form, whatever the type's buffer held

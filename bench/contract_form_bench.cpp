@@ -155,7 +155,7 @@ private:
 };
 
 std::string prepare() {
-    const std::string path = bench::generated_database("contract_form_50_lines.db", bench::fill_contract_of_50_lines);
+    const std::string path = bench::generated_database("contract_form_50_lines_in_5000_products.db", bench::fill_contract_of_50_lines);
     db::Settings s;
     s.sqlite_path = path;
     db::configure(s);

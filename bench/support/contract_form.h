@@ -21,10 +21,17 @@
 namespace bench {
 
 inline constexpr int kContractLines = 50;
+// Products of the catalogue on no line of the contract, as a business has them.
+inline constexpr int kOtherProducts = 5000;
 
-// Contract 1 of client 1, on price list 1, with lines 1 to 50 of products P1 to P50.
+// Contract 1 of client 1, on price list 1, with lines 1 to 50 of products P1 to P50, in a
+// catalogue of 5,000 more products (Q1 to Q5000).
 inline void fill_contract_of_50_lines(db::Connection& c) {
     c.begin();
+    for (int i = 1; i <= kOtherProducts; ++i)
+        c.execute("INSERT INTO Productos (ID_PRODUCTO, DESCRIPCION, DESCRIPCION_DETALLADA, ID_IVA, PRECIO_GRAVADO, ID_MONEDA_P, "
+                  "ACTIVO) VALUES (?, ?, ?, '21', 10, 'PES', 1)",
+                  {"Q" + std::to_string(i), "Otro " + std::to_string(i), "Otro producto " + std::to_string(i)});
     c.execute("INSERT INTO VALORES_MONEDAS (ID_MONEDA, COTIZACION) VALUES ('PES', 1)");
     c.execute("INSERT INTO PRODUCTOS_TASAIVA (ID_IVA, DESCRIPCION, PORC, PORC1) VALUES ('21', 'IVA 21', 21, 21)");
     c.execute("INSERT INTO Clientes (ID_CLIENTE, RAZON_SOCIAL, ACTIVO, ID_LISTA_PRECIO) VALUES (1, 'Socio 1', 1, 1)");

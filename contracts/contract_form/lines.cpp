@@ -87,10 +87,10 @@ void LinesList::read_ahead() {
     ahead_ = std::make_unique<Ahead>(Ahead{.prices = products::PriceBook(static_cast<std::int32_t>(CONT.ID_CLIENTE),
                                                                         static_cast<std::int32_t>(CONT.ID_LISTA_PRECIO),
                                                                         rt::today(), currency, 1)});
-    ahead_->products.read("ID_PRODUCTO IN (SELECT ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = ?)", contract);
-    ahead_->rates.read("ID_IVA IN (SELECT P.ID_IVA FROM Productos P INNER JOIN Contratos_Prod L "
-                       "ON L.ID_PRODUCTO = P.ID_PRODUCTO WHERE L.ID_CONTRATO = ?)",
-                       contract);
+    ahead_->products.read_keys("SELECT DISTINCT ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = ?", contract);
+    ahead_->rates.read_keys("SELECT DISTINCT P.ID_IVA FROM Productos P INNER JOIN Contratos_Prod L "
+                            "ON L.ID_PRODUCTO = P.ID_PRODUCTO WHERE L.ID_CONTRATO = ?",
+                            contract);
     ahead_->prices.read(ahead_->products, ahead_->rates);
 }
 

@@ -475,14 +475,33 @@ std::string ReadAhead::key_of(const Record& record) const {
 }
 
 bool ReadAhead::read(std::string_view condition, const db::Params& params) {
+    return read_answer("SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
+}
+
+bool ReadAhead::read_keys(std::string_view keys, const db::Params& params) {
+    const Key* pk = table_->primary_key();
+    if (!pk || pk->parts().size() != 1) {
+        rows_.clear();
+        read_ = false;
+        return false;
+    }
+    std::string list;
+    for (int f : table_->stored_fields())
+        list += (list.empty() ? "" : ", ") + selected_column(*table_, f, "A." + table_->prototype().field(f).name());
+    const std::string& key = pk->parts().front().field;
+    return read_answer("SELECT " + list + " FROM " + table_->sql_name() + " A INNER JOIN (" + std::string(keys) + ") K ON A." +
+                           key + " = K." + key,
+                       params);
+}
+
+bool ReadAhead::read_answer(const std::string& sql, const db::Params& params) {
     rows_.clear();
     read_ = false;
     const Key* pk = table_->primary_key();
     if (!pk) return false;
     const auto& stored = table_->stored_fields();
     try {
-        auto cursor = db::thread_connection().query(
-            "SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
+        auto cursor = db::thread_connection().query(sql, params);
         while (cursor->next()) {
             std::vector<db::Cell> row;
             row.reserve(stored.size());

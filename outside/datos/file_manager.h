@@ -145,6 +145,11 @@ public:
     // The rows the condition chooses ("ID_PRODUCTO IN (SELECT …)"); false, nothing kept, when
     // the statement failed.
     bool read(std::string_view condition, const db::Params& params = {});
+    // The rows whose primary key (of one field) is among the values the statement answers in a
+    // column of the key field's name ("SELECT DISTINCT ID_PRODUCTO FROM Contratos_Prod WHERE …"),
+    // joined to them: a server reads the table's index for each value, where it runs an
+    // IN (SELECT …) again for each row of the table.
+    bool read_keys(std::string_view keys, const db::Params& params = {});
     // The buffer filled from the row read of the primary key the buffer holds; false, the
     // buffer untouched, when no such row was read.
     bool fetch() const;
@@ -159,6 +164,7 @@ public:
     const std::vector<db::Cell>* row(std::string_view key) const;
 
 private:
+    bool read_answer(const std::string& sql, const db::Params& params);
     std::string key_of(const Record& record) const;
 
     const TableDef* table_;

@@ -470,4 +470,36 @@ TEST_P(FetchTogetherOn, AKeyOfAClosedTableAndEveryKeyOfAFailingStatementAreReadA
     EXPECT_EQ(std::string_view(TMOV.NOTA), "primera");
 }
 
+// Rows read ahead by the keys a statement answers are the rows its IN (SELECT …) chooses, each
+// once; a statement that fails keeps nothing.
+TEST_P(FetchTogetherOn, ReadAheadByTheKeysAStatementAnswers) {
+    add_pais(2, "Uruguay");
+    add_pais(3, "Chile");
+    add_ciudad(3, 2, "Salto", 100);
+    add_ciudad(4, 2, "Colonia", 300);
+    const std::string keys = "SELECT DISTINCT ID_PAIS FROM TST_CIUDADES WHERE HABITANTES < ?";
+    const auto listed = [](const datos::ReadAhead& ahead) {
+        std::string out;
+        ahead.each([&](const std::vector<db::Cell>& row) { out += row.at(0).text() + " " + row.at(1).text() + " | "; });
+        return out;
+    };
+    for (const std::int64_t under : {std::int64_t{50}, std::int64_t{400}, std::int64_t{1000}}) {
+        SCOPED_TRACE(under);
+        datos::ReadAhead joined(TST_PAISES), chosen(TST_PAISES);
+        ASSERT_TRUE(joined.read_keys(keys, {under}));
+        ASSERT_TRUE(chosen.read("ID_PAIS IN (" + keys + ")", {under}));
+        EXPECT_EQ(listed(joined), listed(chosen));
+    }
+    datos::ReadAhead ahead(TST_PAISES);
+    ASSERT_TRUE(ahead.read_keys(keys, {std::int64_t{400}}));
+    EXPECT_EQ(listed(ahead), "2 Uruguay | ");
+    TPAI.clear();
+    TPAI.ID_PAIS = 2;
+    ASSERT_TRUE(ahead.fetch());
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Uruguay");
+    EXPECT_FALSE(ahead.read_keys("SELECT NADA FROM TST_CIUDADES"));
+    EXPECT_FALSE(ahead.was_read());
+    EXPECT_EQ(listed(ahead), "");
+}
+
 }  // namespace

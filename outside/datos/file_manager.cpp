@@ -222,6 +222,10 @@ std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& ke
     const bool firebird = db::thread_connection().dialect() == db::Dialect::Firebird;
     std::vector<std::vector<std::size_t>> statements(1);
     std::vector<int> found_at(keys.size(), -1);
+    // A statement joins so many tables and answers so many columns at most (SQLite's limits are
+    // 64 and 2,000), and on Firebird a row of at most so many bytes.
+    constexpr std::size_t kTables = 32, kColumns = 1000;
+    std::size_t columns = 0;
     int bytes = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const TableDef& table = keys[i]->table();
@@ -231,13 +235,16 @@ std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& ke
         for (const auto& st : statements)
             for (std::size_t j : st) shared = shared || &keys[j]->table() == &table;
         if (shared) continue;
-        // Firebird answers a row of at most so many bytes.
         const int row = firebird ? firebird_row_bytes(table) : 0;
-        if (firebird && !statements.back().empty() && bytes + row > kFirebirdMaxRowBytes) {
+        const std::size_t width = table.stored_fields().size();
+        if (!statements.back().empty() &&
+            (statements.back().size() == kTables || columns + width > kColumns || bytes + row > kFirebirdMaxRowBytes)) {
             statements.emplace_back();
+            columns = 0;
             bytes = 0;
         }
         statements.back().push_back(i);
+        columns += width;
         bytes += row;
     }
     for (const std::vector<std::size_t>& st : statements) {
@@ -269,7 +276,8 @@ std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& ke
                     codes[i] = m.not_found(*keys[i]);
                 } else {
                     Record& b = m.buffer();
-                    for (std::size_t c = 0; c < stored.size(); ++c) b.field(stored[c]).load(cursor->column(first + static_cast<int>(c)));
+                    for (std::size_t c = 0; c < stored.size(); ++c)
+                        b.field(stored[c]).load(cursor->column(first + static_cast<int>(c)));
                     codes[i] = m.succeed();
                 }
                 first += static_cast<int>(stored.size());
@@ -475,7 +483,8 @@ std::string ReadAhead::key_of(const Record& record) const {
 }
 
 bool ReadAhead::read(std::string_view condition, const db::Params& params) {
-    return read_answer("SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition), params);
+    return read_answer("SELECT " + select_list(*table_) + " FROM " + table_->sql_name() + " WHERE " + std::string(condition),
+                       params);
 }
 
 bool ReadAhead::read_keys(std::string_view keys, const db::Params& params) {

@@ -320,7 +320,8 @@ void RecordForm::keep_buffer_read(const datos::Key& key, int rc, std::vector<rt:
     std::erase_if(reads_, [&](const LookupRead& r) { return &r.key->table() == &table; });
     // A read that failed is tried again by the next reset.
     if (rc == rt::kNoError || rc == rt::kRecordNotFound)
-        reads_.push_back({&key, rt::input_waits(), db::thread_write_serial(table.sql_name()), std::move(codes), values_of(table.buffer()), rc});
+        reads_.push_back({&key, rt::input_waits(), db::thread_write_serial(table.sql_name()), std::move(codes),
+                          values_of(table.buffer()), rc});
 }
 
 // The last read of the look-up's table fetched this look-up's row and nothing has happened since
@@ -433,7 +434,8 @@ void RecordForm::Reset(bool force) {
         const auto same_read = [&](const Lookup* t) {
             if (&t->described->key() != &l.described->key() || t->pairs.size() != l.pairs.size()) return false;
             for (std::size_t i = 0; i < l.pairs.size(); ++i)
-                if (t->pairs[i].key != l.pairs[i].key || !rt::identical(t->pairs[i].form->get(), l.pairs[i].form->get())) return false;
+                if (t->pairs[i].key != l.pairs[i].key || !rt::identical(t->pairs[i].form->get(), l.pairs[i].form->get()))
+                    return false;
             return true;
         };
         if (std::any_of(together.begin(), together.end(), same_read)) continue;

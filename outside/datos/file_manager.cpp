@@ -42,11 +42,12 @@ std::string column_list(const TableDef& table) {
 
 }  // namespace
 
-std::string select_list(const TableDef& table) {
+std::string select_list(const TableDef& table, std::string_view alias) {
+    const std::string prefix = alias.empty() ? std::string() : std::string(alias) + ".";
     std::string out;
     for (int i : table.stored_fields()) {
         if (!out.empty()) out += ", ";
-        out += selected_column(table, i, table.prototype().field(i).name());
+        out += selected_column(table, i, prefix + table.prototype().field(i).name());
     }
     return out;
 }
@@ -215,8 +216,8 @@ int joinable_at(const Key& key) {
 
 }  // namespace
 
-// One row of one row joined to each table by its key: each table's columns in turn, NULL when
-// no row matches.
+// A row of one row joined to each table by its key: each table's columns in turn, NULL when no
+// row matches.
 std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& keys) {
     std::vector<int> codes(keys.size(), -1);
     const bool firebird = db::thread_connection().dialect() == db::Dialect::Firebird;
@@ -255,8 +256,7 @@ std::vector<int> FileManager::TryFetchTogether(const std::vector<const Key*>& ke
             const Key& key = *keys[st[n]];
             const TableDef& table = key.table();
             const std::string alias = "L" + std::to_string(n + 1);
-            for (int f : table.stored_fields())
-                list += (list.empty() ? "" : ", ") + selected_column(table, f, alias + "." + table.prototype().field(f).name());
+            list += (list.empty() ? "" : ", ") + select_list(table, alias);
             joins += " LEFT JOIN " + table.sql_name() + " " + alias + " ON ";
             for (std::size_t p = 0; p < key.parts().size(); ++p) {
                 const KeyPart& part = key.parts()[p];
@@ -494,11 +494,8 @@ bool ReadAhead::read_keys(std::string_view keys, const db::Params& params) {
         read_ = false;
         return false;
     }
-    std::string list;
-    for (int f : table_->stored_fields())
-        list += (list.empty() ? "" : ", ") + selected_column(*table_, f, "A." + table_->prototype().field(f).name());
     const std::string& key = pk->parts().front().field;
-    return read_answer("SELECT " + list + " FROM " + table_->sql_name() + " A INNER JOIN (" + std::string(keys) + ") K ON A." +
+    return read_answer("SELECT " + select_list(*table_, "A") + " FROM " + table_->sql_name() + " A INNER JOIN (" + std::string(keys) + ") K ON A." +
                            key + " = K." + key,
                        params);
 }

@@ -236,8 +236,9 @@ std::string selected_column(const TableDef& table, int field, const std::string&
 int firebird_row_bytes(const TableDef& table);
 // The most bytes Firebird takes in a row, of a table or of an answer.
 inline constexpr int kFirebirdMaxRowBytes = 64000;
-// Every stored field of the table so, in their order: the select list of a read of whole rows.
-std::string select_list(const TableDef& table);
+// Every stored field of the table so, in their order: the select list of a read of whole rows,
+// each column after the alias when one is given ("A.ID_PRODUCTO").
+std::string select_list(const TableDef& table, std::string_view alias = {});
 // The scale of a declared DECIMAL column of the table of that SQL name, for the SQL layer.
 std::optional<int> declared_amount_scale(std::string_view sql_table, std::string_view column);
 

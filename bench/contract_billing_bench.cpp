@@ -31,7 +31,6 @@ class SqliteBare final : public bench::BareHandle {
 public:
     explicit SqliteBare(const std::string& path) : db_(bench::open_bare(path, SQLITE_OPEN_READWRITE)) {
         sqlite3_busy_timeout(db_, 5000);
-        sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     }
     ~SqliteBare() override {
         for (auto& [sql, st] : kept_) sqlite3_finalize(st);

@@ -72,6 +72,11 @@ sqlite3* open_bare(const std::string& path, int flags) {
         throw std::runtime_error("bare: cannot open " + path);
     }
     db::detail::install_builtins(db);
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error("bare: " + message);
+    }
     return db;
 }
 

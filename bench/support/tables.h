@@ -30,7 +30,9 @@ std::string scratch_folder();
 // time and kept for later runs.
 std::string generated_database(const std::string& name, const std::function<void(db::Connection&)>& fill);
 // A bare handle on `path` (`flags` as sqlite3_open_v2's) with the schema's collation and
-// functions, which its columns are declared with; throws when it cannot be opened.
+// functions, which its columns are declared with; throws when it cannot be opened. A handle that
+// writes commits as the data layer's connection does (WAL, synchronous NORMAL), so both sides of a
+// write pay the same for durability.
 sqlite3* open_bare(const std::string& path, int flags);
 // `sql` prepared on a bare handle, the texts bound to its first markers and `rows` to the one
 // after them (the page's LIMIT); throws SQLite's message when it does not prepare.

@@ -3,6 +3,9 @@
 #include "contracts/contract_form/lines.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "contracts/line_formula.h"
 #include "contracts/pricing.h"
@@ -87,10 +90,18 @@ void LinesList::read_ahead() {
     ahead_ = std::make_unique<Ahead>(Ahead{.prices = products::PriceBook(static_cast<std::int32_t>(CONT.ID_CLIENTE),
                                                                         static_cast<std::int32_t>(CONT.ID_LISTA_PRECIO),
                                                                         rt::today(), currency, 1)});
-    ahead_->products.read_keys("SELECT DISTINCT ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = ?", contract);
-    ahead_->rates.read_keys("SELECT DISTINCT P.ID_IVA FROM Productos P INNER JOIN Contratos_Prod L "
-                            "ON L.ID_PRODUCTO = P.ID_PRODUCTO WHERE L.ID_CONTRATO = ?",
-                            contract);
+    ahead_->products.read_keys("SELECT ID_PRODUCTO FROM Contratos_Prod WHERE ID_CONTRATO = ?", contract);
+    // The rates of the products read, by their own codes: a few, where the lines are many.
+    const int vat = ahead_->products.position(PRO.ID_IVA);
+    if (ahead_->products.was_read() && vat >= 0) {
+        std::set<std::string> seen;
+        std::vector<std::string> codes;
+        ahead_->products.each([&](const std::vector<db::Cell>& row) {
+            std::string code(rt::clip(row[static_cast<std::size_t>(vat)].text()));
+            if (!code.empty() && seen.insert(rt::upper(code)).second) codes.push_back(std::move(code));
+        });
+        ahead_->rates.read_codes(codes);
+    }
     ahead_->prices.read(ahead_->products, ahead_->rates);
 }
 

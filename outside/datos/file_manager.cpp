@@ -500,6 +500,28 @@ bool ReadAhead::read_keys(std::string_view keys, const db::Params& params) {
                        params);
 }
 
+bool ReadAhead::read_codes(const std::vector<std::string>& codes) {
+    const Key* pk = table_->primary_key();
+    rows_.clear();
+    read_ = false;
+    if (!pk || pk->parts().size() != 1) return false;
+    std::map<std::string, std::vector<db::Cell>> all;
+    constexpr std::size_t kCodesAStatement = 100;
+    for (std::size_t from = 0; from < codes.size(); from += kCodesAStatement) {
+        std::string marks;
+        db::Params params;
+        for (std::size_t i = from; i < std::min(codes.size(), from + kCodesAStatement); ++i) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.emplace_back(codes[i]);
+        }
+        if (!read(pk->parts().front().field + " IN (" + marks + ")", params)) return false;
+        all.merge(rows_);
+    }
+    rows_ = std::move(all);
+    read_ = true;
+    return true;
+}
+
 bool ReadAhead::read_answer(const std::string& sql, const db::Params& params) {
     rows_.clear();
     read_ = false;

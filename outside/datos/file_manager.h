@@ -146,10 +146,14 @@ public:
     // the statement failed.
     bool read(std::string_view condition, const db::Params& params = {});
     // The rows whose primary key (of one field) is among the values the statement answers in a
-    // column of the key field's name ("SELECT DISTINCT ID_PRODUCTO FROM Contratos_Prod WHERE …"),
-    // joined to them: a server reads the table's index for each value, where it runs an
-    // IN (SELECT …) again for each row of the table.
+    // column of the key field's name ("SELECT ID_PRODUCTO FROM Contratos_Prod WHERE …"), joined
+    // to them: a server reads the table's index for each value, where it runs an IN (SELECT …)
+    // again for each row of the table. A value may repeat (a DISTINCT would cost a temporary
+    // table); its row is kept once.
     bool read_keys(std::string_view keys, const db::Params& params = {});
+    // The rows whose primary key (of one field) is one of `codes`, bound; none asked reads
+    // nothing and holds no row.
+    bool read_codes(const std::vector<std::string>& codes);
     // The buffer filled from the row read of the primary key the buffer holds; false, the
     // buffer untouched, when no such row was read.
     bool fetch() const;

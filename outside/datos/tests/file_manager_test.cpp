@@ -470,14 +470,14 @@ TEST_P(FetchTogetherOn, AKeyOfAClosedTableAndEveryKeyOfAFailingStatementAreReadA
     EXPECT_EQ(std::string_view(TMOV.NOTA), "primera");
 }
 
-// Rows read ahead by the keys a statement answers are the rows its IN (SELECT …) chooses, each
-// once; a statement that fails keeps nothing.
+// Rows read ahead by the keys a statement answers (a key may repeat) are the rows its
+// IN (SELECT …) chooses, each once; a statement that fails keeps nothing.
 TEST_P(FetchTogetherOn, ReadAheadByTheKeysAStatementAnswers) {
     add_pais(2, "Uruguay");
     add_pais(3, "Chile");
     add_ciudad(3, 2, "Salto", 100);
     add_ciudad(4, 2, "Colonia", 300);
-    const std::string keys = "SELECT DISTINCT ID_PAIS FROM TST_CIUDADES WHERE HABITANTES < ?";
+    const std::string keys = "SELECT ID_PAIS FROM TST_CIUDADES WHERE HABITANTES < ?";
     const auto listed = [](const datos::ReadAhead& ahead) {
         std::string out;
         ahead.each([&](const std::vector<db::Cell>& row) { out += row.at(0).text() + " " + row.at(1).text() + " | "; });
@@ -500,6 +500,33 @@ TEST_P(FetchTogetherOn, ReadAheadByTheKeysAStatementAnswers) {
     EXPECT_FALSE(ahead.read_keys("SELECT NADA FROM TST_CIUDADES"));
     EXPECT_FALSE(ahead.was_read());
     EXPECT_EQ(listed(ahead), "");
+}
+
+// Rows read ahead by codes given: each once, in one statement; none asked is read with no
+// statement; a statement that fails keeps nothing.
+TEST_P(FetchTogetherOn, ReadAheadByCodesGiven) {
+    add_pais(3, "Chile");
+    datos::ReadAhead ahead(TST_PAISES);
+    {
+        CountedStatements sent;
+        ASSERT_TRUE(ahead.read_codes({"3", "1", "9", "3"}));
+        EXPECT_EQ(sent.count(), 1);
+    }
+    EXPECT_EQ(ahead.keys(), (std::vector<std::string>{"1", "3"}));
+    TPAI.clear();
+    TPAI.ID_PAIS = 3;
+    ASSERT_TRUE(ahead.fetch());
+    EXPECT_EQ(TPAI.NOMBRE.text(), "Chile");
+    {
+        CountedStatements sent;
+        ASSERT_TRUE(ahead.read_codes({}));
+        EXPECT_EQ(sent.count(), 0);
+    }
+    EXPECT_TRUE(ahead.was_read());
+    EXPECT_TRUE(ahead.keys().empty());
+    FailingStatements refused("TST_PAISES");
+    EXPECT_FALSE(ahead.read_codes({"1"}));
+    EXPECT_FALSE(ahead.was_read());
 }
 
 }  // namespace

@@ -63,15 +63,20 @@ inline void set_up_contract_form() {
 }
 
 // The contract read into CONT and the form run to change it, answered by the installed display.
-// MOLTRA_BENCH_SQL=1 prints the statements of each run.
+// MOLTRA_BENCH_SQL=1 prints the statements of each run, each after the microseconds from it to
+// the next one (the last, to the end of the run): a statement's round trips and the work after it.
 inline void run_contract_form() {
-    db::thread_statement_log().clear();
+    const bool show = std::getenv("MOLTRA_BENCH_SQL") != nullptr;
+    std::vector<std::pair<Clock::time_point, std::string>> sent;
+    const int listener = show ? db::add_statement_listener([&](const db::LoggedStatement& st) { sent.emplace_back(Clock::now(), st.sql); }) : -1;
     contracts_test::open_contract_form(1, ChangeRecord);
-    if (std::getenv("MOLTRA_BENCH_SQL")) {
-        for (const db::LoggedStatement& st : db::thread_statement_log()) std::fprintf(stderr, "%s\n", st.sql.c_str());
-        std::fprintf(stderr, "-- %zu statements\n", db::thread_statement_log().size());
-    }
-    db::thread_statement_log().clear();
+    const auto end = Clock::now();
+    if (!show) return;
+    db::remove_statement_listener(listener);
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        std::fprintf(stderr, "%8.0f  %s\n", seconds(sent[i].first, i + 1 < sent.size() ? sent[i + 1].first : end) * 1e6,
+                     sent[i].second.c_str());
+    std::fprintf(stderr, "-- %zu statements\n", sent.size());
 }
 
 // What the opening shows besides the contract and its lines, as a program that shows the same

@@ -434,6 +434,44 @@ TEST_F(ContractForm, TheTypeIsReadOnceAStepAndItsProductsWhenItChanges) {
     EXPECT_EQ(listed(changed, 1, "?LIST"), (Shots{">Producto de cien", ">Producto de cuarenta"}));
 }
 
+// "Aceptar" checks every look-up again after the person's input: the rows are read together, in
+// two statements (the client's type waits for the client's row), each table once; a code the
+// pass changes (the client's list on a contract of none) is read again for its new value.
+TEST_F(ContractForm, AceptarReadsTheLookUpsTogetherOnce) {
+    contract(83, 11, 1);
+    db.connection().execute("UPDATE Contratos SET ID_LISTA_PRECIO = 1, ID_TIPO_CBTE = 'FA' WHERE ID_CONTRATO = 83");
+    contract(84, 11, 1);
+    for (const int id : {83, 84}) {
+        SCOPED_TRACE(id);
+        fetch_contract(id);
+        std::vector<std::pair<std::uint64_t, std::string>> sent;
+        const int listener =
+            db::add_statement_listener([&](const db::LoggedStatement& st) { sent.emplace_back(rt::input_waits(), st.sql); });
+        Outcome r = open(ChangeRecord, "type ?CONT:OBSERVACION \"Cambio\"\npress ?Aceptar");
+        db::remove_statement_listener(listener);
+        ASSERT_EQ(r.failure, "");
+        ASSERT_FALSE(sent.empty());
+        std::map<std::string, int> reads;
+        int together = 0;
+        for (const auto& [step, sql] : sent) {
+            if (step != sent.back().first || sql.find(" FROM Contratos_Tipos WHERE ") != std::string::npos) continue;   // the checks' own
+            for (const std::string& table : tables_fetched_by_key(sql)) ++reads[table];
+            together += sql.starts_with("SELECT L1.");
+        }
+        std::map<std::string, int> once{
+            {"BANCOS", 1}, {"BANCOS_CTAS", 1}, {"CBTES_COND_PAGO", 1}, {"CONTRATOS_TIPOS_GRUPOS", 1}, {"CONTRATOS_TIPOS_SUBGRUPOS", 1},
+            {"Cbtes_Tipos", 1}, {"Clientes", 1}, {"Contratos_Tipos", 1}, {"EMPLEADOS", 1}, {"PROD_LISTAS_PRECIOS", 1},
+            {"TAB_MOTIVOS_EST", 1}, {"TAB_UNI_TIEMPO", 1}, {"VALORES_TARJETAS_CRED", 1}, {"Clientes_Tipos", 1}};
+        if (id == 83) {
+            EXPECT_EQ(reads, once);
+            EXPECT_EQ(together, 2);
+        } else {
+            EXPECT_GE(reads["PROD_LISTAS_PRECIOS"], 2);
+        }
+        EXPECT_EQ(rows_text("SELECT OBSERVACION, ID_LISTA_PRECIO FROM Contratos WHERE ID_CONTRATO = " + std::to_string(id)), "Cambio 1");
+    }
+}
+
 // The client's group shows the type of the client on the form, whatever the type's buffer held
 // before, and follows a change of client; a client of no type shows none.
 TEST_F(ContractForm, TheClientsGroupShowsTheTypeOfTheClientOnTheForm) {

@@ -302,8 +302,11 @@ std::vector<rt::Value> values_of(const datos::Record& r) {
 
 }  // namespace
 
-// Without a message: a code with no row is the look-up's own business.
+// Without a message: a code with no row is the look-up's own business. A read of the code in
+// this step that still holds answers for it.
 bool RecordForm::fetch(const Lookup& l) {
+    if (read_still_holds(l)) return fetch_once_a_step(l.described->key()) == rt::kNoError;
+    copy_to_key(l);
     const int rc = l.described->key().table().access().TryFetch(l.described->key());
     keep_read(l, rc);
     return rc == rt::kNoError;
@@ -373,7 +376,8 @@ int RecordForm::take_lookup_entry(Lookup& l) {
     const rt::Control* entry = procedure_window().control(l.entry);
     const bool required = entry && entry->required;
     if ((l.code && !l.code->is_blank()) || required) {
-        copy_to_key(l);
+        // "Aceptar" checks every look-up in one step: their rows are read together, once.
+        if (accepting_all() && !read_still_holds(l)) read_lookups();
         if (!fetch(l)) {
             // The typed code stays, and the form cannot complete until it matches a row.
             if (pick(l) != RequestCompleted) {
@@ -420,6 +424,11 @@ int RecordForm::Run(int number, int request) {
 // next statement.
 void RecordForm::Reset(bool force) {
     if (accepting_all()) return ProcedureFrame::Reset(force);
+    read_lookups();
+    ProcedureFrame::Reset(force);
+}
+
+void RecordForm::read_lookups() {
     std::vector<const Lookup*> together;
     const auto read_together = [&] {
         std::vector<const datos::Key*> keys;
@@ -451,7 +460,6 @@ void RecordForm::Reset(bool force) {
         together.push_back(&l);
     }
     read_together();
-    ProcedureFrame::Reset(force);
 }
 
 // ---- Saving ----

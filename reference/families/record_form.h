@@ -202,6 +202,7 @@ private:
     int pick(Lookup& l);
     void copy_to_key(const Lookup& l);
     bool fetch(const Lookup& l);
+    void read_lookups();
     void keep_read(const Lookup& l, int rc);
     bool read_still_holds(const Lookup& l) const;
     bool buffer_read_holds(const datos::Key& key) const;

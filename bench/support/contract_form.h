@@ -164,9 +164,16 @@ inline void set_counters(benchmark::State& state, double form_total, double bare
 
 // From the call until the window waits for its first input, beside the bare reads of every row
 // it shows (bare_us, ratio) and of the contract and its lines alone (header_lines_us,
-// header_lines_ratio, the first figures' bare side); each run once untimed first.
+// header_lines_ratio, the first figures' bare side); each bare read once untimed first, and the
+// form once before the timed runs.
 inline void time_contract_opening(benchmark::State& state, ContractFormBare& bare) {
     double form_total = 0, bare_total = 0, header_lines_total = 0;
+    {
+        // Untimed, as the bare side prepares its statements untimed: a connection's first run
+        // prepares and translates every statement of the form.
+        TimedDisplay display({{rt::Input::Press, "?Cancelar", {}, 0}});
+        run_contract_form();
+    }
     for (auto _ : state) {
         TimedDisplay display({{rt::Input::Press, "?Cancelar", {}, 0}});
         const auto start = Clock::now();
@@ -192,13 +199,18 @@ inline void time_contract_opening(benchmark::State& state, ContractFormBare& bar
 // The observation typed and "Aceptar" pressed, from the press until the window closed (checks,
 // transaction, writes, commit), beside the bare reads and writes of the same save: the checks'
 // reads (the type; the period check of the 50 lines in one statement) and the write of the
-// header's observation with the extra fields' rows in one transaction (one untimed first). The
+// header's observation with the extra fields' rows in one transaction (one untimed first; the
+// form's save, once before the timed runs). The
 // lines are unchanged and the line list writes only what differs from what it read, so the
 // header is the row both sides write. `bare_write_us` keeps the earlier bare figure: the header's
 // write alone, without the checks' reads and the extra fields.
 inline void time_contract_save(benchmark::State& state, ContractFormBare& bare) {
     double form_total = 0, bare_total = 0, write_total = 0;
     int n = 0;
+    {
+        TimedDisplay display({{rt::Input::Type, "?CONT:OBSERVACION", "Cambio 0", 0}, {rt::Input::Press, "?Aceptar", {}, 0}});
+        run_contract_form();   // untimed: the connection's first run (above)
+    }
     for (auto _ : state) {
         const std::string text = "Cambio " + std::to_string(++n);
         TimedDisplay display({{rt::Input::Type, "?CONT:OBSERVACION", text, 0}, {rt::Input::Press, "?Aceptar", {}, 0}});

@@ -14,6 +14,7 @@ public:
     explicit FieldUse(Field& field) : field_(field) {}
     rt::Value get() const override { return field_.get(); }
     void set(const rt::Value& v) override { field_.set(v); }
+    bool holds(const rt::Value& v) const override { return field_.holds(v); }
     Field& field() const { return field_; }
 
 private:

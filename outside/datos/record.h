@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "outside/db/value.h"
@@ -54,6 +55,8 @@ public:
 
     virtual rt::Value get() const = 0;
     virtual void set(const rt::Value& v) = 0;
+    // Whether get() would answer a value identical to `v` (rt::identical), without making it.
+    virtual bool holds(const rt::Value& v) const { return rt::identical(get(), v); }
     virtual void clear() = 0;
     virtual bool is_blank() const = 0;
     // The value as a bound parameter and read back from a column.
@@ -79,6 +82,10 @@ public:
     operator T() const { return value_; }   // NOLINT
     IntegerField& operator=(T v) { value_ = v; return *this; }
     rt::Value get() const override { return rt::Value(static_cast<long long>(value_)); }
+    bool holds(const rt::Value& v) const override {
+        const auto* n = std::get_if<std::int64_t>(&v.raw());
+        return n && *n == static_cast<std::int64_t>(value_);
+    }
     // A number that does not fit is refused: the field keeps what it holds.
     void set(const rt::Value& v) override {
         if (auto n = rt::narrowed<T>(v)) value_ = *n;
@@ -145,6 +152,10 @@ public:
     String& operator=(std::string_view v) { value_ = v; return *this; }
     bool operator==(std::string_view v) const { return value_ == v; }
     rt::Value get() const override { return rt::Value(value_.value()); }
+    bool holds(const rt::Value& v) const override {
+        const auto* t = std::get_if<std::string>(&v.raw());
+        return t && *t == value_.value();
+    }
     void set(const rt::Value& v) override { value_ = v.text(); }
     void clear() override { value_ = ""; }
     bool is_blank() const override { return value_.clipped().empty(); }

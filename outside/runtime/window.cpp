@@ -224,23 +224,23 @@ void Window::display(int number) {
     for (auto& owned : controls_) {
         Control* c = owned.get();
         if (!c || !c->use || (number != 0 && c->number != number) || !shows_value(c->type)) continue;
-        Value v = c->use->get();
         switch (c->type) {
             case ctl::Check:
-                c->choice = v.truth() ? 1 : 0;
+                c->choice = c->use->get().truth() ? 1 : 0;
                 break;
             case ctl::Sheet:
-                if (v.integer() > 0) c->choice = static_cast<int>(v.integer());
+                if (const Value v = c->use->get(); v.integer() > 0) c->choice = static_cast<int>(v.integer());
                 break;
             case ctl::Progress:
-                c->choice = static_cast<int>(v.integer());
+                c->choice = static_cast<int>(c->use->get().integer());
                 break;
             case ctl::Option:
-                show_option(*c, v);
+                show_option(*c, c->use->get());
                 break;
             default:
                 // Every event shows the whole window: a value shown before is not formatted again.
-                if (!c->displayed_made || c->displayed_picture != c->picture || !identical(c->displayed_value, v)) {
+                if (!c->displayed_made || c->displayed_picture != c->picture || !c->use->holds(c->displayed_value)) {
+                    Value v = c->use->get();
                     if (c->picture.empty()) c->displayed = std::string(clip(v.text()));
                     else c->displayed = reads_back(c->type) ? entry_text(v, c->picture) : format(v, c->picture);
                     c->displayed_value = std::move(v);

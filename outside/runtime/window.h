@@ -29,6 +29,9 @@ public:
     virtual ~Use() = default;
     virtual Value get() const = 0;
     virtual void set(const Value& v) = 0;
+    // Whether get() would answer a value identical to `v`; a window asks it of every control at
+    // every event, so a use may answer without making the value.
+    virtual bool holds(const Value& v) const { return identical(get(), v); }
 };
 
 // A Use over a plain C++ variable that converts from and to rt::Value.

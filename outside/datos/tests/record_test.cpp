@@ -142,6 +142,37 @@ TEST(RecordFields, IntegerFieldsRefuseNumbersThatDoNotFit) {
     EXPECT_EQ(std::int32_t{r.NUM}, 0);
 }
 
+// A window asks each control whether its field still holds the value it showed: the answer is
+// rt::identical's for every kind of field and value (a number is not its digits' text).
+TEST(RecordFields, HoldsAnswersAsComparingTheValue) {
+    struct Kinds : datos::Record {
+        using Record::Record;
+        datos::Long NUM{this, "NUM"};
+        datos::Byte FLAG{this, "FLAG"};
+        datos::CString NAME{this, "NAME", 10};
+        datos::String RAW{this, "RAW", 4};
+        datos::Decimal AMOUNT{this, "AMOUNT", 10, 2};
+        datos::Date DAY{this, "DAY"};
+    } r("KND");
+    r.NUM = 12;
+    r.FLAG = 1;
+    r.NAME = "Ana";
+    r.RAW.set(rt::Value("ab"));
+    r.AMOUNT.set(rt::Value(*rt::Decimal::parse("12.50")));
+    r.DAY = rt::Date(45000);
+    const rt::Value values[] = {rt::Value(12LL), rt::Value(1LL), rt::Value(45000LL), rt::Value("12"), rt::Value("Ana"),
+                                rt::Value("Ana "), rt::Value("ab"), rt::Value(""), rt::Value(12.0),
+                                rt::Value(*rt::Decimal::parse("12.50")), rt::Value(*rt::Decimal::parse("12.5"))};
+    for (const datos::Field* f : r.fields())
+        for (const rt::Value& v : values) {
+            SCOPED_TRACE(f->name() + " against " + v.text());
+            EXPECT_EQ(f->holds(v), rt::identical(f->get(), v));
+        }
+    EXPECT_TRUE(r.NUM.holds(rt::Value(12LL)));
+    EXPECT_TRUE(r.NAME.holds(rt::Value("Ana")));
+    EXPECT_FALSE(r.NUM.holds(rt::Value("12")));
+}
+
 TEST(RecordFields, DateAndTimeOverDateTimeShareItsParts) {
     TST_MOVIMIENTOS_Record r("TMOV");
     r.FECHA_D = rt::date_of(2024, 5, 1);

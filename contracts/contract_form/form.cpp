@@ -573,8 +573,7 @@ int ContractForm::TakeAccepted() {
     } else if (label == "?LOC:PRECIO_DIGITADO") {
         product_routine();
     }
-    compute_totals();
-    procedure_window().display();
+    // The totals and the window follow in every_event_rules, which TakeEvent runs next.
     return rc;
 }
 

@@ -296,6 +296,18 @@ TEST_F(ContractSave, TheServerChecksReadTheirTextAsAJsonObjectOfTexts) {
         {R"({"Id_Cliente":"5")", ""},
         {R"({"Id_Cliente":"5"} x)", ""},
         {"", ""},
+        {"{}", ""},
+        // Escapes, bytes beyond ASCII, numbers and words, and their faults.
+        {R"({"Id_Cliente":"5","Id_Producto":"N\u0041T","Fecha_Desde":"20250601","Id_Contrato":"41"})", "40"},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41","Nota":"ñandú \"x\""})", "40"},
+        {"{\t\"Id_Cliente\" :\"5\",\r\n\"Id_Producto\":\"NAT\", \"Fecha_Desde\":\"20250601\",\"Id_Contrato\":\"41\",\n"
+         "\"N\":-1.5e3, \"M\":0, \"B\":true, \"F\":false, \"C\":null}\n", "40"},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41","N":-true})", ""},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41","N":01})", ""},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41","N":1.})", ""},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41",})", ""},
+        {R"({"Id_Cliente":"5","Id_Producto":"NAT","Fecha_Desde":"20250601","Id_Contrato":"41","T":tru})", ""},
+        {"{\"Id_Cliente\":\"5\",\"Id_Producto\":\"NA\tT\",\"Id_Contrato\":\"41\"}", ""},   // a raw tab in a text
     };
     for (const Text& t : texts) {
         SCOPED_TRACE(t.json);

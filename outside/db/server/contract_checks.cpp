@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,14 @@ struct Request {
 class ObjectTexts final : public nlohmann::json_sax<nlohmann::json> {
 public:
     // False when the text is no JSON object.
-    bool read(const std::string& text) { return nlohmann::json::sax_parse(text, this) && object_; }
+    bool read(const std::string& text) {
+        if (read_flat(text)) return true;
+        texts_.clear();
+        key_.clear();
+        depth_ = 0;
+        object_ = false;
+        return nlohmann::json::sax_parse(text, this) && object_;
+    }
     std::string text_of(const char* key) const {
         for (const auto& [k, v] : texts_)
             if (k == key) return v.value_or(std::string());
@@ -68,6 +76,88 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
+    // The usual argument, an object of plain texts and numbers, read without the parser: false,
+    // for the parser to read, at anything else (an escape, a byte beyond ASCII, a nested value, a
+    // fault), so that what is read here is what the parser would read.
+    bool read_flat(std::string_view t) {
+        std::size_t i = 0;
+        const auto blanks = [&] {
+            while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+        };
+        const auto plain_text = [&](std::string& out) {
+            if (i >= t.size() || t[i] != '"') return false;
+            const std::size_t from = ++i;
+            while (i < t.size() && t[i] != '"') {
+                const unsigned char c = static_cast<unsigned char>(t[i]);
+                if (c < 0x20 || c > 0x7E || c == '\\') return false;
+                ++i;
+            }
+            if (i >= t.size()) return false;
+            out.assign(t.substr(from, i - from));
+            ++i;
+            return true;
+        };
+        const auto digits = [&] {
+            const std::size_t from = i;
+            while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+            return i > from;
+        };
+        const auto number = [&] {
+            if (i < t.size() && t[i] == '-') ++i;
+            if (i < t.size() && t[i] == '0') ++i;
+            else if (i >= t.size() || t[i] < '1' || t[i] > '9' || !digits()) return false;
+            if (i < t.size() && t[i] == '.' && (++i, !digits())) return false;
+            if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+                ++i;
+                if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+                if (!digits()) return false;
+            }
+            return true;
+        };
+        const auto word = [&](std::string_view w) {
+            if (t.substr(i, w.size()) != w) return false;
+            i += w.size();
+            return true;
+        };
+        blanks();
+        if (i >= t.size() || t[i++] != '{') return false;
+        object_ = true;
+        depth_ = 1;
+        blanks();
+        if (i < t.size() && t[i] == '}') {
+            ++i;
+        } else {
+            for (;;) {
+                if (!plain_text(key_)) return false;
+                blanks();
+                if (i >= t.size() || t[i++] != ':') return false;
+                blanks();
+                std::string value;
+                const char first = i < t.size() ? t[i] : '\0';
+                if (first == '"') {
+                    if (!plain_text(value)) return false;
+                    set(std::move(value));
+                } else if (first == '-' || (first >= '0' && first <= '9') ? number()
+                                                                          : word("true") || word("false") || word("null")) {
+                    set(std::nullopt);
+                } else {
+                    return false;
+                }
+                blanks();
+                if (i < t.size() && t[i] == ',') {
+                    ++i;
+                    blanks();
+                    continue;
+                }
+                if (i >= t.size() || t[i++] != '}') return false;
+                break;
+            }
+        }
+        depth_ = 0;
+        blanks();
+        return i == t.size();
+    }
+
     bool other() {
         if (depth_ == 1) set(std::nullopt);
         return true;

@@ -305,7 +305,7 @@ std::vector<rt::Value> values_of(const datos::Record& r) {
 // Without a message: a code with no row is the look-up's own business. A read of the code in
 // this step that still holds answers for it.
 bool RecordForm::fetch(const Lookup& l) {
-    if (read_still_holds(l)) return fetch_once_a_step(l.described->key()) == rt::kNoError;
+    if (read_still_holds(l)) return kept_code(l.described->key()) == rt::kNoError;
     copy_to_key(l);
     const int rc = l.described->key().table().access().TryFetch(l.described->key());
     keep_read(l, rc);
@@ -354,11 +354,13 @@ bool RecordForm::buffer_read_holds(const datos::Key& key) const {
     return true;
 }
 
+// What the kept read of the key answered; only after buffer_read_holds.
+int RecordForm::kept_code(const datos::Key& key) const {
+    return std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return r.key == &key; })->code;
+}
+
 int RecordForm::fetch_once_a_step(const datos::Key& key) {
-    if (buffer_read_holds(key)) {
-        const auto it = std::find_if(reads_.begin(), reads_.end(), [&](const LookupRead& r) { return r.key == &key; });
-        return it->code;
-    }
+    if (buffer_read_holds(key)) return kept_code(key);
     const int rc = key.table().access().TryFetch(key);
     keep_buffer_read(key, rc, {});
     return rc;

@@ -206,6 +206,7 @@ private:
     void keep_read(const Lookup& l, int rc);
     bool read_still_holds(const Lookup& l) const;
     bool buffer_read_holds(const datos::Key& key) const;
+    int kept_code(const datos::Key& key) const;
     void keep_buffer_read(const datos::Key& key, int rc, std::vector<rt::Value> codes);
     int save(int request);
     bool propose_new_key();
